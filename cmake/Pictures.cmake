@@ -1,0 +1,42 @@
+# Every SVG under data/ becomes a PNG under the build's data/ folder at build time:
+# the run time only loads PNG. Widths come from data/pictures.txt ("folder width" lines,
+# the longest matching folder wins; 512 px otherwise).
+find_program(RSVG_CONVERT rsvg-convert)
+set(MAPPORA_PICTURE_DIR ${PROJECT_BINARY_DIR}/data)
+
+set(_widths_file ${PROJECT_SOURCE_DIR}/data/pictures.txt)
+set(_rules "")
+if(EXISTS ${_widths_file})
+    file(STRINGS ${_widths_file} _rules REGEX "^[^#].* [0-9]+$")
+endif()
+
+file(GLOB_RECURSE _svgs CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/data ${PROJECT_SOURCE_DIR}/data/*.svg)
+set(_pngs "")
+foreach(svg ${_svgs})
+    string(REGEX REPLACE "\\.svg$" ".png" png ${svg})
+    set(width 512)
+    set(best -1)
+    foreach(rule ${_rules})
+        string(REPLACE " " ";" parts "${rule}")
+        list(GET parts 0 folder)
+        list(GET parts 1 w)
+        string(LENGTH "${folder}" len)
+        string(FIND "${svg}" "${folder}/" at)
+        if(at EQUAL 0 AND len GREATER best)
+            set(width ${w})
+            set(best ${len})
+        endif()
+    endforeach()
+    get_filename_component(outdir ${MAPPORA_PICTURE_DIR}/${png} DIRECTORY)
+    add_custom_command(
+        OUTPUT ${MAPPORA_PICTURE_DIR}/${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
+        COMMAND ${RSVG_CONVERT} -w ${width} ${PROJECT_SOURCE_DIR}/data/${svg} -o ${MAPPORA_PICTURE_DIR}/${png}
+        DEPENDS ${PROJECT_SOURCE_DIR}/data/${svg}
+        COMMENT "" VERBATIM)
+    list(APPEND _pngs ${MAPPORA_PICTURE_DIR}/${png})
+endforeach()
+if(_svgs AND NOT RSVG_CONVERT)
+    message(FATAL_ERROR "rsvg-convert (Debian package librsvg2-bin) is needed to turn data/*.svg into PNG")
+endif()
+add_custom_target(pictures ALL DEPENDS ${_pngs})

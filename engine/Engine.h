@@ -1,0 +1,86 @@
+// Engine: owns the scene and runs the frame loop over a backend. Per frame:
+// input events -> Update of every active component in hierarchy order (Start first for
+// new ones) -> resumed routines -> tweens and delayed calls -> layout -> drawing ->
+// end-of-frame routines -> removal of destroyed objects -> preference store write-back.
+// One engine exists at a time and is reachable through Engine::Current().
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/assets/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
+#include "engine/platform/Backend.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/routines/Scheduler.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tweens/Tweens.h"
+
+namespace engine {
+
+class Engine {
+public:
+    static constexpr float kCanvasWidth = 1080;
+    static constexpr float kCanvasHeight = 1920;
+
+    // `prefs` may be null: the engine then keeps an in-memory store.
+    Engine(Backend& backend, std::vector<std::filesystem::path> dataRoots, PreferenceStore* prefs = nullptr);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool Exists();
+
+    GameObject& Canvas() { return *canvas; }
+    Backend& GetBackend() { return backend; }
+    Scheduler& Routines() { return scheduler; }
+    Tweens& GetTweens() { return tweens; }
+    Input& GetInput() { return input; }
+    Resources& GetResources() { return resources; }
+    PreferenceStore& Prefs() { return *prefs; }
+    PointerRouter& Pointer() { return router; }
+
+    // Runs one frame.
+    void Frame();
+    bool QuitRequested() const { return quit; }
+    void RequestQuit() { quit = true; }
+
+    // Engine side of GameObject::Destroy.
+    void QueueDestroy(GameObject* object);
+    // Lays out every layout group now (the frame does it before drawing).
+    void RunLayout();
+
+    const DrawList& LastDrawList() const { return drawList; }
+    long PresentedFrames() const { return presented; }
+    // Forces the next frame to be drawn even if nothing changed.
+    void Invalidate() { lastHash = 0; }
+
+private:
+    void RunUpdate();
+    void BuildDrawList();
+    void FlushDestroyed();
+
+    Backend& backend;
+    Resources resources;
+    std::unique_ptr<PreferenceStore> ownPrefs;
+    PreferenceStore* prefs;
+    Scheduler scheduler;
+    Tweens tweens;
+    Input input;
+    PointerRouter router;
+    std::unique_ptr<GameObject> canvas;
+    std::vector<InputEvent> events;
+    std::vector<Component*> updateList;
+    std::vector<GameObject*> destroyQueue;
+    DrawList drawList;
+    std::uint64_t lastHash = 0;
+    long presented = 0;
+    double lastRealTime = -1;
+    bool quit = false;
+};
+
+}  // namespace engine

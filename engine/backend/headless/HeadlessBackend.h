@@ -1,0 +1,66 @@
+// HeadlessBackend: no window, no sound, a clock that only moves when told. Every test
+// runs on it. Text is measured with a fixed advance per character so layouts are
+// deterministic; pictures are read for their size only.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/platform/Backend.h"
+
+namespace engine {
+
+class HeadlessBackend : public Backend {
+public:
+    // Real seconds per frame that Frame() of a test fixture advances by default.
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+    double RealTimeSeconds() override { return now; }
+    void Advance(double seconds) { now += seconds; }
+    void PollEvents(std::vector<InputEvent>& out) override;
+    void WaitUntil(double) override {}
+    // Queues an event for the next frame.
+    void Push(InputEvent e) { queued.push_back(std::move(e)); }
+
+    TextureId LoadTexture(const std::filesystem::path& png, int& width, int& height) override;
+    FontId LoadFont(const std::filesystem::path& file) override;
+    FontMetrics Metrics(FontId font, int pixelSize) override;
+    float MeasureText(FontId font, int pixelSize, std::string_view utf8) override;
+    TextureId TextLine(FontId font, int pixelSize, std::string_view utf8, int& width, int& height) override;
+
+    void Present(const DrawList& list) override;
+    bool CaptureScreen(const std::filesystem::path& png) override;
+
+    AudioClipId LoadAudio(const std::filesystem::path& file) override;
+    void PlayAudio(int channel, AudioClipId clip, float volume, bool loop) override;
+    void StopAudio(int channel) override;
+    void SetAudioVolume(int channel, float volume) override;
+    bool IsAudioPlaying(int channel) override;
+
+    bool OpenURL(std::string_view url) override;
+
+    // What tests look at.
+    long Presents() const { return presents; }
+    const std::vector<std::string>& OpenedUrls() const { return urls; }
+    struct Channel {
+        AudioClipId clip = 0;
+        float volume = 1;
+        bool loop = false;
+        bool playing = false;
+        double endsAt = 0;
+    };
+    const std::map<int, Channel>& Channels() const { return channels; }
+    // How long a loaded sound lasts (headless keeps no audio; defaults to 1 s).
+    void SetClipLength(AudioClipId clip, double seconds) { lengths[clip] = seconds; }
+
+private:
+    double now = 0;
+    std::vector<InputEvent> queued;
+    long presents = 0;
+    std::vector<std::string> urls;
+    std::map<int, Channel> channels;
+    std::map<AudioClipId, double> lengths;
+    std::uint32_t lastId = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+// Backend: the few platform hooks the engine needs (window and drawing, fonts, pictures,
+// audio device, real clock, files opened elsewhere). `headless` implements them with no
+// window and a clock the tests move; `sdl` is the desktop window. Keep this narrow: a
+// browser backend must be able to implement it too.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Math.h"
+
+namespace engine {
+
+using TextureId = std::uint32_t;  // 0: no texture (plain colour)
+using FontId = std::uint32_t;     // 0: no font
+using AudioClipId = std::uint32_t;
+
+struct Vertex {
+    float x, y;  // canvas pixels, origin top-left, y down
+    float u, v;
+    Color color;
+};
+
+struct DrawCommand {
+    TextureId texture = 0;
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    bool clipped = false;
+    Rect clip;  // canvas pixels, y down
+};
+
+// What one frame draws: triangles in canvas space, batched by texture and clip.
+struct DrawList {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<DrawCommand> commands;
+    Color clearColor = Color::Black();
+
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        commands.clear();
+    }
+    // Adds triangles for `count` vertices already appended at `firstVertex` (a fan when `fan`).
+    void AddQuad(TextureId texture, const Vector2 corners[4], const Vector2 uvs[4], Color color,
+                 const Rect* clip);
+    void AddFan(TextureId texture, std::uint32_t firstVertex, std::uint32_t count, const Rect* clip);
+    std::uint64_t Hash() const;
+
+private:
+    void Command(TextureId texture, const Rect* clip, std::uint32_t indexCount);
+};
+
+struct InputEvent {
+    enum class Type { PointerDown, PointerUp, PointerMove, Wheel, KeyDown, KeyUp, Text, Quit, Expose };
+    Type type;
+    Vector2 position;  // canvas pixels, y down; PointerMove/Down/Up
+    float wheel = 0;
+    int key = 0;       // engine::Key
+    std::string text;  // UTF-8, for Text
+};
+
+struct FontMetrics {
+    float ascent = 0, descent = 0, lineHeight = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual double RealTimeSeconds() = 0;
+    virtual void PollEvents(std::vector<InputEvent>& out) = 0;
+    // Sleeps until the next frame is due (the desktop window); returns at once in headless.
+    virtual void WaitUntil(double realTimeSeconds) = 0;
+
+    virtual TextureId LoadTexture(const std::filesystem::path& png, int& width, int& height) = 0;
+    virtual FontId LoadFont(const std::filesystem::path& file) = 0;
+    virtual FontMetrics Metrics(FontId font, int pixelSize) = 0;
+    virtual float MeasureText(FontId font, int pixelSize, std::string_view utf8) = 0;
+    // A texture holding one line in white, cached by the backend; width and height in pixels.
+    virtual TextureId TextLine(FontId font, int pixelSize, std::string_view utf8, int& width, int& height) = 0;
+
+    // Draws and shows the frame.
+    virtual void Present(const DrawList& list) = 0;
+    // Whether the window needs drawing although the draw list did not change (exposed, resized).
+    virtual bool NeedsRedraw() { return false; }
+    virtual bool CaptureScreen(const std::filesystem::path& png) = 0;
+
+    virtual AudioClipId LoadAudio(const std::filesystem::path& file) = 0;
+    virtual void PlayAudio(int channel, AudioClipId clip, float volume, bool loop) = 0;
+    virtual void StopAudio(int channel) = 0;
+    virtual void SetAudioVolume(int channel, float volume) = 0;
+    virtual bool IsAudioPlaying(int channel) = 0;
+
+    virtual bool OpenURL(std::string_view url) = 0;
+    virtual bool IsNetworkReachable() { return false; }
+    virtual void SetTextInput(bool active) { (void)active; }
+};
+
+}  // namespace engine

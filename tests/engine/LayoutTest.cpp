@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class LayoutTest : public testing_support::EngineFixture {
+protected:
+    GameObject* Load(const std::string& text, std::vector<std::string>& errors) {
+        auto asset = std::make_unique<LayoutAsset>();
+        asset->file = "test.json";
+        asset->root = nlohmann::json::parse(text);
+        return Layouts::Instantiate(*asset, &Canvas(), &errors);
+    }
+};
+
+TEST_F(LayoutTest, BuildsTreeWithFieldsAndReferences) {
+    std::vector<std::string> errors;
+    GameObject* root = Load(R"({
+        "name": "Menu", "rect": "stretch",
+        "children": [
+            {"name": "Play", "rect": {"anchor": [0.5, 0], "pos": [0, 200], "size": [600, 160]},
+             "components": [{"type": "Image", "color": "#3a7bd5"},
+                            {"type": "Button", "targetGraphic": "@Play"}],
+             "children": [{"name": "Label", "rect": "stretch",
+                           "components": [{"type": "Text", "text": "Играть — Jouer", "alignment": "MiddleCenter"}]}]},
+            {"name": "Hidden", "active": false}
+        ]})",
+                           errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    ASSERT_NE(root, nullptr);
+    auto* button = root->Find("Play")->GetComponent<Button>();
+    EXPECT_EQ(button->targetGraphic, root->Find("Play")->GetComponent<Image>());
+    EXPECT_EQ(root->Find("Play")->GetComponent<Image>()->color, Color(0x3a / 255.f, 0x7b / 255.f, 0xd5 / 255.f, 1));
+    EXPECT_EQ(root->Find("Play")->rect.sizeDelta, Vector2(600, 160));
+    EXPECT_EQ(TextAt("Menu/Play"), "Играть — Jouer");
+    EXPECT_FALSE(root->Find("Hidden")->ActiveSelf());
+}
+
+TEST_F(LayoutTest, ReportsEveryBadFieldWithFileAndPlace) {
+    std::vector<std::string> errors;
+    GameObject* root = Load(R"({
+        "name": "Bad", "colour": 1,
+        "components": [{"type": "Wobble"}, {"type": "Image", "sprite": "no/such/picture", "fillAmount": "full"}],
+        "children": [{"name": "B", "components": [{"type": "Button", "targetGraphic": "@Nowhere", "speed": 3}]}]
+        })",
+                           errors);
+    ASSERT_NE(root, nullptr);  // the rest loads
+    std::vector<std::string> expected = {
+        "test.json: /colour: unknown node field",
+        "test.json: /components/0/type: unknown component 'Wobble'",
+        "test.json: /components/1/sprite: missing asset 'no/such/picture'",
+        "test.json: /components/1/fillAmount: expected a number",
+        "test.json: /children/0/components/0/speed: unknown field of Button",
+        "test.json: /children/0/components/0/targetGraphic: no object at '@Nowhere'",
+    };
+    std::sort(errors.begin(), errors.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(errors, expected);
+    EXPECT_NE(root->GetComponent<Image>(), nullptr);
+}
+
+TEST_F(LayoutTest, ReferenceToObjectWithoutTheComponentIsReported) {
+    std::vector<std::string> errors;
+    Load(R"({"name": "R", "children": [{"name": "Plain"},
+            {"name": "B", "components": [{"type": "Button", "targetGraphic": "@Plain"}]}]})",
+         errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "test.json: /children/1/components/0/targetGraphic: '@Plain' has no Graphic");
+}
+
+TEST_F(LayoutTest, GridPlacesChildrenInFixedColumns) {
+    std::vector<std::string> errors;
+    GameObject* root = Load(R"({"name": "Grid", "rect": {"size": [400, 10], "pivot": [0, 1]},
+        "components": [{"type": "GridLayoutGroup", "cellSize": [100, 50], "spacing": [10, 5],
+                        "constraintCount": 3, "fitContent": true}],
+        "children": [{"name": "0"}, {"name": "1"}, {"name": "2"}, {"name": "3"},
+                     {"name": "Skip", "components": [{"type": "LayoutElement", "ignoreLayout": true}]}]})",
+                            errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    engine->RunLayout();
+    EXPECT_FLOAT_EQ(root->Size().y, 105);  // two rows of 50 and one gap of 5
+    auto topLeft = [&](const char* n) {
+        GameObject* c = root->Find(n);
+        Vector2 local = c->LocalPosition();
+        return Vector2{local.x - c->rect.pivot.x * 100, local.y + (1 - c->rect.pivot.y) * 50};
+    };
+    EXPECT_EQ(topLeft("2"), Vector2(220, 0));
+    EXPECT_EQ(topLeft("3"), Vector2(0, -55));
+    EXPECT_EQ(root->Find("Skip")->rect.sizeDelta, Vector2(100, 100));
+}
+
+// Every layout the game ships must load without a single problem.
+TEST_F(LayoutTest, EveryShippedLayoutLoadsCleanly) {
+    auto names = engine->GetResources().List("layouts", {".json"});
+    for (const auto& name : names) {
+        const auto* layout = engine->GetResources().Load<LayoutAsset>(name);
+        ASSERT_NE(layout, nullptr) << name;
+        std::vector<std::string> errors;
+        auto tree = Layouts::Build(*layout, errors);
+        EXPECT_NE(tree, nullptr) << name;
+        for (const auto& e : errors) ADD_FAILURE() << e;
+    }
+}
+
+}  // namespace
