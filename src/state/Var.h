@@ -1,0 +1,129 @@
+// Var<T>: one persistent variable of the game (T is int, bool, float or std::string). It keeps
+// its current value in a per-type in-memory cache that holds values scrambled, and writes
+// every assignment through to EncryptedPrefs at once; reads never touch the store. The
+// registry Vars declares every variable of the game; other code reads
+// `Vars::Coins.Value()` and writes `Vars::Coins.SetValue(5)`. The store is flushed by the
+// engine at the end of the frame, or by callers that ask for it.
+#pragma once
+
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "engine/platform/Event.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/ObscuredValues.h"
+#include "state/EncryptedPrefs.h"
+
+template <class T>
+class Var {
+public:
+    static constexpr bool Supported = std::is_same_v<T, int> || std::is_same_v<T, bool> ||
+                                      std::is_same_v<T, float> || std::is_same_v<T, std::string>;
+
+    // Loads the value from the store, or seeds the default there when the store has none.
+    Var(std::string name, T defaultValue) : name(std::move(name)), defaultValue(std::move(defaultValue)) {
+        Load();
+    }
+
+    // A variable declared now and loaded on first use through `build` (the registry's Init).
+    struct Deferred {};
+    Var(Deferred, std::string name, T defaultValue, void (*build)())
+        : name(std::move(name)), defaultValue(std::move(defaultValue)), build(build) {}
+
+    Var(const Var&) = delete;
+    Var& operator=(const Var&) = delete;
+
+    // The cached value, or the default when the cache has none.
+    T Value() const {
+        EnsureLoaded();
+        if constexpr (std::is_same_v<T, int>)
+            return Cache().GetInt(name, defaultValue);
+        else if constexpr (std::is_same_v<T, bool>)
+            return Cache().GetBool(name, defaultValue);
+        else if constexpr (std::is_same_v<T, float>)
+            return Cache().GetFloat(name, defaultValue);
+        else if constexpr (std::is_same_v<T, std::string>)
+            return Cache().GetString(name, defaultValue);
+        else {
+            engine::Log::Error("Not supported type!");
+            return defaultValue;
+        }
+    }
+
+    // Writes the store and the cache, then raises OnUpdate; also when the value is unchanged.
+    void SetValue(const T& value) {
+        EnsureLoaded();
+        Write(value);
+    }
+
+    const std::string& Name() const { return name; }
+    const T& DefaultValue() const { return defaultValue; }
+
+    // Raised with the new value after every assignment.
+    engine::Event<const T&> OnUpdate;
+
+    // Clears the cache of this value type, deletes every entry of the store and flushes it.
+    static void Reset() {
+        Cache().Clear();
+        EncryptedPrefs::DeleteAll();
+        EncryptedPrefs::Save();
+    }
+
+    // The cache shared by every variable of type T, named "gameVars" like the others.
+    static engine::ObscuredValues& Cache() {
+        static engine::ObscuredValues cache("gameVars");
+        return cache;
+    }
+
+    // Loads (again) from the store: the registry's way to build or rebuild this variable.
+    void Load() {
+        loaded = true;
+        if (!EncryptedPrefs::HasKey(name)) {
+            Write(defaultValue);
+            return;
+        }
+        if constexpr (std::is_same_v<T, int>)
+            Cache().SetInt(name, EncryptedPrefs::GetInt(name));
+        else if constexpr (std::is_same_v<T, bool>)
+            Cache().SetBool(name, EncryptedPrefs::GetBool(name));
+        else if constexpr (std::is_same_v<T, float>)
+            Cache().SetFloat(name, EncryptedPrefs::GetFloat(name));
+        else if constexpr (std::is_same_v<T, std::string>)
+            Cache().SetString(name, EncryptedPrefs::GetString(name));
+        else
+            engine::Log::Error("Not supported type!");
+    }
+
+private:
+    void EnsureLoaded() const {
+        if (loaded) return;
+        if (build) build();
+        // The registry builds every variable; one outside it loads itself.
+        if (!loaded) const_cast<Var*>(this)->Load();
+    }
+
+    void Write(const T& value) {
+        if constexpr (std::is_same_v<T, int>) {
+            EncryptedPrefs::SetInt(name, value);
+            Cache().SetInt(name, value);
+        } else if constexpr (std::is_same_v<T, bool>) {
+            EncryptedPrefs::SetBool(name, value);
+            Cache().SetBool(name, value);
+        } else if constexpr (std::is_same_v<T, float>) {
+            EncryptedPrefs::SetFloat(name, value);
+            Cache().SetFloat(name, value);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            EncryptedPrefs::SetString(name, value);
+            Cache().SetString(name, value);
+        } else {
+            engine::Log::Error("Not supported type!");
+        }
+        OnUpdate.Raise(value);
+    }
+
+    std::string name;
+    T defaultValue;
+    void (*build)() = nullptr;
+    bool loaded = false;
+};

@@ -1,0 +1,282 @@
+// mappora-prefs: support and debugging tool for a player's save folder. It reads the
+// encrypted preference store with this build's key and shows, reads or changes entries.
+// It never writes a store it could not read, and never shows the key text.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/PreferenceStore.h"
+#include "state/AES.h"
+#include "state/EncryptedPrefs.h"
+#include "state/Vars.h"
+
+namespace {
+
+// 0 done; 1 the command could not be carried out (no such entry, cannot save); 2 bad input.
+constexpr int ExitFailed = 1;
+constexpr int ExitBadInput = 2;
+
+constexpr const char* Usage =
+    "usage: mappora-prefs [--data-dir DIR] COMMAND [ARGS]\n"
+    "\n"
+    "commands:\n"
+    "  dump [--json]    every entry of the save, decrypted (registry variables first)\n"
+    "  get KEY          the value of one variable\n"
+    "  set KEY VALUE    change one variable of the game (the value must fit its type)\n"
+    "  seed             give every missing variable its default, as the game's first run does\n"
+    "  encrypt TEXT     the cipher text of TEXT\n"
+    "  decrypt TEXT     the plain text of cipher TEXT\n"
+    "\n"
+    "--data-dir DIR     the save folder (default: the game's data folder)\n"
+    "exit status: 0 done, 1 no such entry or cannot save, 2 bad input or unreadable save\n";
+
+int BadInput(const std::string& message) {
+    std::cerr << "mappora-prefs: " << message << "\n";
+    return ExitBadInput;
+}
+
+const Vars::Info* FindVar(const std::string& key) {
+    for (const auto& info : Vars::Table())
+        if (key == info.key) return &info;
+    return nullptr;
+}
+
+// Control characters would break the table's layout.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (static_cast<unsigned char>(c) < 0x20)
+            out += "\\x" + std::string(1, "0123456789abcdef"[(c >> 4) & 15]) + "0123456789abcdef"[c & 15];
+        else
+            out += c;
+    }
+    return out;
+}
+
+struct Options {
+    std::filesystem::path dataDir;
+    bool json = false;
+    std::vector<std::string> words;
+};
+
+class Session {
+public:
+    explicit Session(const std::filesystem::path& folder)
+        : store(folder / engine::DataFolder::PreferencesFile) {}
+    ~Session() { engine::PreferenceStore::SetCurrent(nullptr); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Reads the store without moving an unreadable file aside: support must not alter it.
+    bool Open() {
+        if (!store.Load(engine::PreferenceStore::UnreadableFile::Keep)) return false;
+        engine::PreferenceStore::SetCurrent(&store);
+        return true;
+    }
+    engine::PreferenceStore store;
+};
+
+int Dump(Session& session, bool json) {
+    struct Row {
+        std::string key, type, value;
+    };
+    std::vector<Row> known, other;
+    int unreadable = 0;
+    for (const auto& [storeKey, storeValue] : session.store.Entries()) {
+        auto key = AES::TryDecrypt(storeKey);
+        auto value = AES::TryDecrypt(storeValue);
+        if (!key || !value) {
+            ++unreadable;
+            std::cerr << "mappora-prefs: entry " << storeKey << " cannot be decrypted\n";
+            continue;
+        }
+        const Vars::Info* info = FindVar(*key);
+        (info ? known : other).push_back({*key, info ? info->type : "-", *value});
+    }
+    // Registry variables in declaration order, then anything else by name.
+    auto order = [](const std::string& key) {
+        const auto table = Vars::Table();
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (key == table[i].key) return i;
+        return table.size();
+    };
+    std::sort(known.begin(), known.end(),
+              [&](const Row& a, const Row& b) { return order(a.key) < order(b.key); });
+    std::sort(other.begin(), other.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
+    known.insert(known.end(), other.begin(), other.end());
+
+    if (json) {
+        nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+        for (const auto& row : known) doc[row.key] = row.value;
+        std::cout << doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    } else {
+        std::size_t keyWidth = 3, typeWidth = 4;
+        for (const auto& row : known) {
+            keyWidth = std::max(keyWidth, row.key.size());
+            typeWidth = std::max(typeWidth, row.type.size());
+        }
+        auto line = [&](const std::string& k, const std::string& t, const std::string& v) {
+            std::cout << k << std::string(keyWidth - std::min(keyWidth, k.size()) + 2, ' ') << t
+                      << std::string(typeWidth - std::min(typeWidth, t.size()) + 2, ' ') << v << "\n";
+        };
+        line("KEY", "TYPE", "VALUE");
+        for (const auto& row : known) line(Printable(row.key), row.type, Printable(row.value));
+        std::cout << known.size() << " entries";
+        if (unreadable) std::cout << ", " << unreadable << " unreadable";
+        std::cout << "\n";
+    }
+    return 0;
+}
+
+int Get(const std::string& key) {
+    if (!EncryptedPrefs::HasKey(key)) {
+        std::cerr << "mappora-prefs: the save has no entry \"" << key << "\" (keys are case-sensitive)\n";
+        return ExitFailed;
+    }
+    std::cout << EncryptedPrefs::GetString(key) << "\n";
+    return 0;
+}
+
+int Set(Session& session, const std::string& key, const std::string& value) {
+    const Vars::Info* info = FindVar(key);
+    if (!info)
+        return BadInput("\"" + key + "\" is not a variable of the game (keys are case-sensitive; see dump)");
+    // Store the canonical text of the variable's type, exactly what the game would write.
+    std::string text = value;
+    const std::string type = info->type;
+    if (type == "int") {
+        int v;
+        if (!EncryptedPrefs::ParseInt(value, v))
+            return BadInput(key + " is an int; \"" + value + "\" is not one");
+        text = EncryptedPrefs::IntText(v);
+    } else if (type == "bool") {
+        bool v;
+        if (!EncryptedPrefs::ParseBool(value, v))
+            return BadInput(key + " is a bool; \"" + value + "\" is neither True nor False");
+        text = EncryptedPrefs::BoolText(v);
+    } else if (type == "float") {
+        float v;
+        if (!EncryptedPrefs::ParseFloat(value, v))
+            return BadInput(key + " is a float; \"" + value + "\" is not one");
+        text = EncryptedPrefs::FloatText(v);
+    }
+    EncryptedPrefs::SetString(key, text);
+    if (!session.store.Save()) return ExitFailed;
+    std::cout << key << " = " << Printable(text) << "\n";
+    return 0;
+}
+
+int Seed(Session& session) {
+    const std::size_t before = session.store.Entries().size();
+    Vars::Reload();
+    if (!session.store.Save()) return ExitFailed;
+    std::cout << Vars::Table().size() << " variables, " << session.store.Entries().size() - before
+              << " given their default\n";
+    return 0;
+}
+
+std::optional<Options> Parse(int argc, char** argv, int& exitCode) {
+    Options options;
+    bool optionsDone = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (!optionsDone && arg == "--") {
+            optionsDone = true;
+        } else if (!optionsDone && (arg == "-h" || arg == "--help")) {
+            std::cout << Usage;
+            exitCode = 0;
+            return std::nullopt;
+        } else if (!optionsDone && arg == "--data-dir") {
+            if (i + 1 >= argc) {
+                exitCode = BadInput("--data-dir needs a folder");
+                return std::nullopt;
+            }
+            options.dataDir = argv[++i];
+        } else if (!optionsDone && arg.rfind("--data-dir=", 0) == 0) {
+            options.dataDir = arg.substr(11);
+        } else if (!optionsDone && arg == "--json") {
+            options.json = true;
+        } else if (!optionsDone && arg.rfind("--", 0) == 0) {
+            exitCode = BadInput("unknown option " + arg + "\n" + Usage);
+            return std::nullopt;
+        } else {
+            options.words.push_back(arg);
+        }
+    }
+    if (options.dataDir.empty()) options.dataDir = engine::DataFolder::Path();
+    return options;
+}
+
+int Run(int argc, char** argv) {
+    int exitCode = 0;
+    auto parsed = Parse(argc, argv, exitCode);
+    if (!parsed) return exitCode;
+    const Options& o = *parsed;
+    if (o.words.empty()) return BadInput(std::string("no command given\n") + Usage);
+
+    const std::string& command = o.words[0];
+    const std::size_t args = o.words.size() - 1;
+    struct Shape {
+        const char* name;
+        std::size_t args;
+        bool usesStore;
+    };
+    static constexpr Shape shapes[] = {{"dump", 0, true}, {"get", 1, true},      {"set", 2, true},
+                                       {"seed", 0, true}, {"encrypt", 1, false}, {"decrypt", 1, false}};
+    const Shape* shape = nullptr;
+    for (const auto& s : shapes)
+        if (command == s.name) shape = &s;
+    if (!shape) return BadInput("unknown command \"" + command + "\"\n" + Usage);
+    if (args != shape->args)
+        return BadInput(command + " takes " + std::to_string(shape->args) + " argument(s), got " +
+                        std::to_string(args) + "\n" + Usage);
+    if (o.json && command != "dump") return BadInput("--json goes with dump only");
+
+    if (command == "encrypt") {
+        std::cout << AES::Encrypt(o.words[1]) << "\n";
+        return 0;
+    }
+    if (command == "decrypt") {
+        auto text = AES::TryDecrypt(o.words[1]);
+        if (!text) return BadInput("not cipher text: it must be Base64 of whole 32-byte blocks");
+        std::cout << *text << "\n";
+        return 0;
+    }
+
+    std::error_code ec;
+    if (command == "seed") {
+        std::filesystem::create_directories(o.dataDir, ec);
+        if (ec) return BadInput("cannot create the save folder " + o.dataDir.string() + ": " + ec.message());
+    } else if (!std::filesystem::is_directory(o.dataDir, ec)) {
+        return BadInput("no save folder at " + o.dataDir.string());
+    }
+    Session session(o.dataDir);
+    if (!session.Open())
+        return BadInput("cannot read the save " + session.store.File().string() + "; it was left untouched");
+
+    if (command == "dump") return Dump(session, o.json);
+    if (command == "get") return Get(o.words[1]);
+    if (command == "set") return Set(session, o.words[1], o.words[2]);
+    return Seed(session);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "mappora-prefs: " << e.what() << "\n";
+        return ExitFailed;
+    }
+}
