@@ -1,0 +1,307 @@
+#!/usr/bin/env node
+// Builds every content file under data/ from the sources in node_modules, the Factbook
+// extract in ../shared/data and the hand-written files in src/.
+//   node build.mjs                  build everything
+//   node build.mjs --list-capitals  print "ISO<TAB>capital" (input of extract-geonames.py)
+//   node build.mjs --export-csv F   write the language files as one CSV (key,en,ru) to F
+//   node build.mjs --import-csv F   read translations back from such a CSV into src/translations.json
+import fs from 'node:fs';
+import path from 'node:path';
+import { loadSources, buildCatalogue } from './lib/catalogue.mjs';
+import { flagSource, FAKE_KINDS, renderPng, differs } from './lib/flags.mjs';
+import { buildWorldMap } from './lib/worldmap.mjs';
+import { LEVEL_TYPES, sequentialPositions, reachableLevels } from './lib/levels.mjs';
+import { toCsv, fromCsv } from './lib/csv.mjs';
+
+const HERE = path.dirname(new URL(import.meta.url).pathname);
+const SRC = path.join(HERE, 'src');
+const REPO = path.resolve(HERE, '../..');
+const DATA = path.join(REPO, 'data');
+const readJson = p => JSON.parse(fs.readFileSync(p, 'utf8'));
+const writeJson = (p, v) => { fs.mkdirSync(path.dirname(p), { recursive: true }); fs.writeFileSync(p, JSON.stringify(v, null, 1) + '\n'); };
+const sortKeys = o => Object.fromEntries(Object.entries(o).sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0)));
+
+const args = process.argv.slice(2);
+const S = loadSources(SRC);
+const { countries, disagreements } = buildCatalogue(S);
+
+if (args[0] === '--list-capitals') {
+  for (const c of countries) console.log(`${c.iso}\t${c.capital}`);
+  process.exit(0);
+}
+
+// ---------- language texts (needed by the CSV commands too) ----------
+function languageTexts() {
+  const en = {}, ru = {};
+  const put = (key, e, r, what) => {
+    if (key in en && (en[key] !== e || ru[key] !== r)) throw new Error(`key "${key}" has two texts (${what})`);
+    en[key] = e; ru[key] = r;
+  };
+  const ui = readJson(path.join(SRC, 'ui.json')).texts;
+  for (const [k, v] of Object.entries(ui)) put(k, v.en, v.ru, 'interface');
+  const capRu = { ...readJson(path.join(SRC, 'capitals-ru.json')), ...readJson(path.join(SRC, 'capitals-ru-extra.json')) };
+  for (const c of countries) {
+    put(c.name, c.name, c.ruName, 'country ' + c.iso);
+    if (!capRu[c.capital]) throw new Error(`no Russian name for the capital ${c.capital}`);
+    put(c.capital, c.capital, capRu[c.capital], 'capital of ' + c.iso);
+  }
+  const facts = readJson(path.join(SRC, 'facts.json')).facts;
+  facts.forEach((f, i) => put('News_' + String(i + 1).padStart(3, '0'), f.en, f.ru, 'fact'));
+  // Translator edits made through the CSV round trip win over the generated texts.
+  const tr = path.join(SRC, 'translations.json');
+  if (fs.existsSync(tr)) {
+    const t = readJson(tr);
+    for (const [k, v] of Object.entries(t)) { if (!(k in en)) throw new Error(`translation for unknown key ${k}`); if (v.en) en[k] = v.en; if (v.ru) ru[k] = v.ru; }
+  }
+  delete en._comment; delete ru._comment;
+  return { en: sortKeys(en), ru: sortKeys(ru), factCount: facts.length };
+}
+
+if (args[0] === '--export-csv') {
+  const { en, ru } = languageTexts();
+  fs.writeFileSync(args[1], toCsv([['key', 'en', 'ru'], ...Object.keys(en).map(k => [k, en[k], ru[k]])]));
+  console.log(`wrote ${Object.keys(en).length} rows to ${args[1]}`);
+  process.exit(0);
+}
+if (args[0] === '--import-csv') {
+  const { en, ru } = languageTexts();
+  const rows = fromCsv(fs.readFileSync(args[1], 'utf8'));
+  const head = rows.shift();
+  if (head.join(',') !== 'key,en,ru') throw new Error('expected the header key,en,ru');
+  const tr = path.join(SRC, 'translations.json');
+  const t = fs.existsSync(tr) ? readJson(tr) : {};
+  let n = 0;
+  for (const [k, e, r] of rows) {
+    if (!(k in en)) throw new Error(`unknown key in CSV: ${k}`);
+    if (e !== en[k] || r !== ru[k]) { t[k] = { en: e, ru: r }; n++; }
+  }
+  writeJson(tr, sortKeys(t));
+  console.log(`${n} changed texts stored in src/translations.json; run node build.mjs to apply`);
+  process.exit(0);
+}
+
+// ---------- flags ----------
+fs.rmSync(path.join(DATA, 'flags'), { recursive: true, force: true });
+fs.mkdirSync(path.join(DATA, 'flags', 'fake'), { recursive: true });
+const viewBoxOf = svg => svg.match(/viewBox="([^"]*)"/)[1].trim().split(/[\s,]+/).map(Number);
+const flagSvg = {};
+for (const c of countries) {
+  const svg = flagSource(c.iso);
+  flagSvg[c.iso] = svg;
+  fs.writeFileSync(path.join(DATA, 'flags', c.iso + '.svg'), svg);
+  renderPng(svg, c.iso); // fails loudly if a flag does not render
+}
+
+// ---------- masks ----------
+fs.rmSync(path.join(DATA, 'masks'), { recursive: true, force: true });
+fs.mkdirSync(path.join(DATA, 'masks'), { recursive: true });
+const masks = new Set();
+for (const f of fs.readdirSync(path.join(SRC, 'masks')).filter(f => f.endsWith('.svg'))) {
+  const iso = f.slice(0, -4);
+  if (!flagSvg[iso]) throw new Error(`mask for unknown country ${iso}`);
+  const m = fs.readFileSync(path.join(SRC, 'masks', f), 'utf8');
+  const a = viewBoxOf(m), b = viewBoxOf(flagSvg[iso]);
+  if (a.some((v, i) => Math.abs(v - b[i]) > 1e-6)) throw new Error(`mask ${iso} viewBox ${a} differs from the flag's ${b}`);
+  fs.writeFileSync(path.join(DATA, 'masks', f), m);
+  renderPng(m, 'mask_' + iso);
+  masks.add(iso);
+}
+
+// ---------- catalogue ----------
+const geography = {
+  Countries: countries.map(c => ({
+    DATE_FORMAT: 'dd.MM.yyyy',
+    enabled: true,
+    Continent: c.continent,
+    Country: c.name,
+    Capital: c.capital,
+    Flag: 'flags/' + c.iso,
+    Area: c.area,
+    Population: c.population,
+    Birth: c.birth,
+    ISO: c.iso,
+    TextMaskGo: masks.has(c.iso) ? 'masks/' + c.iso : null,
+    UseMaskInTitleLogo: true,
+    UseMaskInLogoLetters: true,
+  })),
+};
+writeJson(path.join(DATA, 'assets', 'Geography.json'), geography);
+const byIso = Object.fromEntries(countries.map(c => [c.iso, c]));
+const byName = Object.fromEntries(countries.map(c => [c.name, c]));
+
+// ---------- level lists ----------
+// Entry 0 is never asked in order and the last entry never either (the ranges stop one short
+// of the end), so each list is wrapped in two fillers that repeat its first and last country.
+const wrap = names => [names[0], ...names, names[names.length - 1]].map(n => ({ Country: n }));
+const familiar = countries.map(c => c.name); // catalogue order: best-known first
+
+// Continent mode: mix continents inside each level so that level 1 asks five different ones.
+const contGroup = c => (['Oceania', 'Melanesia', 'Micronesia', 'Polynesia'].includes(c.continent) ? 'Oceania' : c.continent);
+const catOrder = [];
+{
+  const left = [...countries];
+  while (left.length) {
+    const block = catOrder.slice(catOrder.length - (catOrder.length % 5));
+    const used = new Set(block.map(n => contGroup(byName[n])));
+    let i = left.findIndex(c => !used.has(contGroup(c)));
+    if (i < 0) i = 0;
+    catOrder.push(left.splice(i, 1)[0].name);
+  }
+}
+// Letter mode: short single words of plain letters first; long and punctuated names last.
+const spellCost = name => {
+  const letters = name.replace(/ /g, '');
+  let cost = Math.max(0, letters.length - 6) * 6;
+  if (name.includes(' ')) cost += 25 * name.split(' ').length;
+  if (/[^A-Za-z ]/.test(name)) cost += 80;
+  return cost;
+};
+const letterOrder = countries.map((c, rank) => ({ n: c.name, s: rank + spellCost(c.name) }))
+  .sort((a, b) => a.s - b.s).map(x => x.n);
+
+const levels = {
+  itemsInLevel: 5,
+  list: wrap(familiar),
+  listCatagoryTitle: wrap(catOrder),
+  listLogoLetters: wrap(letterOrder),
+};
+writeJson(path.join(DATA, 'assets', 'Levels.json'), levels);
+
+// ---------- look-alike groups ----------
+const G = readJson(path.join(SRC, 'groups.json'));
+const groups = { images: [], texts: [] };
+for (const g of G.images) {
+  for (const iso of g) if (!byIso[iso]) throw new Error(`image group names unknown ${iso}`);
+  groups.images.push({ duplicatesNeeded: false, sprites: g.map(i => 'flags/' + i) });
+}
+const fakeReport = [];
+for (const iso of G.fakes) {
+  const real = flagSvg[iso];
+  const realPng = renderPng(real, 'real_' + iso);
+  const sprites = ['flags/' + iso];
+  for (const [kind, make] of Object.entries(FAKE_KINDS)) {
+    if (sprites.length === 3) break;
+    const fake = make(real);
+    const px = differs(realPng, renderPng(fake, `fake_${iso}_${kind}`));
+    if (!(px > 300 * 200 * 0.05)) continue; // too close to the real flag to be a fair wrong answer
+    const name = `${iso}_${kind}`;
+    fs.writeFileSync(path.join(DATA, 'flags', 'fake', name + '.svg'), fake);
+    sprites.push('flags/fake/' + name);
+  }
+  if (sprites.length < 3) throw new Error(`could not make two fakes for ${iso}`);
+  fakeReport.push(sprites.slice(1).join(', '));
+  groups.images.push({ duplicatesNeeded: true, sprites });
+}
+for (const g of G.texts) {
+  for (const n of g) if (!byName[n]) throw new Error(`name group names unknown "${n}"`);
+  groups.texts.push({ values: g });
+}
+writeJson(path.join(DATA, 'assets', 'Groups.json'), groups);
+
+// ---------- tuning assets ----------
+const quizValues = {
+  DefaultLevelTime: 15,
+  DefaultLives: 3,
+  DefaultHint50_50: 2,
+  DefaultHintSkip: 1,
+  DefaultHintRestoreTime: 10,
+  heroPrices: [
+    { heroName: 'Postman_default', coinPrice: 0 },
+    { heroName: 'Explorer', coinPrice: 500 },
+    { heroName: 'Sailor', coinPrice: 1000 },
+    { heroName: 'Pilot', coinPrice: 1500 },
+    { heroName: 'Astronaut', coinPrice: 3000 },
+  ],
+  PriceAdditionalLive: 1000,
+  PriceHint50_50: 10,
+  PriceHintSkip: 10,
+  PriceFirstLetter: 1,
+  LevelUpReward: 50,
+  TotalNews: 149,
+  GooglePlayLink: 'https://play.google.com/store/apps/details?id=com.mappora.game',
+  LINK_POLICY: '',
+  LINK_TERMS: '',
+  stockEnergy: 30,
+  timeInSecondNeedFromRestoreOneEnergy: 600,
+  needEnergyFromStartLevel: 5,
+  countEnergyIsBuyFromVideo: 5,
+};
+writeJson(path.join(DATA, 'assets', 'QuizValues.json'), quizValues);
+
+const maxLevels = lt => reachableLevels(levels[lt === 'Category_Title' ? 'listCatagoryTitle' : lt === 'Logo_Letters' ? 'listLogoLetters' : 'list'].length, 5);
+const playerXP = {
+  // A won level gives 5 points, a lost one 2: the second mode opens after two wins,
+  // the third after about five, so the first minutes already show new modes.
+  settings: [10, 15, 20, 25, 30, 35, 40, 45, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150],
+  gameTypeOpening: [
+    { levelType: 'Title_Logo', openInXpLevel: 0, coinsPrice: -1 },
+    { levelType: 'Logo_Country', openInXpLevel: 1, coinsPrice: -1 },
+    { levelType: 'Category_Title', openInXpLevel: 2, coinsPrice: -1 },
+    { levelType: 'Logo_Title', openInXpLevel: 3, coinsPrice: 150 },
+    { levelType: 'Birth_2Correct', openInXpLevel: 4, coinsPrice: 200 },
+    { levelType: 'Logo_Letters', openInXpLevel: 6, coinsPrice: 300 },
+  ],
+  gameLevelTypeProgresses: LEVEL_TYPES.map(lt => ({ levelType: lt, maxLevels: maxLevels(lt) })),
+};
+writeJson(path.join(DATA, 'assets', 'PlayerXP.json'), playerXP);
+
+writeJson(path.join(DATA, 'assets', 'DailyTasks.json'), {
+  TasksPerDay: 3,
+  QuestionsInTasks: 6,
+  TasksRefreshHours: 8,
+  TasksStartDayHour: 10,
+  RewardPerTask: 20,
+  RewardForAll: 20,
+  // base weight per mode, in LevelType order: the earlier modes are offered more often
+  StartPercents: [1.0, 0.9, 0.8, 0.7, 0.6, 0.5],
+});
+
+writeJson(path.join(DATA, 'assets', 'config.json'), {
+  CoinsRewardForLevel: 5,
+  VideoCoins: 25,
+  XpWin: 5,
+  XpLose: 2,
+  XpWinDaily: 25,
+  XpLoseDaily: 3,
+  AdInterMins: 2.2,
+  PromoActive: false,
+  BannerAds: false,
+  InterstitialAds: false,
+  VideoAds: true,
+  CrossPromoGames: [],
+});
+
+// ---------- language files ----------
+const { en, ru, factCount } = languageTexts();
+if (factCount !== quizValues.TotalNews) throw new Error(`${factCount} facts, TotalNews says ${quizValues.TotalNews}`);
+writeJson(path.join(DATA, 'lang', 'en.json'), en);
+writeJson(path.join(DATA, 'lang', 'ru.json'), ru);
+writeJson(path.join(DATA, 'lang', 'languages.json'), [
+  { code: 'en', name: 'English', nativeName: 'English' },
+  { code: 'ru', name: 'Russian', nativeName: 'Русский' },
+]);
+
+// ---------- world map ----------
+const codeMappings = readJson(path.join(HERE, 'node_modules/cldr-core/supplemental/codeMappings.json')).supplemental.codeMappings;
+const numericToAlpha2 = {};
+// only our own codes: retired codes (ZR, TP) share numbers with current ones
+for (const c of countries) numericToAlpha2[codeMappings[c.iso]._numeric] = c.iso;
+const map = buildWorldMap(countries, numericToAlpha2);
+if (map.missing.length) throw new Error('no map shape for ' + map.missing.join(', '));
+fs.mkdirSync(path.join(DATA, 'art'), { recursive: true });
+fs.writeFileSync(path.join(DATA, 'art', 'world.svg'), map.svg);
+
+// ---------- notes: the source disagreements, regenerated each build ----------
+const notesPath = path.join(HERE, 'NOTES.md');
+const notes = fs.readFileSync(notesPath, 'utf8');
+const cell = s => String(s).replace(/\|/g, '/').replace(/\s+/g, ' ').slice(0, 160);
+const table = ['| ISO | Country | Field | World Factbook | country-json | Chosen | Why |', '|---|---|---|---|---|---|---|',
+  ...disagreements.map(d => `| ${d.iso} | ${d.name} | ${d.field} | ${cell(d.factbook)} | ${cell(d.countryJson)} | ${cell(d.chosen)} | ${cell(d.why || '')} |`)].join('\n');
+const begin = '<!-- disagreements:begin -->', end = '<!-- disagreements:end -->';
+fs.writeFileSync(notesPath, notes.slice(0, notes.indexOf(begin) + begin.length) + '\n' + table + '\n' + notes.slice(notes.indexOf(end)));
+
+console.log(`countries ${countries.length}, masks ${masks.size}, image groups ${groups.images.length} (${G.fakes.length} with fakes), name groups ${groups.texts.length}`);
+console.log(`level lists: list ${levels.list.length}, continents ${levels.listCatagoryTitle.length}, letters ${levels.listLogoLetters.length}; levels per mode ${playerXP.gameLevelTypeProgresses.map(p => p.maxLevels).join('/')}`);
+console.log(`language keys: en ${Object.keys(en).length}, ru ${Object.keys(ru).length}; facts ${factCount}`);
+console.log(`map: ${countries.length - map.missing.length} countries, circles for ${map.circles.join(' ')}`);
+console.log(`source disagreements listed in NOTES.md: ${disagreements.length}`);
