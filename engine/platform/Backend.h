@@ -56,6 +56,7 @@ private:
 
 struct InputEvent {
     enum class Type { PointerDown, PointerUp, PointerMove, Wheel, KeyDown, KeyUp, Text, Quit, Expose };
+    InputEvent(Type t = Type::Expose, Vector2 p = {}) : type(t), position(p) {}
     Type type;
     Vector2 position;  // canvas pixels, y down; PointerMove/Down/Up
     float wheel = 0;
@@ -98,6 +99,18 @@ public:
     virtual bool OpenURL(std::string_view url) = 0;
     virtual bool IsNetworkReachable() { return false; }
     virtual void SetTextInput(bool active) { (void)active; }
+
+    // Events made by automation (tests, scripts); the next PollEvents hands them out first.
+    void Inject(InputEvent e) { injected.push_back(std::move(e)); }
+
+protected:
+    void DrainInjected(std::vector<InputEvent>& out) {
+        for (auto& e : injected) out.push_back(std::move(e));
+        injected.clear();
+    }
+
+private:
+    std::vector<InputEvent> injected;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/assets/Resources.h"
+
 namespace engine {
 
 namespace {
@@ -14,6 +16,10 @@ std::size_t SequenceLength(unsigned char c) {
     return 1;
 }
 }  // namespace
+
+void Text::Awake() {
+    if (!font) font = Resources::Current().Load<Font>(kDefaultFont, true);
+}
 
 void Text::Reflect(FieldVisitor& v) {
     Graphic::Reflect(v);

@@ -27,8 +27,12 @@ public:
     int minSize = 24;
     float lineSpacing = 1;
 
+    static constexpr const char* kDefaultFont = "fonts/NotoSans-Regular";
+
     Text() { raycastTarget = false; }
     void Reflect(FieldVisitor& v) override;
+    // A text without a font takes the game's default font.
+    void Awake() override;
     void Draw(DrawContext& ctx) override;
     void SetText(std::string value) { text = std::move(value); }
 

@@ -29,8 +29,7 @@ bool PngSize(const std::filesystem::path& file, int& w, int& h) {
 }  // namespace
 
 void HeadlessBackend::PollEvents(std::vector<InputEvent>& out) {
-    for (auto& e : queued) out.push_back(std::move(e));
-    queued.clear();
+    DrainInjected(out);
     for (auto& [id, ch] : channels)
         if (ch.playing && !ch.loop && now >= ch.endsAt) ch.playing = false;
 }

@@ -20,7 +20,7 @@ public:
     void PollEvents(std::vector<InputEvent>& out) override;
     void WaitUntil(double) override {}
     // Queues an event for the next frame.
-    void Push(InputEvent e) { queued.push_back(std::move(e)); }
+    void Push(InputEvent e) { Inject(std::move(e)); }
 
     TextureId LoadTexture(const std::filesystem::path& png, int& width, int& height) override;
     FontId LoadFont(const std::filesystem::path& file) override;
@@ -55,7 +55,6 @@ public:
 
 private:
     double now = 0;
-    std::vector<InputEvent> queued;
     long presents = 0;
     std::vector<std::string> urls;
     std::map<int, Channel> channels;

@@ -1,0 +1,181 @@
+// mappora: the desktop game. Also renders screenshots offscreen and runs automation
+// scripts, headless or in the window, for tests and support.
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "GameComponents.h"
+#include "engine/Engine.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/input/ScriptRunner.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Time.h"
+#include "engine/ui/Layout.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: mappora [options]\n"
+    "  --data-dir DIR         keep saved games and written files in DIR\n"
+    "  --layout NAME          open data/layouts/NAME.json instead of the game\n"
+    "  --screenshot FILE      render offscreen, write FILE (PNG) after --frames frames, exit\n"
+    "  --frames N             frames before the screenshot (default 60)\n"
+    "  --script FILE          run an automation script (see README) and exit\n"
+    "  --headless             no window: with --script only\n"
+    "  --software             use the software renderer\n"
+    "  --seed N               fixed seed for the random source\n"
+    "  --verbose              print information lines of the log too\n"
+    "  --help                 this text\n";
+
+struct Options {
+    std::string dataDir, layout = "scenes/instant", screenshot, script;
+    int frames = 60;
+    bool headless = false, software = false, verbose = false;
+    long seed = -1;
+};
+
+int Usage(const std::string& problem) {
+    std::cerr << "mappora: " << problem << "\n" << kUsage;
+    return 2;
+}
+
+bool ParseInt(const char* s, long& out) {
+    char* end = nullptr;
+    out = std::strtol(s, &end, 10);
+    return end && *end == '\0' && end != s;
+}
+
+// Returns an exit code when the run should stop here.
+int Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)name;
+            return argv[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--software") {
+            o.software = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--data-dir" || a == "--layout" || a == "--screenshot" || a == "--script" || a == "--frames" ||
+                   a == "--seed") {
+            const char* v = value(a.c_str());
+            if (!v) return Usage(a + " needs a value");
+            long n = 0;
+            if (a == "--data-dir") o.dataDir = v;
+            else if (a == "--layout") o.layout = v;
+            else if (a == "--screenshot") o.screenshot = v;
+            else if (a == "--script") o.script = v;
+            else if (!ParseInt(v, n) || n < 0) return Usage(a + " needs a whole number, not '" + v + "'");
+            else if (a == "--frames") o.frames = static_cast<int>(n);
+            else o.seed = n;
+        } else {
+            return Usage("unknown option '" + a + "'");
+        }
+    }
+    if (o.headless && o.script.empty()) return Usage("--headless goes with --script");
+    if (!o.screenshot.empty() && !o.script.empty()) return Usage("--screenshot and --script do not go together");
+    if (!engine::Resources::IsSafeName(o.layout)) return Usage("bad layout name '" + o.layout + "'");
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (int code = Parse(argc, argv, opt); code >= 0) return code;
+    engine::Log::SetMinimumLevel(opt.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+    if (!opt.dataDir.empty()) engine::DataFolder::SetOverride(opt.dataDir);
+    if (opt.seed >= 0) engine::Random::Seed(static_cast<std::uint32_t>(opt.seed));
+
+    const bool offscreen = !opt.screenshot.empty() || (!opt.script.empty() && !opt.headless);
+    if (offscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+
+    std::unique_ptr<engine::Backend> backend;
+    engine::HeadlessBackend* headless = nullptr;
+    if (opt.headless) {
+        auto h = std::make_unique<engine::HeadlessBackend>();
+        headless = h.get();
+        backend = std::move(h);
+    } else {
+        engine::SdlBackend::Options so;
+        if (offscreen) {
+            so.width = 1080;  // full canvas resolution, software renderer, fixed steps
+            so.height = 1920;
+            so.software = true;
+            so.hidden = true;
+            so.audio = false;
+            so.fixedStepSeconds = 1.0 / 60.0;
+        }
+        so.software = so.software || opt.software;
+        auto sdl = std::make_unique<engine::SdlBackend>(so);
+        if (!sdl->Ok()) {
+            std::cerr << "mappora: " << sdl->Error() << "\n";
+            return 1;
+        }
+        backend = std::move(sdl);
+    }
+
+    if (!engine::DataFolder::Ensure()) {
+        std::cerr << "mappora: cannot create the data folder " << engine::DataFolder::Path() << "\n";
+        return 1;
+    }
+    engine::PreferenceStore prefs(engine::DataFolder::Path() / engine::DataFolder::PreferencesFile);
+    prefs.Load();
+
+    engine::Engine eng(*backend, {MAPPORA_BUILD_DATA_DIR, MAPPORA_SOURCE_DATA_DIR}, &prefs);
+    RegisterGameComponents();
+    if (!eng.GetResources().Find("fonts/NotoSans-Regular", {".ttf"})) {
+        std::cerr << "mappora: required asset missing: data/fonts/NotoSans-Regular.ttf\n";
+        return 1;
+    }
+    if (!engine::Layouts::Load(opt.layout, &eng.Canvas())) {
+        std::cerr << "mappora: cannot open the layout " << opt.layout << "\n";
+        return 1;
+    }
+
+    int code = 0;
+    if (!opt.script.empty()) {
+        std::ifstream in(opt.script);
+        if (!in) return Usage("cannot read the script '" + opt.script + "'");
+        engine::ManualDeviceClock clock{engine::DeviceClock::Current().UtcNow(),
+                                        engine::DeviceClock::Current().UtcOffsetMinutes()};
+        engine::DeviceClock::SetCurrent(&clock);
+        engine::Automation automation(eng, [&](engine::InputEvent e) { backend->Inject(std::move(e)); });
+        engine::ScriptRunner runner(eng, automation, [&] {
+            if (headless) headless->Advance(engine::HeadlessBackend::kFrameSeconds);
+            eng.Frame();
+        }, &clock);
+        eng.Frame();
+        code = runner.Run(in, opt.script, std::cout, std::cerr);
+        engine::DeviceClock::SetCurrent(nullptr);
+    } else if (!opt.screenshot.empty()) {
+        for (int i = 0; i < opt.frames; ++i) eng.Frame();
+        if (!eng.GetBackend().CaptureScreen(opt.screenshot)) code = 1;
+    } else {
+        const double step = 1.0 / engine::Time::targetFrameRate();
+        double next = backend->RealTimeSeconds();
+        while (!eng.QuitRequested()) {
+            eng.Frame();
+            next += step;
+            double now = backend->RealTimeSeconds();
+            if (next < now - 0.25) next = now;  // after a stall, do not race to catch up
+            backend->WaitUntil(next);
+        }
+    }
+    prefs.Save();
+    return code;
+}

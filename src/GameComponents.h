@@ -1,0 +1,4 @@
+// The game's component types, registered by the names layouts use.
+#pragma once
+
+void RegisterGameComponents();

@@ -1,0 +1,27 @@
+#include "flow/ButtonSubMenu.h"
+
+#include "engine/tweens/Tweens.h"
+
+using engine::Tweens;
+
+void ButtonSubMenu::Awake() {
+    if (auto* own = GetComponent<engine::Button>()) own->AddListener([this] { OnOpenClick(); });
+    if (closeButton) closeButton->AddListener([this] { OnCloseClick(); });
+}
+
+void ButtonSubMenu::OnOpenClick() {
+    if (!panel || !canvasGroup) return;
+    engine::CanvasGroup* g = canvasGroup;
+    g->alpha = 0;
+    g->interactable = false;
+    panel->SetActive(true);
+    Tweens::Fade(*g, 1, animationTime).OnComplete([g] { g->interactable = true; });
+}
+
+void ButtonSubMenu::OnCloseClick() {
+    if (!panel || !canvasGroup) return;
+    engine::CanvasGroup* g = canvasGroup;
+    engine::GameObject* p = panel;
+    g->interactable = false;
+    Tweens::Fade(*g, 0, animationTime).OnComplete([p] { p->SetActive(false); });
+}
