@@ -1,5 +1,6 @@
 # The two set-up commands of the README: `make run` and `make test`.
 # Both install missing Debian packages first, then configure and build.
+MAKEFLAGS += --no-print-directory
 PRESET ?= release
 JOBS ?= $(shell nproc)
 

@@ -1,5 +1,6 @@
 // mappora: the desktop game. Also renders screenshots offscreen and runs automation
 // scripts, headless or in the window, for tests and support.
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -25,7 +26,8 @@ const char* kUsage =
     "  --data-dir DIR         keep saved games and written files in DIR\n"
     "  --layout NAME          open data/layouts/NAME.json instead of the game\n"
     "  --screenshot FILE      render offscreen, write FILE (PNG) after --frames frames, exit\n"
-    "  --frames N             frames before the screenshot (default 60)\n"
+    "  --frames N             frames before the screenshot (default 60); without\n"
+    "                         --screenshot: quit after N frames (start-up timing)\n"
     "  --script FILE          run an automation script (see README) and exit\n"
     "  --headless             no window: with --script only\n"
     "  --software             use the software renderer\n"
@@ -36,6 +38,7 @@ const char* kUsage =
 struct Options {
     std::string dataDir, layout = "scenes/instant", screenshot, script;
     int frames = 60;
+    bool framesGiven = false;
     bool headless = false, software = false, verbose = false;
     long seed = -1;
 };
@@ -79,7 +82,10 @@ int Parse(int argc, char** argv, Options& o) {
             else if (a == "--screenshot") o.screenshot = v;
             else if (a == "--script") o.script = v;
             else if (!ParseInt(v, n) || n < 0) return Usage(a + " needs a whole number, not '" + v + "'");
-            else if (a == "--frames") o.frames = static_cast<int>(n);
+            else if (a == "--frames") {
+                o.frames = static_cast<int>(n);
+                o.framesGiven = true;
+            }
             else o.seed = n;
         } else {
             return Usage("unknown option '" + a + "'");
@@ -93,7 +99,16 @@ int Parse(int argc, char** argv, Options& o) {
 
 }  // namespace
 
+namespace {
+// Milliseconds since the program started, for the start-up report in the log.
+double Elapsed() {
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+    Elapsed();
     Options opt;
     if (int code = Parse(argc, argv, opt); code >= 0) return code;
     engine::Log::SetMinimumLevel(opt.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
@@ -129,6 +144,7 @@ int main(int argc, char** argv) {
         backend = std::move(sdl);
     }
 
+    const double windowReady = Elapsed();
     if (!engine::DataFolder::Ensure()) {
         std::cerr << "mappora: cannot create the data folder " << engine::DataFolder::Path() << "\n";
         return 1;
@@ -147,6 +163,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const double sceneReady = Elapsed();
+    eng.Frame();
+    engine::Log::Info("start-up: window " + std::to_string(static_cast<int>(windowReady)) + " ms, scene " +
+                      std::to_string(static_cast<int>(sceneReady - windowReady)) + " ms, first frame " +
+                      std::to_string(static_cast<int>(Elapsed() - sceneReady)) + " ms");
+
     int code = 0;
     if (!opt.script.empty()) {
         std::ifstream in(opt.script);
@@ -159,17 +181,18 @@ int main(int argc, char** argv) {
             if (headless) headless->Advance(engine::HeadlessBackend::kFrameSeconds);
             eng.Frame();
         }, &clock);
-        eng.Frame();
         code = runner.Run(in, opt.script, std::cout, std::cerr);
         engine::DeviceClock::SetCurrent(nullptr);
     } else if (!opt.screenshot.empty()) {
-        for (int i = 0; i < opt.frames; ++i) eng.Frame();
+        for (int i = 1; i < opt.frames; ++i) eng.Frame();
         if (!eng.GetBackend().CaptureScreen(opt.screenshot)) code = 1;
     } else {
         const double step = 1.0 / engine::Time::targetFrameRate();
         double next = backend->RealTimeSeconds();
-        while (!eng.QuitRequested()) {
+        long frames = 1;
+        while (!eng.QuitRequested() && !(opt.framesGiven && frames >= opt.frames)) {
             eng.Frame();
+            ++frames;
             next += step;
             double now = backend->RealTimeSeconds();
             if (next < now - 0.25) next = now;  // after a stall, do not race to catch up

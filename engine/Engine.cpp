@@ -1,7 +1,9 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "engine/assets/AnimationClip.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
 #include "engine/ui/CanvasGroup.h"
@@ -15,6 +17,7 @@ namespace {
 Engine* current = nullptr;
 
 Key ToKey(int k) { return k > 0 && k < static_cast<int>(Key::Count) ? static_cast<Key>(k) : Key::None; }
+bool SameList(const DrawList& a, const DrawList& b);
 }  // namespace
 
 Engine::Engine(Backend& b, std::vector<std::filesystem::path> dataRoots, PreferenceStore* store)
@@ -31,6 +34,7 @@ Engine::Engine(Backend& b, std::vector<std::filesystem::path> dataRoots, Prefere
     Time::Reset();
     RegisterEngineComponents();
     RegisterLayoutLoader(resources);
+    RegisterAnimationLoaders(resources);
     canvas = std::make_unique<GameObject>("Canvas");
     canvas->rect.anchorMin = canvas->rect.anchorMax = {0, 0};
     canvas->rect.pivot = {0, 0};
@@ -82,7 +86,7 @@ void Engine::Frame() {
             case InputEvent::Type::PointerUp: input.PointerUp(e.position); router.Handle(*canvas, e); break;
             case InputEvent::Type::PointerMove: input.PointerMove(e.position); router.Handle(*canvas, e); break;
             case InputEvent::Type::Wheel: router.Handle(*canvas, e); break;
-            case InputEvent::Type::Expose: lastHash = 0; break;
+            case InputEvent::Type::Expose: forceDraw = true; break;
         }
     }
 
@@ -91,11 +95,13 @@ void Engine::Frame() {
     tweens.Update(t.deltaTime, t.unscaledDeltaTime);
     RunLayout();
 
+    // Drawn only when the picture changed: the new list is compared with the one shown.
     BuildDrawList();
-    const std::uint64_t hash = drawList.Hash();
-    if (hash != lastHash || backend.NeedsRedraw()) {
-        backend.Present(drawList);
-        lastHash = hash;
+    const bool changed = forceDraw || !SameList(drawList, shownList);
+    std::swap(drawList, shownList);
+    if (changed || backend.NeedsRedraw()) {
+        backend.Present(shownList);
+        forceDraw = false;
         ++presented;
     }
 
@@ -108,14 +114,14 @@ namespace {
 void CollectActive(GameObject& o, std::vector<Component*>& out) {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
     for (const auto& c : o.Components())
-        if (c->Enabled()) out.push_back(c.get());
+        if (c->Enabled() && !c->Is(Component::kPassive)) out.push_back(c.get());
     for (const auto& child : o.Children()) CollectActive(*child, out);
 }
 
 void Layout(GameObject& o) {
     if (!o.ActiveSelf()) return;
     for (const auto& c : o.Components())
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->Enabled()) g->Arrange();
+        if (c->Is(Component::kLayoutGroup) && c->Enabled()) static_cast<LayoutGroup*>(c.get())->Arrange();
     for (const auto& child : o.Children()) Layout(*child);
 }
 
@@ -125,28 +131,53 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
-void Draw(GameObject& o, const Affine& m, float alpha, const Rect* clip, DrawContext& ctx) {
+// Walks the tree once with each object's size and matrix handed down, so nothing is
+// computed twice.
+void Draw(GameObject& o, const Affine& m, Vector2 size, float alpha, const Rect* clip, DrawContext& ctx) {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
-    if (auto* g = o.GetComponent<CanvasGroup>(); g && g->Enabled()) alpha *= g->alpha;
+    if (auto* g = o.FindTrait(Component::kCanvasGroup)) alpha *= static_cast<CanvasGroup*>(g)->alpha;
     if (alpha <= 0.001f) return;
-    const Rect local = o.LocalRect();
+    const Rect local{-o.rect.pivot.x * size.x, -o.rect.pivot.y * size.y, size.x, size.y};
     Rect maskRect;
-    if (auto* mask = o.GetComponent<Mask>(); mask && mask->Enabled()) {
+    if (o.FindTrait(Component::kMask)) {
         Vector2 a = m.Apply({local.x, local.y}), b = m.Apply({local.xMax(), local.yMax()});
         maskRect = {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
         if (clip) maskRect = Intersect(maskRect, *clip);
         clip = &maskRect;
     }
     for (const auto& c : o.Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->Enabled()) continue;
+        if (!c->Is(Component::kGraphic) || !c->Enabled()) continue;
         ctx.matrix = m;
         ctx.rect = local;
         ctx.alpha = alpha;
         ctx.clip = clip;
-        g->Draw(ctx);
+        static_cast<Graphic*>(c.get())->Draw(ctx);
     }
-    for (const auto& child : o.Children()) Draw(*child, m * child->LocalMatrix(), alpha, clip, ctx);
+    for (const auto& child : o.Children()) {
+        if (!child->ActiveSelf()) continue;
+        Draw(*child, m * child->LocalMatrixIn(size, o.rect.pivot), child->rect.SizeIn(size), alpha, clip, ctx);
+    }
+}
+
+bool SameCommands(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const DrawCommand &x = a[i], &y = b[i];
+        if (x.texture != y.texture || x.firstIndex != y.firstIndex || x.indexCount != y.indexCount ||
+            x.clipped != y.clipped || (x.clipped && !(x.clip == y.clip)))
+            return false;
+    }
+    return true;
+}
+
+template <class T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+bool SameList(const DrawList& a, const DrawList& b) {
+    return a.clearColor == b.clearColor && SameBytes(a.vertices, b.vertices) && SameBytes(a.indices, b.indices) &&
+           SameCommands(a.commands, b.commands);
 }
 }  // namespace
 
@@ -174,7 +205,7 @@ void Engine::BuildDrawList() {
     DrawContext ctx;
     ctx.list = &drawList;
     ctx.backend = &backend;
-    Draw(*canvas, canvas->WorldMatrix(), 1, nullptr, ctx);
+    Draw(*canvas, canvas->WorldMatrix(), canvas->Size(), 1, nullptr, ctx);
 }
 
 void Engine::FlushDestroyed() {

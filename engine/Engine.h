@@ -54,10 +54,11 @@ public:
     // Lays out every layout group now (the frame does it before drawing).
     void RunLayout();
 
-    const DrawList& LastDrawList() const { return drawList; }
+    // What the screen shows now.
+    const DrawList& LastDrawList() const { return shownList; }
     long PresentedFrames() const { return presented; }
     // Forces the next frame to be drawn even if nothing changed.
-    void Invalidate() { lastHash = 0; }
+    void Invalidate() { forceDraw = true; }
 
 private:
     void RunUpdate();
@@ -76,8 +77,9 @@ private:
     std::vector<InputEvent> events;
     std::vector<Component*> updateList;
     std::vector<GameObject*> destroyQueue;
-    DrawList drawList;
-    std::uint64_t lastHash = 0;
+    DrawList drawList;   // being built
+    DrawList shownList;  // on screen; the two swap so neither reallocates once warm
+    bool forceDraw = true;
     long presented = 0;
     double lastRealTime = -1;
     bool quit = false;

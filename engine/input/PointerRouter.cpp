@@ -43,8 +43,9 @@ Hit Cast(GameObject& o, const Affine& m, Vector2 p, bool blocked) {
         if (h.object) return h;
     }
     for (const auto& c : o.Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->Enabled() || !g->raycastTarget) continue;
+        if (!c->Is(Component::kGraphic)) continue;
+        auto* g = static_cast<Graphic*>(c.get());
+        if (!g->Enabled() || !g->raycastTarget) continue;
         Vector2 q = m.Inverse().Apply(p);
         if (local.Contains(q)) return {&o, blocked};
     }

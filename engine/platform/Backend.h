@@ -44,11 +44,10 @@ struct DrawList {
         indices.clear();
         commands.clear();
     }
-    // Adds triangles for `count` vertices already appended at `firstVertex` (a fan when `fan`).
     void AddQuad(TextureId texture, const Vector2 corners[4], const Vector2 uvs[4], Color color,
                  const Rect* clip);
+    // Adds a triangle fan over `count` vertices already appended from `firstVertex`.
     void AddFan(TextureId texture, std::uint32_t firstVertex, std::uint32_t count, const Rect* clip);
-    std::uint64_t Hash() const;
 
 private:
     void Command(TextureId texture, const Rect* clip, std::uint32_t indexCount);

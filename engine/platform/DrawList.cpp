@@ -41,23 +41,4 @@ void DrawList::AddFan(TextureId texture, std::uint32_t firstVertex, std::uint32_
     Command(texture, clip, (count - 2) * 3);
 }
 
-std::uint64_t DrawList::Hash() const {
-    // FNV-1a over the raw bytes: equal lists give equal hashes, which is all the redraw test needs.
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, std::size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    };
-    mix(vertices.data(), vertices.size() * sizeof(Vertex));
-    mix(indices.data(), indices.size() * sizeof(std::uint32_t));
-    for (const auto& c : commands) {
-        mix(&c.texture, sizeof c.texture);
-        mix(&c.indexCount, sizeof c.indexCount);
-        mix(&c.clipped, sizeof c.clipped);
-        mix(&c.clip, sizeof c.clip);
-    }
-    mix(&clearColor, sizeof clearColor);
-    return h | 1;  // never 0, which means "draw anyway"
-}
-
 }  // namespace engine

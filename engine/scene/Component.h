@@ -5,6 +5,7 @@
 // Pointer handlers answer true when they took the event, which stops it bubbling up.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/routines/Routine.h"
@@ -24,9 +25,13 @@ struct PointerEvent {
 
 class Component {
 public:
+    // What the frame loop needs to know of a component without a dynamic_cast.
+    // kPassive: has no Start or Update, so the update phase skips it.
+    enum Trait : std::uint8_t { kGraphic = 1, kCanvasGroup = 2, kMask = 4, kLayoutGroup = 8, kPassive = 16 };
+
     Component() = default;
     // Copies carry the fields, never the owner or the lifecycle state.
-    Component(const Component& other) : enabled(other.enabled) {}
+    Component(const Component& other) : traits(other.traits), enabled(other.enabled) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component();
 
@@ -66,6 +71,11 @@ public:
     void StopCoroutine(RoutineHandle& handle);
     void StopAllCoroutines();
 
+    bool Is(Trait t) const { return (traits & t) != 0; }
+
+protected:
+    std::uint8_t traits = 0;
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -88,3 +98,6 @@ public:
 };
 
 }  // namespace engine
+
+// Component::GetComponent needs the whole GameObject; every user of a component gets it here.
+#include "engine/scene/GameObject.h"

@@ -268,7 +268,13 @@ void GameObject::SetLocalPosition(Vector2 p) {
 }
 
 Affine GameObject::LocalMatrix() const {
-    Affine m = Affine::Translate(LocalPosition());
+    if (!parent) return LocalMatrixIn({}, {});
+    return LocalMatrixIn(parent->Size(), parent->rect.pivot);
+}
+
+Affine GameObject::LocalMatrixIn(Vector2 parentSize, Vector2 parentPivot) const {
+    Vector2 pos = parent ? rect.AnchorReference(parentSize, parentPivot) + rect.anchoredPosition : rect.anchoredPosition;
+    Affine m = Affine::Translate(pos);
     if (rect.rotation != 0) m = m * Affine::RotateDegrees(rect.rotation);
     if (rect.localScale.x != 1 || rect.localScale.y != 1)
         m = m * Affine::Scale({rect.localScale.x, rect.localScale.y});

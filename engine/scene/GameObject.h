@@ -89,6 +89,14 @@ public:
     Affine WorldMatrix() const;
     // Pivot placement, rotation and scale inside the parent.
     Affine LocalMatrix() const;
+    // The same for a parent whose size and pivot the caller already knows (tree walks).
+    Affine LocalMatrixIn(Vector2 parentSize, Vector2 parentPivot) const;
+    // The first enabled component with a trait, or nullptr.
+    Component* FindTrait(Component::Trait trait) const {
+        for (const auto& c : components)
+            if (c->Is(trait) && c->Enabled()) return c.get();
+        return nullptr;
+    }
     // Anchored position expressed relative to the parent's pivot, as tweens move it.
     Vector2 LocalPosition() const;
     void SetLocalPosition(Vector2 p);

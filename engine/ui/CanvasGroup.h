@@ -10,6 +10,7 @@ namespace engine {
 class CanvasGroup : public ComponentT<CanvasGroup> {
 public:
     static constexpr const char* kTypeName = "CanvasGroup";
+    CanvasGroup() { traits |= kCanvasGroup | kPassive; }
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -25,6 +26,7 @@ public:
 class Mask : public ComponentT<Mask> {
 public:
     static constexpr const char* kTypeName = "Mask";
+    Mask() { traits |= kMask | kPassive; }
 };
 
 }  // namespace engine

@@ -1,8 +1,13 @@
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/AnimationPlayer.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -18,6 +23,11 @@ void RegisterEngineComponents() {
     r.Register<HorizontalLayoutGroup>();
     r.Register<VerticalLayoutGroup>();
     r.Register<GridLayoutGroup>();
+    r.Register<ScrollRect>();
+    r.Register<InputField>();
+    r.Register<AnimationPlayer>();
+    r.Register<Animator>();
+    r.Register<AudioSource>();
 }
 
 }  // namespace engine

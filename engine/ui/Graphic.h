@@ -25,6 +25,7 @@ struct DrawContext {
 
 class Graphic : public Component {
 public:
+    Graphic() { traits |= kGraphic; }
     Color color = Color::White();
     bool raycastTarget = true;
 

@@ -23,6 +23,8 @@ public:
     int fillOrigin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
     float pixelsPerUnit = 1;  // sliced: canvas units per picture pixel of the borders
 
+    Image() { traits |= kPassive; }
+
     void Reflect(FieldVisitor& v) override;
     void Draw(DrawContext& ctx) override;
     // The rect the picture covers once aspect is kept.

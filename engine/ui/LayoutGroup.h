@@ -26,6 +26,7 @@ public:
 
 class LayoutGroup : public Component {
 public:
+    LayoutGroup() { traits |= kLayoutGroup | kPassive; }
     float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
     int childAlignment = 0;  // as TextAnchor: 0 upper left ... 8 lower right
     bool fitContent = false;

@@ -29,7 +29,10 @@ public:
 
     static constexpr const char* kDefaultFont = "fonts/NotoSans-Regular";
 
-    Text() { raycastTarget = false; }
+    Text() {
+        raycastTarget = false;
+        traits |= kPassive;
+    }
     void Reflect(FieldVisitor& v) override;
     // A text without a font takes the game's default font.
     void Awake() override;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
 class CanvasMainInstant : public engine::ComponentT<CanvasMainInstant> {
@@ -14,12 +15,17 @@ public:
     engine::GameObject* Menu = nullptr;
     engine::GameObject* Quiz = nullptr;  // the quiz screen's object, once the build has one
     engine::GameObject* Download = nullptr;
+    engine::Button* btnPlay = nullptr;  // the start menu's play button
 
     void Reflect(engine::FieldVisitor& v) override {
         v.Field("imgStart", imgStart);
         v.Field("Menu", Menu);
         v.Field("Quiz", Quiz);
         v.Field("Download", Download);
+        v.Field("btnPlay", btnPlay);
+    }
+    void Awake() override {
+        if (btnPlay) btnPlay->AddListener([this] { OnPlay(); });
     }
     void Start() override { StartCoroutine(Opening()); }
     void OnPlay();

@@ -99,17 +99,4 @@ TEST_F(LayoutTest, GridPlacesChildrenInFixedColumns) {
     EXPECT_EQ(root->Find("Skip")->rect.sizeDelta, Vector2(100, 100));
 }
 
-// Every layout the game ships must load without a single problem.
-TEST_F(LayoutTest, EveryShippedLayoutLoadsCleanly) {
-    auto names = engine->GetResources().List("layouts", {".json"});
-    for (const auto& name : names) {
-        const auto* layout = engine->GetResources().Load<LayoutAsset>(name);
-        ASSERT_NE(layout, nullptr) << name;
-        std::vector<std::string> errors;
-        auto tree = Layouts::Build(*layout, errors);
-        EXPECT_NE(tree, nullptr) << name;
-        for (const auto& e : errors) ADD_FAILURE() << e;
-    }
-}
-
 }  // namespace

@@ -38,10 +38,12 @@ public:
     bool IsAudioPlaying(int channel) override;
 
     bool OpenURL(std::string_view url) override;
+    void SetTextInput(bool active) override { textInput = active; }
 
     // What tests look at.
     long Presents() const { return presents; }
     const std::vector<std::string>& OpenedUrls() const { return urls; }
+    bool TextInputActive() const { return textInput; }
     struct Channel {
         AudioClipId clip = 0;
         float volume = 1;
@@ -60,6 +62,7 @@ private:
     std::map<int, Channel> channels;
     std::map<AudioClipId, double> lengths;
     std::uint32_t lastId = 0;
+    bool textInput = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,10 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -384,6 +388,19 @@ bool SdlBackend::OpenURL(std::string_view url) {
         return false;
     }
     return true;
+}
+
+bool SdlBackend::IsNetworkReachable() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool up = false;
+    for (ifaddrs* i = list; i && !up; i = i->ifa_next) {
+        if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_RUNNING))
+            continue;
+        up = i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6;
+    }
+    freeifaddrs(list);
+    return up;
 }
 
 void SdlBackend::SetTextInput(bool active) {

@@ -59,6 +59,8 @@ public:
     bool IsAudioPlaying(int channel) override;
 
     bool OpenURL(std::string_view url) override;
+    // Whether any network interface other than loopback is up with an address.
+    bool IsNetworkReachable() override;
     void SetTextInput(bool active) override;
 
 private:

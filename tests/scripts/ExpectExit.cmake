@@ -1,0 +1,9 @@
+# Runs COMMAND (a ;-list) and fails unless it exits with EXPECT and, when given, its
+# output contains MATCH.
+execute_process(COMMAND ${COMMAND} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL EXPECT)
+    message(FATAL_ERROR "exit code ${code}, expected ${EXPECT}\n${out}\n${err}")
+endif()
+if(DEFINED MATCH AND NOT "${out}${err}" MATCHES "${MATCH}")
+    message(FATAL_ERROR "output does not contain '${MATCH}':\n${out}\n${err}")
+endif()
