@@ -242,34 +242,12 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const json& j, const std:
     return clip;
 }
 
-namespace {
-bool ReadText(const std::filesystem::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-
-// Parses a JSON file; logs and answers a discarded value when it cannot.
-json ReadJson(const std::filesystem::path& file) {
-    std::string text;
-    if (!ReadText(file, text)) {
-        Log::Warning(file.string() + ": cannot be read");
-        return json::value_t::discarded;
-    }
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) Log::Warning(file.string() + ": not valid JSON");
-    return j;
-}
-}  // namespace
 
 void RegisterAnimationLoaders(Resources& resources) {
     resources.RegisterLoader(
         AssetKind::AnimationClip, {".json"},
         [](Resources&, const std::filesystem::path& file, std::string_view name) -> std::unique_ptr<Asset> {
-            json j = ReadJson(file);
+            json j = Resources::ReadJsonFile(file);
             if (j.is_discarded()) return nullptr;
             std::vector<std::string> errors;
             auto clip = AnimationClip::FromJson(j, "data/" + std::string(name) + ".json", errors);
@@ -279,7 +257,7 @@ void RegisterAnimationLoaders(Resources& resources) {
     resources.RegisterLoader(
         AssetKind::AnimatorController, {".controller.json"},
         [](Resources& r, const std::filesystem::path& file, std::string_view name) -> std::unique_ptr<Asset> {
-            json j = ReadJson(file);
+            json j = Resources::ReadJsonFile(file);
             if (j.is_discarded()) return nullptr;
             std::vector<std::string> errors;
             auto controller =

@@ -34,15 +34,27 @@ const char* KindName(AssetKind kind) {
     return "asset";
 }
 
-bool ReadFile(const std::filesystem::path& file, std::string& out) {
+}  // namespace
+
+bool Resources::ReadTextFile(const std::filesystem::path& file, std::string& out) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     std::ostringstream ss;
     ss << in.rdbuf();
     out = ss.str();
-    return true;
+    return static_cast<bool>(in) || in.eof();
 }
-}  // namespace
+
+nlohmann::json Resources::ReadJsonFile(const std::filesystem::path& file) {
+    std::string text;
+    if (!ReadTextFile(file, text)) {
+        Log::Warning(file.string() + ": cannot be read");
+        return nlohmann::json::value_t::discarded;
+    }
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) Log::Warning(file.string() + ": not valid JSON");
+    return j;
+}
 
 Resources::Resources(Backend& b, std::vector<std::filesystem::path> r) : backend(b), roots(std::move(r)) {}
 Resources::~Resources() {
@@ -188,7 +200,7 @@ std::unique_ptr<Asset> Resources::LoadFile(AssetKind kind, const std::filesystem
         }
         case AssetKind::TextAsset: {
             auto t = std::make_unique<TextAsset>();
-            if (!ReadFile(file, t->text)) {
+            if (!ReadTextFile(file, t->text)) {
                 Log::Warning(file.string() + ": cannot be read");
                 return nullptr;
             }
@@ -204,17 +216,8 @@ const nlohmann::json* Resources::LoadJson(std::string_view name) {
     auto& slot = jsonCache[std::string(name)];
     slot = nlohmann::json::value_t::discarded;
     if (!file) return nullptr;  // callers that need it report it with their own context
-    std::string text;
-    if (!ReadFile(*file, text)) {
-        Log::Warning(file->string() + ": cannot be read");
-        return nullptr;
-    }
-    slot = nlohmann::json::parse(text, nullptr, false);
-    if (slot.is_discarded()) {
-        Log::Warning(file->string() + ": not valid JSON");
-        return nullptr;
-    }
-    return &slot;
+    slot = ReadJsonFile(*file);
+    return slot.is_discarded() ? nullptr : &slot;
 }
 
 }  // namespace engine

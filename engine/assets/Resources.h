@@ -46,6 +46,11 @@ public:
     std::vector<std::string> List(std::string_view folder, std::initializer_list<const char*> extensions) const;
     // A name is a relative path of plain parts: no "..", no leading "/".
     static bool IsSafeName(std::string_view name);
+    // The whole file as bytes; false when it cannot be read.
+    static bool ReadTextFile(const std::filesystem::path& file, std::string& out);
+    // The file parsed as JSON; a discarded value (and one warning naming the file) when it
+    // cannot be read or parsed. For the loaders that kinds register.
+    static nlohmann::json ReadJsonFile(const std::filesystem::path& file);
 
     using Loader = std::function<std::unique_ptr<Asset>(Resources&, const std::filesystem::path&, std::string_view name)>;
     // Teaches the store a kind it does not load itself (layouts, animation data).

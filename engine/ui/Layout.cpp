@@ -411,16 +411,10 @@ private:
 void RegisterLayoutLoader(Resources& resources) {
     resources.RegisterLoader(AssetKind::Layout, {".json"},
                              [](Resources&, const std::filesystem::path& file, std::string_view name) -> std::unique_ptr<Asset> {
-                                 std::ifstream in(file, std::ios::binary);
-                                 std::stringstream ss;
-                                 ss << in.rdbuf();
                                  auto asset = std::make_unique<LayoutAsset>();
                                  asset->file = "data/" + std::string(name) + ".json";
-                                 asset->root = json::parse(ss.str(), nullptr, false);
-                                 if (asset->root.is_discarded()) {
-                                     Log::Warning(file.string() + ": not valid JSON");
-                                     return nullptr;
-                                 }
+                                 asset->root = Resources::ReadJsonFile(file);
+                                 if (asset->root.is_discarded()) return nullptr;
                                  return asset;
                              });
 }

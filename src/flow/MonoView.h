@@ -17,13 +17,19 @@ public:
     MonoView() = default;
     MonoView(const MonoView& other) : engine::Component(other), animationTime(other.animationTime) {}
     ~MonoView() override {
-        if (instance == static_cast<T*>(this)) instance = nullptr;
+        // Compared as the base: the derived part is already gone here.
+        if (registered == this) {
+            instance = nullptr;
+            registered = nullptr;
+        }
     }
 
     static T* Instance() { return instance; }
     // Replaces the registered view, unless given none.
     static void SetCustomInstance(T* view) {
-        if (view) instance = view;
+        if (!view) return;
+        instance = view;
+        registered = view;
     }
 
     void Reflect(engine::FieldVisitor& v) override { v.Field("animationTime", animationTime); }
@@ -37,6 +43,7 @@ public:
 
     void Awake() override {
         instance = static_cast<T*>(this);
+        registered = this;
         Hide();  // through the virtual slot, so a subclass's own hide runs
     }
     void Update() override {
@@ -62,4 +69,5 @@ protected:
 
 private:
     static inline T* instance = nullptr;
+    static inline const MonoView* registered = nullptr;
 };
