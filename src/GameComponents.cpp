@@ -6,6 +6,20 @@
 #include "flow/CanvasMainInstant.h"
 #include "flow/DisableObjectSeconds.h"
 #include "flow/PointerButton.h"
+// Core services and economy
+#include "economy/CoinsMapper.h"
+#include "economy/EnergyController.h"
+#include "economy/EnergyView.h"
+#include "economy/ViewEnergyPanel.h"
+#include "progress/MenuXPContainer.h"
+#include "services/AdMediationWrapper.h"
+#include "services/AdsManager.h"
+#include "services/ButtonLanguage.h"
+#include "services/CanvasAdBannerAdapter.h"
+#include "services/LocalizedText.h"
+#include "services/SimulatedAdNetwork.h"
+#include "services/SoundClick.h"
+#include "services/SoundManager.h"
 
 void RegisterGameComponents() {
     auto& r = engine::ComponentRegistry::Instance();
@@ -14,4 +28,18 @@ void RegisterGameComponents() {
     r.Register<CanvasMainInstant>();
     r.Register<DisableObjectSeconds>();
     r.Register<PointerButton>();
+    // Core services and economy
+    r.Register<CoinsMapper>();
+    r.Register<EnergyController>();
+    r.Register<EnergyView>();
+    r.Register<ViewEnergyPanel>();
+    r.Register<MenuXPContainer>();
+    r.Register<AdMediationWrapper>();
+    r.Register<AdsManager>();
+    r.Register<ButtonLanguage>();
+    r.Register<CanvasAdBannerAdapter>();
+    r.Register<LocalizedText>();
+    r.Register<SimulatedAdNetwork>();
+    r.Register<SoundClick>();
+    r.Register<SoundManager>();
 }

@@ -1,0 +1,26 @@
+// Extensions: small shared helpers of the game. Randomize is the one list shuffle used by the
+// catalogue, the letter grid and question generation, so every shuffle draws from the
+// engine's random source in the same way and tests with a fixed seed see the same orders.
+#pragma once
+
+#include <cstddef>
+#include <utility>
+
+#include "engine/platform/Random.h"
+
+class Extensions {
+public:
+    // For n elements, 2·n times: draw a position uniformly from 0 to n - 1 and swap the first
+    // element with it. Not a uniform shuffle, but the one the game's orders depend on.
+    // Works on any list with size() and operator[] (vectors, strings, arrays); returns it.
+    template <class List>
+    static List& Randomize(List& list) {
+        const int n = static_cast<int>(list.size());
+        if (n < 2) return list;
+        for (int k = 0; k < 2 * n; ++k) {
+            int i = engine::Random::Range(0, n);
+            if (i != 0) std::swap(list[0], list[static_cast<std::size_t>(i)]);
+        }
+        return list;
+    }
+};

@@ -1,0 +1,179 @@
+#include "content/Geography.h"
+
+#include <cstdint>
+
+#include "content/Extensions.h"
+#include "engine/ui/Image.h"
+
+using nlohmann::json;
+
+namespace {
+
+int Sign(int c) {
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+// Next code point of UTF-8 text; a malformed byte comes out alone, as itself.
+char32_t NextCodePoint(const std::string& s, std::size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    std::size_t extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+    if (extra == 0 || i + extra >= s.size()) {
+        ++i;
+        return c;
+    }
+    char32_t cp = c & (0x3F >> extra);
+    for (std::size_t k = 1; k <= extra; ++k) {
+        unsigned char d = static_cast<unsigned char>(s[i + k]);
+        if ((d & 0xC0) != 0x80) {
+            ++i;
+            return c;
+        }
+        cp = (cp << 6) | (d & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+// Latin letters with diacritics fold to their base letter ('?' keeps the character).
+constexpr char kLatin1[] =  // U+00C0 .. U+00FF
+    "aaaaaaaceeeeiiii"
+    "dnooooo?ouuuuyts"
+    "aaaaaaaceeeeiiii"
+    "dnooooo?ouuuuyty";
+constexpr char kLatinExtendedA[] =  // U+0100 .. U+017F
+    "aaaaaa"
+    "cccccccc"
+    "dddd"
+    "eeeeeeeeee"
+    "gggggggg"
+    "hhhh"
+    "iiiiiiiiii"
+    "ii"
+    "jj"
+    "kkk"
+    "llllllllll"
+    "nnnnnnnnn"
+    "oooooooo"
+    "rrrrrr"
+    "ssssssss"
+    "tttttt"
+    "uuuuuuuuuuuu"
+    "ww"
+    "yyy"
+    "zzzzzz"
+    "s";
+static_assert(sizeof(kLatin1) == 64 + 1 && sizeof(kLatinExtendedA) == 128 + 1);
+
+// A letter without case and accent (Latin and Cyrillic); other code points stay.
+char32_t Fold(char32_t c) {
+    if (c >= 'A' && c <= 'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xFF && kLatin1[c - 0xC0] != '?') return static_cast<char32_t>(kLatin1[c - 0xC0]);
+    if (c >= 0x100 && c <= 0x17F) return static_cast<char32_t>(kLatinExtendedA[c - 0x100]);
+    if (c == 0x401 || c == 0x451) return 0x435;     // ё sorts with е
+    if (c >= 0x410 && c <= 0x42F) return c + 0x20;  // А..Я
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;  // Ѐ..Џ
+    return c;
+}
+
+int CompareCulture(const std::string& a, const std::string& b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        char32_t x = Fold(NextCodePoint(a, i)), y = Fold(NextCodePoint(b, j));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    return Sign(a.compare(b));  // same letters: the exact text decides
+}
+
+}  // namespace
+
+int Geography::ComparerContinent::Compare(const Container& x, const Container& y) const {
+    return CompareCulture(x.Continent, y.Continent);
+}
+int Geography::ComparerCapital::Compare(const Container& x, const Container& y) const {
+    return Sign(x.Capital.compare(y.Capital));
+}
+int Geography::ComparerCountry::Compare(const Container& x, const Container& y) const {
+    return Sign(x.Country.compare(y.Country));
+}
+int Geography::ComparerArea::Compare(const Container& x, const Container& y) const {
+    return x.Area < y.Area ? -1 : x.Area > y.Area ? 1 : 0;
+}
+int Geography::ComparerPopulation::Compare(const Container& x, const Container& y) const {
+    return x.Population < y.Population ? -1 : x.Population > y.Population ? 1 : 0;
+}
+
+const Geography::RecordList& Geography::ActiveCountries() {
+    if (!availableCountries.empty()) return availableCountries;
+    for (const auto& c : Countries)
+        if (c && c->enabled) availableCountries.push_back(c);
+    return availableCountries;
+}
+
+Geography::RecordList Geography::GetRandomCountriesExcept(const Container& value, int /*count*/) {
+    RecordList result;
+    if (value.Country == "none") return result;
+    for (const auto& v : ActiveCountries()) {
+        if (v->Capital == "none" || v->Capital == value.Capital) continue;
+        bool taken = false;
+        for (const auto& r : result) taken = taken || r == v || r->Capital == v->Capital;
+        if (!taken) result.push_back(v);
+    }
+    Extensions::Randomize(result);
+    return result;
+}
+
+std::shared_ptr<const engine::GameObject> Geography::MakeTextMask(const engine::Sprite* mask) {
+    auto go = std::make_shared<engine::GameObject>("TextMaskGo");
+    go->rect.Stretch();
+    auto* image = go->AddComponent<engine::Image>();
+    image->sprite = mask;
+    image->raycastTarget = false;  // the mask lies over an answer button and must not take its taps
+    return go;
+}
+
+std::unique_ptr<Geography> Geography::Read(const json& document, ContentReader& reader) {
+    auto geography = std::make_unique<Geography>();
+    const json* countries = reader.Array(document, "", "Countries");
+    if (!countries) {
+        if (!document.contains("Countries")) reader.Fail("/Countries", "missing");
+        return geography;
+    }
+    for (std::size_t i = 0; i < countries->size(); ++i) {
+        const json& item = (*countries)[i];
+        std::string path = ContentReader::Step("/Countries", i);
+        if (!item.is_object()) {
+            reader.Fail(path, "expected a JSON object");
+            continue;
+        }
+        auto c = std::make_shared<Container>();
+        reader.String(item, path, "DATE_FORMAT", c->DATE_FORMAT);
+        reader.Bool(item, path, "enabled", c->enabled);
+        reader.String(item, path, "Continent", c->Continent);
+        reader.String(item, path, "Country", c->Country);
+        reader.String(item, path, "Capital", c->Capital);
+        std::string flag;
+        if (reader.String(item, path, "Flag", flag)) {
+            if (flag.empty())
+                reader.Fail(ContentReader::Step(path, "Flag"), "missing");
+            else
+                c->Flag = reader.Picture(flag, ContentReader::Step(path, "Flag"));
+        }
+        reader.Int(item, path, "Area", c->Area);
+        reader.Int(item, path, "Population", c->Population);
+        reader.String(item, path, "Birth", c->Birth);
+        reader.String(item, path, "ISO", c->ISO);
+        if (auto it = item.find("TextMaskGo"); it != item.end() && !it->is_null()) {
+            std::string maskPath = ContentReader::Step(path, "TextMaskGo");
+            if (!it->is_string())
+                reader.Fail(maskPath, "expected a text or null");
+            else if (const engine::Sprite* mask = reader.Picture(it->get<std::string>(), maskPath))
+                c->TextMaskGo = MakeTextMask(mask);
+        }
+        reader.Bool(item, path, "UseMaskInTitleLogo", c->UseMaskInTitleLogo);
+        reader.Bool(item, path, "UseMaskInLogoLetters", c->UseMaskInLogoLetters);
+        geography->Countries.push_back(std::move(c));
+    }
+    return geography;
+}

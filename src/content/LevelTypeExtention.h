@@ -1,0 +1,17 @@
+// LevelTypeExtention: what is fixed per question mode besides its list: the name key of each
+// mode ("Names", "Parts of the world", ...) and its localized display name. Used by the main
+// menu, the daily tasks and the new-mode announcement.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "content/LevelType.h"
+
+class LevelTypeExtention {
+public:
+    // The mode's display name in the current language; "" for a value outside 0..5.
+    static std::string Localize(LevelType levelType);
+    // The localization key of the mode's name; "" for a value outside 0..5.
+    static std::string_view NameKey(LevelType levelType);
+};

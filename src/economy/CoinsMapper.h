@@ -1,0 +1,36 @@
+// CoinsMapper: the coin balance's only way to change (ChangeByValue), and the animated coin
+// counter that stands on every screen showing the balance. A change that would take the
+// balance below zero is refused and changes nothing; callers read false as "not enough coins".
+#pragma once
+
+#include <cstdint>
+
+#include "engine/platform/Event.h"
+#include "engine/ui/Text.h"
+
+class CoinsMapper : public engine::ComponentT<CoinsMapper> {
+public:
+    static constexpr const char* kTypeName = "CoinsMapper";
+    static constexpr float kAnimationSeconds = 0.5f;
+
+    // Raised with the new balance after every successful change.
+    static inline engine::Event<int> OnCoinsUpdated;
+
+    engine::Text* textCoins = nullptr;
+    int tweenValue = 0;
+    std::uint64_t tweener = 0;  // the running counter animation, 0 when none
+
+    CoinsMapper() = default;
+    CoinsMapper(const CoinsMapper& other) : ComponentT(other), textCoins(other.textCoins) {}
+    ~CoinsMapper() override;
+
+    // Adds `value` (negative to spend); false and nothing changed when the sum would be below zero.
+    static bool ChangeByValue(int value);
+
+    void Reflect(engine::FieldVisitor& v) override { v.Field("textCoins", textCoins); }
+    void Awake() override;
+
+private:
+    void OnUpdated(int coins);
+    engine::Event<int>::Id subscription = 0;
+};

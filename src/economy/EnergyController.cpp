@@ -1,0 +1,158 @@
+#include "economy/EnergyController.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "content/QuizValues.h"
+#include "economy/EnergyView.h"
+#include "economy/ViewEnergyPanel.h"
+#include "engine/Engine.h"
+#include "engine/platform/DeviceClock.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "state/Vars.h"
+
+using namespace std::chrono;
+
+EnergyController::~EnergyController() {
+    if (_instance == this) _instance = nullptr;
+}
+
+EnergyController* EnergyController::Instance() {
+    if (!_instance && engine::Engine::Exists())
+        _instance = engine::Engine::Current()
+                        .Canvas()
+                        .CreateChild("_EnergyController")
+                        ->AddComponent<EnergyController>();
+    return _instance;
+}
+
+EnergyController::Seconds EnergyController::MinDate() {
+    return sys_days{year{1} / January / 1};
+}
+
+EnergyController::Seconds EnergyController::NowUtc() {
+    return floor<std::chrono::seconds>(engine::DeviceClock::Current().UtcNow());
+}
+
+std::string EnergyController::FormatTime(Seconds t) {
+    const auto day = floor<days>(t);
+    const year_month_day ymd{day};
+    const hh_mm_ss hms{t - day};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02u/%02u/%04d %02d:%02d:%02d", static_cast<unsigned>(ymd.month()),
+                  static_cast<unsigned>(ymd.day()), static_cast<int>(ymd.year()),
+                  static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                  static_cast<int>(hms.seconds().count()));
+    return buf;
+}
+
+std::optional<EnergyController::Seconds> EnergyController::ParseTime(const std::string& text) {
+    // Exactly "MM/dd/yyyy HH:mm:ss": every field has its fixed number of digits.
+    if (text.size() != 19) return std::nullopt;
+    const char* pattern = "dd/dd/dddd dd:dd:dd";
+    for (std::size_t i = 0; i < 19; ++i) {
+        const char c = text[i];
+        if (pattern[i] == 'd' ? (c < '0' || c > '9') : c != pattern[i]) return std::nullopt;
+    }
+    auto num = [&](std::size_t at, std::size_t len) {
+        int v = 0;
+        for (std::size_t i = at; i < at + len; ++i) v = v * 10 + (text[i] - '0');
+        return v;
+    };
+    const year_month_day ymd{year{num(6, 4)}, month{static_cast<unsigned>(num(0, 2))},
+                             day{static_cast<unsigned>(num(3, 2))}};
+    const int h = num(11, 2), m = num(14, 2), s = num(17, 2);
+    if (!ymd.ok() || num(6, 4) < 1 || h > 23 || m > 59 || s > 59) return std::nullopt;
+    return sys_days{ymd} + hours{h} + minutes{m} + std::chrono::seconds{s};
+}
+
+void EnergyController::Store(Seconds t) {
+    const std::string text = FormatTime(t);
+    Vars::TimeForEnergy.SetValue(text);
+    _dateTime = *ParseTime(text);  // whole seconds, exactly what the store holds
+    storedIdle = _dateTime == MinDate();
+}
+
+void EnergyController::Refresh() const {
+    if (EnergyView::actInfo) EnergyView::actInfo();
+}
+
+void EnergyController::Init() {
+    const QuizValues* q = QuizValues::Instance();
+    const QuizValues defaults;
+    if (!q) q = &defaults;
+    _maxEnergy = q->stockEnergy;
+    _secondToRestoreOneEnergy = static_cast<int>(std::trunc(q->timeInSecondNeedFromRestoreOneEnergy));
+    if (_secondToRestoreOneEnergy < 1) {
+        // A period of zero would hand out one unit every frame.
+        engine::Log::Warning(
+            "QuizValues: timeInSecondNeedFromRestoreOneEnergy must be at least 1 s; 600 s is used");
+        _secondToRestoreOneEnergy = 600;
+    }
+    std::string stored = Vars::TimeForEnergy.Value();
+    if (stored.empty()) {
+        Vars::TimeForEnergy.SetValue(kMinDateText);
+        stored = kMinDateText;
+    }
+    if (auto t = ParseTime(stored)) {
+        _dateTime = *t;
+        storedIdle = _dateTime == MinDate();
+    } else {
+        // Only this class writes the text, so this is a damaged save. Idle it is; below the cap
+        // a fresh period starts now, as a spend from idle would, so regeneration goes on.
+        engine::Log::Warning("Vars.TimeForEnergy: \"" + stored + "\" is not a time in the form " + format +
+                             "; energy regeneration restarts");
+        Store(Vars::energy.Value() < _maxEnergy ? NowUtc() : MinDate());
+    }
+    _isInited = true;
+}
+
+bool EnergyController::RemoveEnergy(int count) {
+    if (Vars::energy.Value() < count) {
+        if (ViewEnergyPanel* panel = ViewEnergyPanel::Instance()) panel->Show();
+        return false;
+    }
+    if (_dateTime == MinDate()) Store(NowUtc());
+    Vars::energy.SetValue(Vars::energy.Value() - count);
+    Refresh();
+    return true;
+}
+
+void EnergyController::AddEnergy(int count) {
+    if (count < 0) {
+        RemoveEnergy(-count);
+        return;
+    }
+    Vars::energy.SetValue(Vars::energy.Value() + count);
+    Refresh();
+}
+
+void EnergyController::AddEnergyMax() {
+    Vars::energy.SetValue(_maxEnergy);
+    Refresh();
+}
+
+std::chrono::seconds EnergyController::TimeSpanToRestoreOneEnergy() const {
+    if (!_isInited) return std::chrono::seconds(_secondToRestoreOneEnergy);
+    return std::chrono::seconds(static_cast<long long>(
+        std::trunc(static_cast<double>(_secondToRestoreOneEnergy) - _timeToAddEnergy.count())));
+}
+
+void EnergyController::Update() {
+    if (!_isInited) return;
+    if (Vars::energy.Value() < _maxEnergy) {
+        // In seconds: nanosecond clock values cannot reach back to the minimum date.
+        const auto now = engine::DeviceClock::Current().UtcNow();
+        const auto whole = floor<std::chrono::seconds>(now);
+        _timeToAddEnergy = duration<double>(static_cast<double>((whole - _dateTime).count()) +
+                                            duration<double>(now - whole).count());
+        if (_timeToAddEnergy.count() >= _secondToRestoreOneEnergy) {
+            AddEnergy(1);
+            Store(_dateTime + std::chrono::seconds(_secondToRestoreOneEnergy));
+            Refresh();
+        }
+    } else if (!storedIdle || _dateTime != MinDate()) {
+        Store(MinDate());
+    }
+}

@@ -1,0 +1,68 @@
+// AdMediationWrapper: the thin, always-present component over the ad mediation network. It
+// starts the network (with the age flags of the player), listens to its events and turns
+// them into a few single-slot callbacks that AdsManager fills per request. Its log lines
+// all carry the PREFIXLOG tag. Banner loads that fail are retried every 10 s by a timed
+// routine, so the frame loop never waits.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+class AdMediationWrapper : public engine::ComponentT<AdMediationWrapper> {
+public:
+    static constexpr const char* kTypeName = "AdMediationWrapper";
+    static constexpr const char* PREFIXLOG = "[AdMediationWrap] ";  // 18 characters
+    static const char* const APPID;                                 // build setting, 9 characters
+    static constexpr double kBannerRetrySeconds = 10;
+
+    std::function<void(bool)> InterstitialClosed;
+    std::function<void()> InterstitialOpen;
+    std::function<void()> RewardAccepted;
+    std::function<void()> RewardStart;
+    std::function<void()> RewardClose;
+    std::function<void()> AdNotAvailable;  // declared; never called
+
+    AdMediationWrapper() = default;
+    AdMediationWrapper(const AdMediationWrapper& other) : ComponentT(other) {}
+    ~AdMediationWrapper() override;
+
+    // The wrapper, made on first use.
+    static AdMediationWrapper* Instance();
+    // Makes a new scene object with the wrapper and starts its configuration routine.
+    static AdMediationWrapper* InitWrapperInstance();
+    static bool Exists() { return _instance != nullptr; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    void ShowVideo(const std::string& placement, const std::function<void()>& eventIfAdsReady = {});
+    void ShowInterstitial();
+    void RequestInterstitial();
+    void RequestRewardBasedVideo();
+    void LoadBanner();
+    void ShowBanner();
+    void HideBanner();
+    void DestroyBanner();
+    // The application was paused (true) or resumed.
+    void OnApplicationPause(bool paused);
+
+    bool GrantRewardPending() const { return _grantReward; }
+
+private:
+    engine::Routine Configure();
+    engine::Routine RetryBanner();
+    void Subscribe();
+    void Unsubscribe();
+    void Log(const std::string& message) const;
+
+    static inline AdMediationWrapper* _instance = nullptr;
+    bool _grantReward = false;
+    bool consentSubscribed = false;
+    std::vector<std::function<void()>> unsubscribe;
+    std::vector<std::function<void()>> unsubscribeConsent;
+    engine::RoutineHandle bannerRetry;
+};

@@ -1,0 +1,50 @@
+// AdsManager: the advertising facade the screens call. It applies the configuration's
+// switches (BannerAds, InterstitialAds, VideoAds; all off when no configuration could be
+// read) and hands each caller's callbacks to AdMediationWrapper. A rewarded video calls its
+// reward callback only once it was closed after the reward, then the close callback; when no
+// video can be shown nothing is called back, so callers never wait for one.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "engine/platform/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
+
+class AdsManager : public engine::ComponentT<AdsManager> {
+public:
+    static constexpr const char* kTypeName = "AdsManager";
+
+    static inline AdsManager* _instance = nullptr;
+    static inline bool bannerLoaded = false;  // declared; not used
+    static inline bool BannerIsShown = false;
+    static inline int watchedInterstitial = 0;  // declared; nothing updates it
+    // Raised when the banner has loaded (the main menu then shows or hides it).
+    static inline engine::Event<> OnBannerLoaded;
+    // Raised when the banner is shown (with its size in screen pixels) or hidden.
+    static inline engine::Event<bool, std::optional<engine::Vector2>> OnBannerAction;
+    static inline int rewardedAdNumber = 0;
+    static inline int intersitialAdNumber = 0;
+    static inline bool CanShowBanner = true;
+
+    AdsManager() = default;
+    AdsManager(const AdsManager& other) : ComponentT(other) {}
+    ~AdsManager() override;
+
+    // The manager: found in the scene, or made on a new object (which also makes the wrapper).
+    static AdsManager* Initialize();
+
+    static bool IsInterstitialAvailable();
+    static bool IsRewardedVideoAvailable();
+    // Each callback may be empty. Only with a configuration whose VideoAds is set.
+    static void ShowRewardedVideoImpl(std::function<void()> AdStart, std::function<void()> AdClosed,
+                                      std::function<void()> AdRewarded);
+    // Only with a configuration whose InterstitialAds is set; AdClosed is called however it closed.
+    static void ShowInterstitialImpl(std::function<void()> OnOpened, std::function<void()> AdClosed);
+    static void ShowBannerImpl();
+    static void HideBannerImpl();
+
+    // Back to the start-of-process state (a new engine, tests).
+    static void Reset();
+};

@@ -1,0 +1,35 @@
+// ButtonLanguage: a button of the settings screen that switches the game to its language.
+// A press announces the choice, switches the language and marks the notifications as not
+// scheduled, so the notification service schedules them again with texts in the new
+// language (it listens to OnChangeLanguage).
+#pragma once
+
+#include "engine/platform/Event.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "services/SystemLanguage.h"
+
+class ButtonLanguage : public engine::ComponentT<ButtonLanguage> {
+public:
+    static constexpr const char* kTypeName = "ButtonLanguage";
+
+    // Raised with the button's language before the switch.
+    static inline engine::Event<SystemLanguage> OnChangeLanguage;
+
+    SystemLanguage language = SystemLanguage::English;
+    engine::Button* button = nullptr;  // own Button when not set
+    engine::Text* text = nullptr;
+
+    ButtonLanguage() = default;
+    ButtonLanguage(const ButtonLanguage& other)
+        : ComponentT(other), language(other.language), button(other.button), text(other.text) {}
+
+    void Reflect(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnPress();
+
+private:
+    engine::Event<>::Id listener = 0;
+};

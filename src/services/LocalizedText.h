@@ -1,0 +1,40 @@
+// LocalizedText: a text element whose content is a localisation key. It looks the key up
+// when enabled and again after every language change, so a layout names keys and shows the
+// current language. Code may set the fill-ins for "*" and "+" (a number, a name).
+#pragma once
+
+#include <string>
+
+#include "engine/platform/Event.h"
+#include "engine/ui/Text.h"
+
+class LocalizedText : public engine::ComponentT<LocalizedText> {
+public:
+    static constexpr const char* kTypeName = "LocalizedText";
+
+    std::string key;
+    engine::Text* text = nullptr;  // own Text when not set
+    std::string star;              // replaces every "*" when not empty
+    std::string plus;              // replaces every "+" when not empty
+
+    LocalizedText() = default;
+    LocalizedText(const LocalizedText& other);
+    ~LocalizedText() override;
+
+    void Reflect(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void SetKey(std::string value);
+    void SetArgs(std::string starValue, std::string plusValue = {});
+    // Looks the key up again and writes the text.
+    void Refresh();
+
+    // The localized text of `key` with its fill-ins.
+    static std::string Format(const std::string& key, const std::string& star, const std::string& plus = {});
+
+private:
+    void Unsubscribe();
+    engine::Event<const std::string&>::Id subscription = 0;
+};

@@ -1,0 +1,221 @@
+#include "services/SoundManager.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tweens/Tweens.h"
+#include "engine/ui/Layout.h"
+
+namespace {
+
+// Played length when a file cannot be measured: long enough for any effect the game has.
+constexpr float kUnknownLength = 3.f;
+
+std::string ShortName(const engine::AudioClip& clip) {
+    auto slash = clip.name.rfind('/');
+    return slash == std::string::npos ? clip.name : clip.name.substr(slash + 1);
+}
+
+std::uint64_t Le(const std::string& b, std::size_t at, int bytes) {
+    std::uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+// Seconds of an Ogg Vorbis or RIFF WAVE file; 0 when it cannot tell.
+float MeasureFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (b.size() >= 12 && b.compare(0, 4, "RIFF") == 0 && b.compare(8, 4, "WAVE") == 0) {
+        std::uint64_t byteRate = 0, dataSize = 0;
+        for (std::size_t at = 12; at + 8 <= b.size();) {
+            std::uint64_t size = Le(b, at + 4, 4);
+            if (b.compare(at, 4, "fmt ") == 0 && at + 20 <= b.size()) byteRate = Le(b, at + 16, 4);
+            if (b.compare(at, 4, "data") == 0) dataSize = std::min<std::uint64_t>(size, b.size() - at - 8);
+            at += 8 + size + (size & 1);
+        }
+        return byteRate ? static_cast<float>(static_cast<double>(dataSize) / static_cast<double>(byteRate))
+                        : 0.f;
+    }
+    if (b.size() >= 64 && b.compare(0, 4, "OggS") == 0) {
+        auto id = b.find("\x01vorbis", 0);
+        auto last = b.rfind("OggS");
+        if (id == std::string::npos || id + 16 > b.size() || last + 14 > b.size()) return 0.f;
+        std::uint64_t rate = Le(b, id + 12, 4);
+        std::uint64_t granule = Le(b, last + 6, 8);
+        return rate ? static_cast<float>(static_cast<double>(granule) / static_cast<double>(rate)) : 0.f;
+    }
+    return 0.f;
+}
+
+}  // namespace
+
+SoundManager::SoundManager(const SoundManager& other)
+    : ComponentT(other),
+      MusicMain(other.MusicMain),
+      MusicGamePlay(other.MusicGamePlay),
+      AnswearCorrect(other.AnswearCorrect),
+      AnswearWrong(other.AnswearWrong),
+      LevelWin(other.LevelWin),
+      LeveLose(other.LeveLose),
+      ButtonClick(other.ButtonClick),
+      volumeMusic(other.volumeMusic),
+      volumeSound(other.volumeSound) {}
+
+SoundManager::~SoundManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void SoundManager::Reflect(engine::FieldVisitor& v) {
+    v.Field("MusicMain", MusicMain);
+    v.Field("MusicGamePlay", MusicGamePlay);
+    v.Field("AnswearCorrect", AnswearCorrect);
+    v.Field("AnswearWrong", AnswearWrong);
+    v.Field("LevelWin", LevelWin);
+    v.Field("LeveLose", LeveLose);
+    v.Field("ButtonClick", ButtonClick);
+}
+
+void SoundManager::Awake() {
+    instance = this;
+    volumeMusic = 1;
+    volumeSound = 1;
+    engine::GameObject* m = gameObject().CreateChild("_music");
+    music = m->AddComponent<engine::AudioSource>();
+    music->playOnAwake = false;
+    for (int i = 0; i < kPoolSize; ++i) {
+        engine::GameObject* s = gameObject().CreateChild("_sound");
+        s->SetActive(false);
+        auto* source = s->AddComponent<engine::AudioSource>();
+        source->playOnAwake = false;
+        soundsStack.push_back(source);
+    }
+}
+
+void SoundManager::OnDestroy() {
+    engine::Tweens::Kill(this);  // pending releases point at this manager
+    if (instance == this) instance = nullptr;
+}
+
+void SoundManager::Play(const engine::AudioClip* clip) {
+    if (!clip) {
+        engine::Log::Warning("Clip is null!");
+        return;
+    }
+    engine::AudioSource* channel = nullptr;
+    if (!soundsStack.empty()) {
+        channel = soundsStack.back();
+        soundsStack.pop_back();
+    } else if (!soundsPlaing.empty()) {
+        engine::GameObject* copy =
+            engine::GameObject::Instantiate(soundsPlaing.front()->gameObject(), &gameObject());
+        copy->name = "Sound";
+        copy->SetActive(false);
+        channel = copy->GetComponent<engine::AudioSource>();
+        channel->Stop();
+        channel->clip = nullptr;
+        channel->loop = false;
+        channel->playOnAwake = false;
+    }
+    if (!channel) return;  // only when the pool was never made (no Awake yet)
+    channel->gameObject().name = "Sound [" + ShortName(*clip) + "]";
+    channel->clip = clip;
+    channel->volume = volumeSound;
+    channel->gameObject().SetActive(true);
+    channel->Play();
+    soundsPlaing.push_back(channel);
+    channel->gameObject().SetSiblingIndex(static_cast<int>(soundsPlaing.size()));
+
+    const std::uint64_t token = ++lastToken;
+    playTokens[channel] = token;
+    engine::Tweens::DelayedCall(ClipLength(clip), [this, channel, token] {
+        auto it = playTokens.find(channel);
+        if (it != playTokens.end() && it->second == token) Release(channel);
+    }).SetTarget(this);
+}
+
+void SoundManager::Release(engine::AudioSource* channel) {
+    auto it = std::find(soundsPlaing.begin(), soundsPlaing.end(), channel);
+    if (it == soundsPlaing.end()) return;
+    soundsPlaing.erase(it);
+    playTokens.erase(channel);
+    if (channel->IsPlaying()) channel->Stop();
+    channel->clip = nullptr;
+    channel->gameObject().name = "Sound";
+    channel->gameObject().SetActive(false);
+    soundsStack.push_back(channel);
+}
+
+void SoundManager::Stop(const engine::AudioClip* clip) {
+    for (auto* channel : soundsPlaing)
+        if (channel->clip == clip) {
+            Release(channel);
+            return;
+        }
+}
+
+void SoundManager::PlayMusic(bool gameplay) {
+    if (!music) return;
+    const engine::AudioClip* track = gameplay ? MusicGamePlay : MusicMain;
+    const bool playing = music->IsPlaying();
+    if (playing && music->clip == track) return;
+    if (!playing) StopMusic();
+    music->clip = track;
+    if (!track) {
+        engine::Log::Warning("Music clip is null");
+        return;
+    }
+    music->loop = true;
+    music->volume = volumeMusic;
+    music->gameObject().name = "Music [" + ShortName(*track) + "]";
+    music->gameObject().SetActive(true);
+    music->Play();
+}
+
+void SoundManager::StopMusic() {
+    if (!music || !music->IsPlaying()) return;
+    music->Stop();
+    music->clip = nullptr;
+    music->gameObject().name = "Music [None]";
+    music->gameObject().SetActive(false);
+}
+
+void SoundManager::SetMusicVolume(float volume) {
+    volumeMusic = volume;
+    if (music) music->SetVolume(volume);
+}
+
+void SoundManager::SetSoundVolume(float volume) {
+    volumeSound = volume;
+    for (auto* channel : soundsPlaing) channel->SetVolume(volume);
+}
+
+float SoundManager::ClipLength(const engine::AudioClip* clip) {
+    if (!clip) return 0;
+    if (clip->length > 0) return clip->length;
+    if (auto it = lengths.find(clip); it != lengths.end()) return it->second;
+    float seconds = 0;
+    if (engine::Engine::Exists())
+        if (auto file = engine::Engine::Current().GetResources().Find(clip->name, {".ogg", ".wav"}))
+            seconds = MeasureFile(*file);
+    if (seconds <= 0) {
+        engine::Log::Warning("sound '" + clip->name +
+                             "': its length cannot be read; its channel is freed after " +
+                             std::to_string(static_cast<int>(kUnknownLength)) + " s");
+        seconds = kUnknownLength;
+    }
+    lengths[clip] = seconds;
+    return seconds;
+}
+
+SoundManager* SoundManager::Ensure() {
+    if (instance || !engine::Engine::Exists()) return instance;
+    engine::Layouts::Load("services/SoundManager", &engine::Engine::Current().Canvas());
+    return instance;
+}

@@ -1,0 +1,66 @@
+// SoundManager: the game's one music channel and a pool of sound-effect channels, with a
+// volume for each kind. Ten effect channels are made at creation; when all are busy the
+// pool grows by cloning one. Every effect channel goes back to the pool after its clip's
+// length in real time, so a paused game (time scale 0) still frees them. The clips are
+// assigned in its layout (data/layouts/services/SoundManager.json); screens reach it through
+// `SoundManager::instance`.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/Component.h"
+
+class SoundManager : public engine::ComponentT<SoundManager> {
+public:
+    static constexpr const char* kTypeName = "SoundManager";
+    static constexpr int kPoolSize = 10;
+
+    const engine::AudioClip* MusicMain = nullptr;
+    const engine::AudioClip* MusicGamePlay = nullptr;
+    const engine::AudioClip* AnswearCorrect = nullptr;
+    const engine::AudioClip* AnswearWrong = nullptr;
+    const engine::AudioClip* LevelWin = nullptr;
+    const engine::AudioClip* LeveLose = nullptr;
+    const engine::AudioClip* ButtonClick = nullptr;
+
+    static inline SoundManager* instance = nullptr;
+
+    engine::AudioSource* music = nullptr;
+    std::vector<engine::AudioSource*> soundsStack;   // free effect channels
+    std::vector<engine::AudioSource*> soundsPlaing;  // busy ones, in start order
+    float volumeMusic = 1;
+    float volumeSound = 1;
+
+    SoundManager() = default;
+    SoundManager(const SoundManager& other);
+    ~SoundManager() override;
+
+    void Reflect(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+    void Play(const engine::AudioClip* clip);
+    // Frees the first channel playing `clip`, if any.
+    void Stop(const engine::AudioClip* clip);
+    // The gameplay track when `gameplay`, else the menu track; keeps playing when already on it.
+    void PlayMusic(bool gameplay);
+    void StopMusic();
+    void SetMusicVolume(float volume);
+    void SetSoundVolume(float volume);
+
+    // The manager, loading its layout under the canvas when there is none yet.
+    static SoundManager* Ensure();
+    // How long a clip plays, in seconds: its known length, else measured from its file.
+    float ClipLength(const engine::AudioClip* clip);
+
+private:
+    void Release(engine::AudioSource* channel);
+    std::unordered_map<const engine::AudioSource*, std::uint64_t> playTokens;  // stale releases do nothing
+    std::uint64_t lastToken = 0;
+    std::unordered_map<const engine::AudioClip*, float> lengths;
+};

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ServicesFixture.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+#include "services/ButtonLanguage.h"
+#include "services/LocalizationPackage.h"
+#include "services/LocalizedText.h"
+
+namespace {
+
+class LocalizationTest : public ServicesFixture {};
+
+// Start-up: the saved choice first, then the device's language, then English.
+TEST_F(LocalizationTest, StartUpChoosesSavedThenDeviceThenEnglish) {
+    struct Case {
+        const char* saved;
+        const char* language;  // LANGUAGE
+        const char* lang;      // LC_ALL
+        const char* expected;
+    } cases[] = {
+        {"", nullptr, "ru_RU.UTF-8", "Russian"},
+        {"", nullptr, "de_DE.UTF-8", "English"},  // unsupported device language
+        {"", nullptr, "C.UTF-8", "English"},      // no language at all
+        {"", "ru:en", "en_US.UTF-8", "Russian"},  // LANGUAGE comes first
+        {"Russian", nullptr, "en_US.UTF-8", "Russian"},
+        {"English", nullptr, "ru_RU.UTF-8", "English"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv e1("LANGUAGE", c.language);
+        ScopedEnv e2("LC_ALL", c.lang);
+        Localization::Reset();
+        Vars::Language.SetValue(c.saved);
+        EXPECT_EQ(Localization::CurrentLanguage(), c.expected) << c.saved << " / " << c.lang;
+        // A first choice from the device is remembered for the next start.
+        EXPECT_EQ(Vars::Language.Value(), std::string(c.saved).empty() ? c.expected : c.saved);
+    }
+}
+
+TEST_F(LocalizationTest, ChangeLanguageByNameAndByPlatformValue) {
+    std::vector<std::string> events;
+    auto id = Localization::OnLanguageChanged.Add([&](const std::string& s) { events.push_back(s); });
+
+    Localization::ChangeLanguage(std::string("Russian"));
+    EXPECT_EQ(Localization::LocalizeAsKey("YES"), "ДА");
+    Localization::ChangeLanguage(SystemLanguage::English);
+    EXPECT_EQ(Localization::LocalizeAsKey("YES"), "YES");
+    Localization::ChangeLanguage(SystemLanguage::Russian);
+    EXPECT_EQ(Vars::Language.Value(), "Russian");
+    Localization::ChangeLanguage(SystemLanguage::Unknown);  // the package's default language
+    EXPECT_EQ(Localization::CurrentLanguage(), "English");
+
+    // No culture matches: the default language is used, the request is kept for next time.
+    Localization::ChangeLanguage(std::string("Klingon"));
+    EXPECT_EQ(Localization::CurrentLanguage(), "English");
+    EXPECT_EQ(Vars::Language.Value(), "Klingon");
+    Localization::OnLanguageChanged.Remove(id);
+    EXPECT_EQ(events, (std::vector<std::string>{"Russian", "English", "Russian", "English", "English"}));
+}
+
+TEST_F(LocalizationTest, MissingKeyShowsTheKeyWithOneWarning) {
+    engine::LogCapture log;
+    EXPECT_EQ(Localization::LocalizeAsKey("No such key here"), "No such key here");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("Key [No such key here] not found in localization"));
+    log.Clear();
+    EXPECT_EQ(Localization::LocalizeAsKey("Get"), "Get");
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+}
+
+// Cultures named with a region, an empty text and a language file that is broken.
+TEST_F(LocalizationTest, RegionNamesEmptyTextsAndBrokenFiles) {
+    auto dir = std::filesystem::temp_directory_path() / ("mappora-lang-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "lang");
+    std::ofstream(dir / "lang/languages.json")
+        << R"J([{"code":"pt","name":"Portuguese (Brazil)"},{"code":"xx","name":"Broken"},{"code":"en","name":"English"}])J";
+    std::ofstream(dir / "lang/pt.json") << R"({"YES":"SIM","Empty":"","Number":5})";
+    std::ofstream(dir / "lang/xx.json") << "{ not json";
+    automation.reset();
+    engine.reset();
+    auto roots = testing_support::DataRoots();
+    roots.insert(roots.begin(), dir);
+    engine = std::make_unique<engine::Engine>(backend, roots, &prefs);
+    Localization::Reset();
+
+    std::string event;
+    auto id = Localization::OnLanguageChanged.Add([&](const std::string& s) { event = s; });
+    Localization::ChangeLanguage(std::string("Portuguese"));
+    EXPECT_EQ(event, "Portuguese");  // first word only
+    EXPECT_EQ(Localization::LocalizeAsKey("YES"), "SIM");
+    EXPECT_EQ(Localization::LocalizeAsKey("Empty"), "Empty");
+    EXPECT_EQ(Localization::LocalizeAsKey("Number"), "Number");
+
+    engine::LogCapture log;
+    auto fileWarnings = [&] {
+        int n = 0;
+        for (const auto& l : log.Lines()) n += l.text.find("xx.json") != std::string::npos;
+        return n;
+    };
+    Localization::ChangeLanguage(std::string("Broken"));
+    EXPECT_EQ(Localization::LocalizeAsKey("YES"), "YES");
+    EXPECT_GE(fileWarnings(), 1);
+    log.Clear();
+    Localization::ChangeLanguage(std::string("Broken"));  // the bad file is not read and reported again
+    EXPECT_EQ(fileWarnings(), 0);
+    Localization::OnLanguageChanged.Remove(id);
+    engine.reset();
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(LocalizationTest, LocalizedTextFollowsTheLanguage) {
+    Localization::ChangeLanguage(std::string("English"));
+    auto* root = Canvas().CreateChild("Labels");
+    auto* a = root->CreateChild("A");
+    auto* textA = a->AddComponent<engine::Text>();
+    auto* locA = a->AddComponent<LocalizedText>();
+    locA->SetKey("LEVEL *");
+    locA->SetArgs("12");
+    auto* b = root->CreateChild("B");
+    auto* textB = b->AddComponent<engine::Text>();
+    auto* locB = b->AddComponent<LocalizedText>();
+    locB->SetKey("Independence of * from + year");
+    locB->SetArgs("Chad", "1960");
+    EXPECT_EQ(textA->text, "LEVEL 12");
+    EXPECT_EQ(textB->text, "Chad has been independent since 1960");
+
+    b->SetActive(false);
+    Localization::ChangeLanguage(std::string("Russian"));
+    EXPECT_EQ(textA->text, "УРОВЕНЬ 12");
+    EXPECT_EQ(textB->text, "Chad has been independent since 1960");  // hidden: refreshed when shown
+    b->SetActive(true);
+    EXPECT_EQ(textB->text, "Chad — независимое государство с 1960 года");
+
+    // A clone follows the language on its own, and a destroyed one no longer listens.
+    auto* copy = engine::GameObject::Instantiate(*a, root);
+    a->Destroy();
+    Frame();
+    Localization::ChangeLanguage(std::string("English"));
+    EXPECT_EQ(copy->GetComponent<engine::Text>()->text, "LEVEL 12");
+}
+
+TEST_F(LocalizationTest, LanguageButtonSwitchesAndAsksForNotificationsAgain) {
+    Localization::ChangeLanguage(std::string("English"));
+    Vars::NotificationsScheduled.SetValue(true);
+    auto* obj = Canvas().CreateChild("Ru");
+    obj->AddComponent<engine::Button>();
+    auto* lb = obj->AddComponent<ButtonLanguage>();
+    lb->language = SystemLanguage::Russian;
+    obj->SetActive(false);
+    obj->SetActive(true);  // Awake ran before the fields were set; wire again
+    std::vector<SystemLanguage> raised;
+    auto id = ButtonLanguage::OnChangeLanguage.Add([&](SystemLanguage l) { raised.push_back(l); });
+    obj->GetComponent<engine::Button>()->Click();
+    ButtonLanguage::OnChangeLanguage.Remove(id);
+    EXPECT_EQ(raised, std::vector<SystemLanguage>{SystemLanguage::Russian});
+    EXPECT_EQ(Localization::LocalizeAsKey("NO"), "НЕТ");
+    EXPECT_FALSE(Vars::NotificationsScheduled.Value());
+
+    // Disabled, the button no longer switches.
+    Localization::ChangeLanguage(std::string("English"));
+    obj->SetActive(false);
+    obj->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(Localization::CurrentLanguage(), "English");
+}
+
+}  // namespace

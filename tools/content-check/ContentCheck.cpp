@@ -1,0 +1,451 @@
+#include "ContentCheck.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "content/Geography.h"
+#include "content/Groups.h"
+#include "content/LevelTypeExtention.h"
+#include "content/Levels.h"
+#include "content/QuizValues.h"
+#include "engine/assets/Resources.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/platform/Log.h"
+
+using nlohmann::json;
+
+namespace {
+
+struct Checker {
+    explicit Checker(const std::vector<std::filesystem::path>& r) : roots(r), store(backend, r) {}
+
+    std::vector<std::filesystem::path> roots;
+    engine::HeadlessBackend backend;
+    engine::Resources store;
+    std::vector<std::string> problems;
+
+    void Problem(const std::string& file, const std::string& path, const std::string& what) {
+        problems.push_back(file + ": " + (path.empty() ? "/" : path) + ": " + what);
+    }
+    void Take(const ContentReader& reader) {
+        problems.insert(problems.end(), reader.Errors().begin(), reader.Errors().end());
+    }
+    ContentReader Reader(const std::string& file) {
+        return ContentReader(
+            file, [this](std::string_view name) { return store.Load<engine::Sprite>(name, true); });
+    }
+
+    // A JSON file under the data roots (first root that has it), parsed without exceptions.
+    std::optional<json> Document(const std::string& name, const std::string& file) {
+        auto found = store.Find(name, {".json"});
+        if (!found) {
+            Problem(file, "", "missing");
+            return std::nullopt;
+        }
+        std::ifstream in(*found, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        json doc = json::parse(text.str(), nullptr, false);
+        if (doc.is_discarded()) {
+            Problem(file, "", "not valid JSON");
+            return std::nullopt;
+        }
+        if (!doc.is_object() && !doc.is_array()) {
+            Problem(file, "", "expected a JSON object");
+            return std::nullopt;
+        }
+        return doc;
+    }
+
+    template <class T>
+    std::unique_ptr<T> Asset() {
+        std::string file = T::FileLabel();
+        auto doc = Document("assets/" + std::string(T::kAssetName), file);
+        if (!doc) return nullptr;
+        ContentReader reader = Reader(file);
+        auto asset = T::FromJson(*doc, reader);
+        Take(reader);
+        return asset;
+    }
+};
+
+bool AllDigits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int CountOf(const std::string& s, char c) {
+    return static_cast<int>(std::count(s.begin(), s.end(), c));
+}
+
+// Positions of a list that the ordinary (non-review) levels ask in order, for a list of
+// `count` entries and I questions per level; review levels only repeat earlier positions.
+std::set<int> SequentialPositions(int count, int I) {
+    std::set<int> asked;
+    const int max = count - 1;
+    for (int m = 1; m <= max; ++m) {
+        if (m % 5 == 0 || m == I) continue;
+        int from, to;
+        if (m < I) {
+            from = I * (m - 1) + 1;
+            to = std::min(I * m + 1, max);
+        } else {
+            int q = m / I;
+            from = I * (m - q - 1) + 1;
+            to = std::min(from + I, max);
+        }
+        for (int p = from; p < to; ++p) asked.insert(p);
+    }
+    return asked;
+}
+
+void CheckKeys(Checker& c, const json& object, const std::string& file, const std::string& path,
+               const std::vector<std::pair<const char*, const char*>>& members) {
+    for (const auto& [key, type] : members) {
+        auto it = object.find(key);
+        std::string at = ContentReader::Step(path, key);
+        if (it == object.end()) {
+            c.Problem(file, at, "missing");
+            continue;
+        }
+        std::string t = type;
+        bool ok = t == "int"      ? it->is_number_integer()
+                  : t == "number" ? it->is_number()
+                  : t == "bool"   ? it->is_boolean()
+                  : t == "array"  ? it->is_array()
+                                  : it->is_string();
+        if (!ok)
+            c.Problem(file, at,
+                      t == "int"      ? "expected a whole number"
+                      : t == "number" ? "expected a number"
+                      : t == "bool"   ? "expected true or false"
+                      : t == "array"  ? "expected a list"
+                                      : "expected a text");
+    }
+}
+
+void CheckLevelTypeRows(Checker& c, const json& doc, const std::string& file, const char* key,
+                        const std::vector<std::pair<const char*, const char*>>& members) {
+    auto it = doc.find(key);
+    if (it == doc.end() || !it->is_array()) return;
+    std::set<int> seen;
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const json& row = (*it)[i];
+        std::string path = ContentReader::Step(ContentReader::Step("", key), i);
+        if (!row.is_object()) {
+            c.Problem(file, path, "expected a JSON object");
+            continue;
+        }
+        CheckKeys(c, row, file, path, members);
+        auto lt = row.find("levelType");
+        std::optional<LevelType> mode;
+        if (lt != row.end() && lt->is_string()) mode = LevelTypeFromName(lt->get<std::string>());
+        if (lt != row.end() && lt->is_number_integer() && lt->get<int>() >= 0 &&
+            lt->get<int>() < kLevelTypeCount)
+            mode = static_cast<LevelType>(lt->get<int>());
+        if (!mode)
+            c.Problem(file, ContentReader::Step(path, "levelType"),
+                      "not a mode (Title_Logo ... Logo_Letters)");
+        else if (!seen.insert(static_cast<int>(*mode)).second)
+            c.Problem(file, ContentReader::Step(path, "levelType"), "mode listed twice");
+    }
+}
+
+void CollectLayoutKeys(const json& node, const std::string& path,
+                       std::vector<std::pair<std::string, std::string>>& out) {
+    if (node.is_object()) {
+        auto type = node.find("type");
+        auto key = node.find("key");
+        if (type != node.end() && *type == "LocalizedText" && key != node.end() && key->is_string())
+            out.emplace_back(ContentReader::Step(path, "key"), key->get<std::string>());
+        for (auto it = node.begin(); it != node.end(); ++it)
+            CollectLayoutKeys(it.value(), ContentReader::Step(path, it.key()), out);
+    } else if (node.is_array()) {
+        for (std::size_t i = 0; i < node.size(); ++i)
+            CollectLayoutKeys(node[i], ContentReader::Step(path, i), out);
+    }
+}
+
+}  // namespace
+
+ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>& roots) {
+    // Loading pictures logs each missing one; the check reports them itself, with the path.
+    engine::LogCapture quiet;
+    Checker c(roots);
+    auto geo = c.Asset<Geography>();
+    auto levels = c.Asset<Levels>();
+    auto groups = c.Asset<Groups>();
+    auto values = c.Asset<QuizValues>();
+    const std::string geoFile = Geography::FileLabel();
+
+    // Texts.
+    const std::string enFile = "data/lang/en.json";
+    json en = json::object();
+    if (auto doc = c.Document("lang/en", enFile)) {
+        if (!doc->is_object())
+            c.Problem(enFile, "", "expected a JSON object");
+        else
+            en = *doc;
+    }
+    auto english = [&](const std::string& key) {
+        auto it = en.find(key);
+        return it != en.end() && it->is_string() && !it->get<std::string>().empty();
+    };
+    for (auto it = en.begin(); it != en.end(); ++it)
+        if (!it->is_string()) c.Problem(enFile, ContentReader::Step("", it.key()), "expected a text");
+
+    // The catalogue.
+    std::map<std::string, Geography::Record> byName;
+    std::map<const engine::Sprite*, std::string> flagOwner;
+    std::size_t active = 0, masks = 0;
+    if (geo) {
+        if (geo->Countries.empty()) c.Problem(geoFile, "/Countries", "no countries");
+        for (std::size_t i = 0; i < geo->Countries.size(); ++i) {
+            const auto& r = geo->Countries[i];
+            std::string path = ContentReader::Step("/Countries", i);
+            if (r->Country.empty() || r->Country == "none")
+                c.Problem(geoFile, ContentReader::Step(path, "Country"), "needs a name other than \"none\"");
+            else if (!byName.emplace(r->Country, r).second)
+                c.Problem(geoFile, ContentReader::Step(path, "Country"),
+                          "\"" + r->Country + "\" is listed twice");
+            if (r->Continent.empty()) c.Problem(geoFile, ContentReader::Step(path, "Continent"), "missing");
+            if (r->Capital.empty()) c.Problem(geoFile, ContentReader::Step(path, "Capital"), "missing");
+            if (!AllDigits(r->Birth))
+                c.Problem(geoFile, ContentReader::Step(path, "Birth"), "expected a year in decimal digits");
+            for (const auto& [field, key] : {std::pair<const char*, std::string>{"Country", r->Country},
+                                             {"Continent", r->Continent},
+                                             {"Capital", r->Capital}})
+                if (!key.empty() && key != "none" && !english(key))
+                    c.Problem(geoFile, ContentReader::Step(path, field),
+                              "\"" + key + "\" has no English text");
+            if (r->Flag && !flagOwner.emplace(r->Flag, r->Country).second)
+                c.Problem(geoFile, ContentReader::Step(path, "Flag"),
+                          "the flag of " + flagOwner[r->Flag] + " too");
+            if (r->enabled) ++active;
+            if (r->TextMaskGo) ++masks;
+        }
+    }
+
+    // Level lists: names, length, reachability in order and on the progress grid.
+    const std::string levelsFile = Levels::FileLabel();
+    std::string listCounts;
+    if (levels && geo) {
+        struct Named {
+            const char* key;
+            const Levels::List* list;
+        };
+        const Named lists[] = {{"list", &levels->list},
+                               {"listCatagoryTitle", &levels->listCatagoryTitle},
+                               {"listLogoLetters", &levels->listLogoLetters}};
+        for (const auto& [key, list] : lists)
+            for (std::size_t i = 0; i < list->size(); ++i) {
+                const std::string& name = (*list)[i].Country;
+                if (name != "none" && !byName.count(name))
+                    c.Problem(
+                        levelsFile,
+                        ContentReader::Step(ContentReader::Step(ContentReader::Step("", key), i), "Country"),
+                        "\"" + name + "\" is not a catalogue country");
+            }
+        for (int m = 0; m < kLevelTypeCount; ++m) {
+            auto mode = static_cast<LevelType>(m);
+            const Levels::List& list = levels->GetList(mode);
+            std::string where = m == 1 ? "/listCatagoryTitle" : m == 5 ? "/listLogoLetters" : "/list";
+            std::string modeName(LevelTypeName(mode));
+            listCounts += (m ? "/" : "") + std::to_string(list.size());
+            if (list.size() < active)
+                c.Problem(levelsFile, where,
+                          modeName + ": " + std::to_string(list.size()) + " entries, fewer than the " +
+                              std::to_string(active) + " active countries that random draws index");
+            std::set<std::string> asked;
+            for (int p : SequentialPositions(static_cast<int>(list.size()), levels->itemsInLevel))
+                asked.insert(list[static_cast<std::size_t>(p)].Country);
+            for (const auto& r : geo->Countries)
+                if (r->enabled && !asked.count(r->Country))
+                    c.Problem(levelsFile, where, modeName + ": " + r->Country + " is never asked in order");
+        }
+        std::set<std::string> grid;
+        for (std::size_t i = 1; i < levels->list.size(); ++i) grid.insert(levels->list[i].Country);
+        for (const auto& r : geo->Countries)
+            if (r->enabled && !grid.count(r->Country))
+                c.Problem(levelsFile, "/list", r->Country + " is not on the progress grid (entries 1 on)");
+    }
+
+    // Look-alike groups.
+    const std::string groupsFile = Groups::FileLabel();
+    if (groups && geo) {
+        for (std::size_t i = 0; i < groups->images.size(); ++i) {
+            const auto& g = groups->images[i];
+            std::string path = ContentReader::Step("/images", i);
+            if (g.sprites.size() < 2) c.Problem(groupsFile, path, "a group needs at least two pictures");
+            bool anyCountry = false;
+            for (std::size_t k = 0; k < g.sprites.size(); ++k) {
+                bool owned = flagOwner.count(g.sprites[k]) > 0;
+                anyCountry = anyCountry || owned;
+                // Without duplicatesNeeded a picture no country has can never be offered.
+                if (!owned && !g.duplicatesNeeded)
+                    c.Problem(groupsFile, ContentReader::Step(ContentReader::Step(path, "sprites"), k),
+                              "\"" + g.sprites[k]->name + "\" is no country's flag");
+            }
+            if (!anyCountry && !g.sprites.empty())
+                c.Problem(groupsFile, path, "no picture of the group is a country's flag; it is never used");
+        }
+        for (std::size_t i = 0; i < groups->texts.size(); ++i) {
+            const auto& g = groups->texts[i];
+            std::string path = ContentReader::Step("/texts", i);
+            if (g.values.size() < 2) c.Problem(groupsFile, path, "a group needs at least two names");
+            for (std::size_t k = 0; k < g.values.size(); ++k)
+                if (!byName.count(g.values[k]))
+                    c.Problem(groupsFile, ContentReader::Step(ContentReader::Step(path, "values"), k),
+                              "\"" + g.values[k] + "\" is not a catalogue country");
+        }
+    }
+
+    // Tuning values.
+    const std::string valuesFile = QuizValues::FileLabel();
+    if (values) {
+        std::set<std::string> heroes;
+        for (std::size_t i = 0; i < values->heroPrices.size(); ++i) {
+            const auto& h = values->heroPrices[i];
+            std::string path = ContentReader::Step(ContentReader::Step("/heroPrices", i), "heroName");
+            if (h.heroName.empty()) c.Problem(valuesFile, path, "missing");
+            if (!heroes.insert(h.heroName).second)
+                c.Problem(valuesFile, path, "\"" + h.heroName + "\" is listed twice");
+        }
+        if (!heroes.count("Postman_default"))
+            c.Problem(valuesFile, "/heroPrices", "the default hero Postman_default has no price");
+        for (int n = 1; n <= values->TotalNews; ++n) {
+            char key[16];
+            std::snprintf(key, sizeof key, "News_%03d", n);
+            if (!english(key))
+                c.Problem(valuesFile, "/TotalNews", std::string("fact ") + key + " has no English text");
+        }
+        if (values->DefaultLevelTime <= 0) c.Problem(valuesFile, "/DefaultLevelTime", "must be above 0");
+        if (values->DefaultLives <= 0) c.Problem(valuesFile, "/DefaultLives", "must be above 0");
+    }
+
+    // Mode names, shown in the menu and on daily tasks.
+    for (int m = 0; m < kLevelTypeCount; ++m) {
+        std::string key(LevelTypeExtention::NameKey(static_cast<LevelType>(m)));
+        if (!english(key))
+            c.Problem(enFile, ContentReader::Step("", key), "the name of a mode has no English text");
+    }
+
+    // PlayerXP, DailyTasks and the built-in configuration document.
+    if (auto doc = c.Document("assets/PlayerXP", "data/assets/PlayerXP.json"); doc && doc->is_object()) {
+        const std::string file = "data/assets/PlayerXP.json";
+        CheckKeys(
+            c, *doc, file, "",
+            {{"settings", "array"}, {"gameTypeOpening", "array"}, {"gameLevelTypeProgresses", "array"}});
+        if (auto s = doc->find("settings"); s != doc->end() && s->is_array()) {
+            if (s->empty()) c.Problem(file, "/settings", "needs at least one threshold");
+            for (std::size_t i = 0; i < s->size(); ++i)
+                if (!(*s)[i].is_number_integer() || (*s)[i].get<long long>() <= 0)
+                    c.Problem(file, ContentReader::Step("/settings", i), "expected a whole number above 0");
+        }
+        CheckLevelTypeRows(c, *doc, file, "gameTypeOpening",
+                           {{"openInXpLevel", "int"}, {"coinsPrice", "int"}});
+        CheckLevelTypeRows(c, *doc, file, "gameLevelTypeProgresses", {{"maxLevels", "int"}});
+    }
+    if (auto doc = c.Document("assets/DailyTasks", "data/assets/DailyTasks.json"); doc && doc->is_object()) {
+        const std::string file = "data/assets/DailyTasks.json";
+        CheckKeys(c, *doc, file, "",
+                  {{"TasksPerDay", "int"},
+                   {"QuestionsInTasks", "int"},
+                   {"TasksRefreshHours", "int"},
+                   {"TasksStartDayHour", "int"},
+                   {"RewardPerTask", "int"},
+                   {"RewardForAll", "int"},
+                   {"StartPercents", "array"}});
+        if (auto p = doc->find("StartPercents"); p != doc->end() && p->is_array()) {
+            if (p->size() != static_cast<std::size_t>(kLevelTypeCount))
+                c.Problem(file, "/StartPercents", "expected one weight per mode (6)");
+            for (std::size_t i = 0; i < p->size(); ++i)
+                if (!(*p)[i].is_number() || (*p)[i].get<double>() < 0)
+                    c.Problem(file, ContentReader::Step("/StartPercents", i),
+                              "expected a number of at least 0");
+        }
+        auto tasks = doc->find("TasksPerDay");
+        if (tasks != doc->end() && tasks->is_number_integer() &&
+            (tasks->get<int>() < 1 || tasks->get<int>() > kLevelTypeCount))
+            c.Problem(file, "/TasksPerDay", "expected 1 to 6: a batch holds one task per mode");
+    }
+    if (auto doc = c.Document("assets/config", "data/assets/config.json"); doc && doc->is_object())
+        CheckKeys(c, *doc, "data/assets/config.json", "",
+                  {{"CoinsRewardForLevel", "int"},
+                   {"VideoCoins", "int"},
+                   {"XpWin", "int"},
+                   {"XpLose", "int"},
+                   {"XpWinDaily", "int"},
+                   {"XpLoseDaily", "int"},
+                   {"AdInterMins", "number"},
+                   {"PromoActive", "bool"},
+                   {"BannerAds", "bool"},
+                   {"InterstitialAds", "bool"},
+                   {"VideoAds", "bool"}});
+
+    // Translations: every English key, with the same "*" and "+" fill-ins.
+    std::size_t languages = 0;
+    if (auto list = c.Document("lang/languages", "data/lang/languages.json")) {
+        if (!list->is_array()) c.Problem("data/lang/languages.json", "", "expected a list");
+        for (std::size_t i = 0; list->is_array() && i < list->size(); ++i) {
+            const json& entry = (*list)[i];
+            std::string path = ContentReader::Step("", i);
+            if (!entry.is_object() || !entry.contains("code") || !entry["code"].is_string()) {
+                c.Problem("data/lang/languages.json", path, "expected an object with a code");
+                continue;
+            }
+            ++languages;
+            std::string code = entry["code"].get<std::string>();
+            if (code == "en") continue;
+            std::string file = "data/lang/" + code + ".json";
+            auto tr = c.Document("lang/" + code, file);
+            if (!tr || !tr->is_object()) continue;
+            for (auto it = en.begin(); it != en.end(); ++it) {
+                if (!it->is_string()) continue;
+                std::string at = ContentReader::Step("", it.key());
+                auto t = tr->find(it.key());
+                if (t == tr->end() || !t->is_string() || t->get<std::string>().empty()) {
+                    c.Problem(file, at, "no translation");
+                    continue;
+                }
+                const std::string source = it->get<std::string>(), text = t->get<std::string>();
+                for (char mark : {'*', '+'})
+                    if (CountOf(text, mark) != CountOf(source, mark))
+                        c.Problem(file, at,
+                                  std::string("has ") + std::to_string(CountOf(text, mark)) + " \"" + mark +
+                                      "\" where English has " + std::to_string(CountOf(source, mark)));
+            }
+        }
+    }
+
+    // Layouts: every key of a LocalizedText has an English text.
+    std::size_t layoutKeys = 0;
+    for (const auto& name : c.store.List("layouts", {".json"})) {
+        std::string file = "data/" + name + ".json";
+        auto doc = c.Document(name, file);
+        if (!doc) continue;
+        std::vector<std::pair<std::string, std::string>> keys;
+        CollectLayoutKeys(*doc, "", keys);
+        layoutKeys += keys.size();
+        for (const auto& [path, key] : keys)
+            if (!english(key)) c.Problem(file, path, "\"" + key + "\" has no English text");
+    }
+
+    Result result;
+    std::ostringstream s;
+    s << (geo ? geo->Countries.size() : 0) << " countries (" << active << " active, " << masks
+      << " lettering masks), "
+      << "level lists by mode " << (listCounts.empty() ? "-" : listCounts) << " entries, "
+      << (groups ? groups->images.size() : 0) << " picture groups, " << (groups ? groups->texts.size() : 0)
+      << " name groups, " << en.size() << " English texts, " << languages << " languages, "
+      << (values ? values->TotalNews : 0) << " facts, " << layoutKeys << " layout keys: " << c.problems.size()
+      << (c.problems.size() == 1 ? " problem" : " problems");
+    result.summary = s.str();
+    result.problems = std::move(c.problems);
+    return result;
+}

@@ -1,0 +1,167 @@
+#include "SvgParser.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+void RemoveAll(std::string& s, std::string_view what) {
+    for (std::size_t at; (at = s.find(what)) != std::string::npos;) s.erase(at, what.size());
+}
+
+// Replaces what could leave the output folder or hide the file.
+std::string SafePart(std::string_view text) {
+    std::string out;
+    for (char ch : text) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        bool bad = c < 0x20 || c == 0x7f || ch == '/' || ch == '\\' || ch == ':' || ch == '*' || ch == '?' ||
+                   ch == '"' || ch == '<' || ch == '>' || ch == '|';
+        out += bad ? '_' : ch;
+    }
+    for (std::size_t at; (at = out.find("..")) != std::string::npos;) out.replace(at, 2, "_");
+    return out;
+}
+
+}  // namespace
+
+SvgParser::SvgParser()
+    : startLines{
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" id=\"svg2985\" "
+          "viewBox=\"82.992 45.607 2528.5721 1428.3294\" width=\"2560\" height=\"1314\">",
+          "<circle cx=\"1\" cy=\"1\" r=\"2\" stroke=\"black\" stroke-width=\"2\" opacity=\"0.0\"/>",
+          "<circle cx=\"2720\" cy=\"1460\" r=\"1\" stroke=\"black\" stroke-width=\"2\" opacity=\"0.0\"/>",
+          "",
+      },
+      Styles{
+          {"circlexx", ".circlexx { fill: #e0e0e0;   opacity: 0;   stroke: #000000;   stroke-width: 0.5; }"},
+          {"subxx", ".subxx { opacity: 0;   stroke-width: 0.3;}"},
+          {"noxx", ".noxx {fill: #e0e0e0;   opacity: 0;   stroke: #000000;   stroke-width: 0.5; }"},
+          {"landxx", ".landxx { fill: #e0e0e0;   fill-rule: evenodd;   stroke: #ffffff;   stroke-width: 0.5; }"},
+          {"coastxx", ".coastxx { fill: #e0e0e0;   fill-rule: evenodd;   stroke: #ffffff;   stroke-width: 0.3; }"},
+          {"limitxx", ".limitxx { fill: #e0e0e0;   fill-rule: evenodd;   stroke: #ffffff;   stroke-width: 0; }"},
+          {"unxx", ".unxx { fill: #e0e0e0;   opacity: 0;   stroke: #000000;   stroke-width: 0.3; }"},
+          {"antxx", ".antxx { fill: #e0e0e0;   fill-rule: evenodd;   stroke: #ffffff;   stroke-width: 0; }"},
+          {"oceanxx",
+           ".oceanxx { color: #000000;   fill: #ffffff;   opacity: 1;   stroke: #000;   stroke-width: 0.5;   "
+           "stroke-miterlimit: 1; }"},
+      } {}
+
+std::vector<std::string> SvgParser::Lines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string SvgParser::FileName(std::string_view title, std::string_view code) {
+    std::string name = SafePart(title) + "_" + SafePart(code);
+    if (!name.empty() && name.front() == '.') name.front() = '_';
+    // Room for ".svg" within the usual 255-byte limit, cut on a UTF-8 character boundary.
+    constexpr std::size_t kMax = 200;
+    if (name.size() > kMax) {
+        std::size_t cut = kMax;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    return name + ".svg";
+}
+
+bool SvgParser::Split(const std::vector<std::string>& input, const Writer& write) const {
+    std::vector<std::string> usedStyles, element;
+    std::string title, code;
+    bool isPath = false;
+    int depth = 0;
+    for (std::string line : input) {
+        std::size_t first = line.find_first_not_of(" \t");
+        line.erase(0, first == std::string::npos ? line.size() : first);  // trailing blanks stay
+        // Classes are collected on every line, also between countries: their rules go into the
+        // next country's file.
+        for (const auto& [key, rule] : Styles)
+            if (line.find(" class=\"" + key) != std::string::npos &&
+                std::find(usedStyles.begin(), usedStyles.end(), key) == usedStyles.end())
+                usedStyles.push_back(key);
+
+        if (!element.empty()) {
+            bool closes = (isPath && line == "</path>") || (!isPath && line == "</g>");
+            if (closes && depth > 1) {
+                element.push_back(line);
+                --depth;
+            } else if (closes) {
+                std::vector<std::string> out(startLines.begin(), startLines.end());
+                if (!usedStyles.empty()) {
+                    out.push_back("<style id=\"style_css_sheet\" type=\"text / css\">");
+                    // Rules stand in the reverse order of their first use.
+                    for (auto it = usedStyles.rbegin(); it != usedStyles.rend(); ++it)
+                        for (const auto& [key, rule] : Styles)
+                            if (key == *it) out.push_back(rule);
+                    out.push_back("</style>");
+                }
+                out.insert(out.end(), element.begin(), element.end());
+                out.push_back(line);
+                out.push_back("</svg>");
+                if (!write(FileName(title, code), out)) return false;
+                element.clear();
+                usedStyles.clear();
+                title.clear();
+                code.clear();
+            } else {
+                element.push_back(line);
+                if (title.empty() && StartsWith(line, "<title>")) {
+                    title = line;
+                    RemoveAll(title, "<title>");
+                    RemoveAll(title, "</title>");
+                }
+                if (StartsWith(line, "<g id=\"")) ++depth;
+            }
+        } else if (StartsWith(line, "<path id=\"") || StartsWith(line, "<g id=\"")) {
+            isPath = StartsWith(line, "<path id=\"");
+            element.push_back(line);
+            depth = isPath ? 0 : 1;
+            if (code.empty()) code = line.substr(line.find('"') + 1, 2);
+        }
+    }
+    return true;
+}
+
+bool SvgParser::Update(const std::filesystem::path& artFolder, std::string& error) {
+    if (!parse) return true;
+    parse = false;
+    std::filesystem::path master = artFolder / worldMapName;
+    std::ifstream in(master, std::ios::binary);
+    if (!in) {
+        error = master.string() + ": cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::filesystem::path outFolder = artFolder / "Countries";
+    std::error_code ec;
+    std::filesystem::create_directories(outFolder, ec);
+    if (ec) {
+        error = outFolder.string() + ": " + ec.message();
+        return false;
+    }
+    return Split(Lines(text.str()), [&](const std::string& name, const std::vector<std::string>& lines) {
+        std::filesystem::path file = outFolder / std::filesystem::u8path(name);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        for (const auto& l : lines) out << l << '\n';
+        out.flush();
+        if (!out) {
+            error = file.string() + ": cannot be written";
+            return false;
+        }
+        return true;
+    });
+}
