@@ -1,5 +1,8 @@
 #include "content/Geography.h"
 
+#include <string_view>
+#include <unordered_set>
+
 #include <cstdint>
 
 #include "content/Extensions.h"
@@ -114,12 +117,20 @@ const Geography::RecordList& Geography::ActiveCountries() {
 Geography::RecordList Geography::GetRandomCountriesExcept(const Container& value, int /*count*/) {
     RecordList result;
     if (value.Country == "none") return result;
-    for (const auto& v : ActiveCountries()) {
-        if (v->Capital == "none" || v->Capital == value.Capital) continue;
-        bool taken = false;
-        for (const auto& r : result) taken = taken || r == v || r->Capital == v->Capital;
-        if (!taken) result.push_back(v);
+    const RecordList& active = ActiveCountries();
+    if (capitalOwners.empty() && !active.empty()) {
+        // Of several countries with one capital only the first in catalogue order is taken.
+        std::unordered_set<std::string_view> capitals;
+        std::unordered_set<const Container*> records;
+        for (const auto& v : active) {
+            if (v->Capital == "none" || records.count(v.get()) || !capitals.insert(v->Capital).second) continue;
+            records.insert(v.get());
+            capitalOwners.push_back(v);
+        }
     }
+    result.reserve(capitalOwners.size());
+    for (const auto& v : capitalOwners)
+        if (v->Capital != value.Capital) result.push_back(v);
     Extensions::Randomize(result);
     return result;
 }

@@ -94,4 +94,7 @@ public:
 
 private:
     RecordList availableCountries;
+    // The first active country of each capital other than "none", built with availableCountries
+    // and, like it, kept for the run: the wrong-capital candidates come from it.
+    RecordList capitalOwners;
 };
