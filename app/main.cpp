@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "GameComponents.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Time.h"
 #include "engine/ui/Layout.h"
+#include "flow/CanvasMainInstant.h"
 
 namespace {
 
@@ -32,6 +34,8 @@ const char* kUsage =
     "  --headless             no window: with --script only\n"
     "  --software             use the software renderer\n"
     "  --seed N               fixed seed for the random source\n"
+    "  --level MODE N         start level N of MODE (Title_Logo, Category_Title, Logo_Country,\n"
+    "                         Logo_Title, Birth_2Correct, Logo_Letters) at once (development)\n"
     "  --verbose              print information lines of the log too\n"
     "  --help                 this text\n";
 
@@ -41,6 +45,7 @@ struct Options {
     bool framesGiven = false;
     bool headless = false, software = false, verbose = false;
     long seed = -1;
+    std::optional<CanvasMainInstant::DirectLevel> level;
 };
 
 int Usage(const std::string& problem) {
@@ -72,6 +77,15 @@ int Parse(int argc, char** argv, Options& o) {
             o.software = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--level") {
+            if (i + 2 >= argc) return Usage("--level needs a mode and a level number");
+            auto mode = LevelTypeFromName(argv[i + 1]);
+            long n = 0;
+            if (!mode) return Usage(std::string("unknown mode '") + argv[i + 1] + "'");
+            if (!ParseInt(argv[i + 2], n) || n < 1)
+                return Usage(std::string("--level needs a level number from 1, not '") + argv[i + 2] + "'");
+            o.level = CanvasMainInstant::DirectLevel{*mode, static_cast<int>(n)};
+            i += 2;
         } else if (a == "--data-dir" || a == "--layout" || a == "--screenshot" || a == "--script" || a == "--frames" ||
                    a == "--seed") {
             const char* v = value(a.c_str());
@@ -154,6 +168,7 @@ int main(int argc, char** argv) {
 
     engine::Engine eng(*backend, {MAPPORA_BUILD_DATA_DIR, MAPPORA_SOURCE_DATA_DIR}, &prefs);
     RegisterGameComponents();
+    CanvasMainInstant::directLevel = opt.level;
     if (!eng.GetResources().Find("fonts/NotoSans-Regular", {".ttf"})) {
         std::cerr << "mappora: required asset missing: data/fonts/NotoSans-Regular.ttf\n";
         return 1;

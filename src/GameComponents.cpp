@@ -20,7 +20,18 @@
 #include "services/SimulatedAdNetwork.h"
 #include "services/SoundClick.h"
 #include "services/SoundManager.h"
+// Letter entry
+#include "quiz/AnswearContainerLogoLetters.h"
+#include "quiz/AnswearLetter.h"
+#include "quiz/LetterPanelPreview.h"
 
+// Quiz screen
+#include "quiz/AnswearContainer.h"
+#include "quiz/QuestionContainer.h"
+#include "quiz/QuizGameBack.h"
+#include "quiz/QuizMainAnswear.h"
+#include "quiz/QuizMainHint.h"
+#include "quiz/ViewQuizMain.h"
 void RegisterGameComponents() {
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<ButtonActivePassive>();
@@ -42,4 +53,15 @@ void RegisterGameComponents() {
     r.Register<SimulatedAdNetwork>();
     r.Register<SoundClick>();
     r.Register<SoundManager>();
+    // Letter entry
+    r.Register<AnswearContainerLogoLetters>();
+    r.Register<AnswearLetter>();
+    r.Register<LetterPanelPreview>();
+    // Quiz screen
+    r.Register<AnswearContainer>();
+    r.Register<QuestionContainer>();
+    r.Register<QuizGameBack>();
+    r.Register<QuizMainAnswear>();
+    r.Register<QuizMainHint>();
+    r.Register<ViewQuizMain>();
 }

@@ -6,6 +6,7 @@
 #include "flow/DisableObjectSeconds.h"
 #include "flow/MonoView.h"
 #include "GameComponents.h"
+#include "state/Vars.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -119,7 +120,8 @@ TEST_F(ViewFrameworkTest, DisableObjectSecondsSwitchesOffAfterSevenSeconds) {
     EXPECT_FALSE(notice->ActiveSelf());
 }
 
-TEST_F(ViewFrameworkTest, InstantSceneShowsItsStartMenuAndPlayIsInertWithoutQuiz) {
+TEST_F(ViewFrameworkTest, InstantSceneShowsItsStartMenuAndPlayOpensTheQuiz) {
+    Vars::Reload();
     RegisterGameComponents();
     ASSERT_NE(Layouts::Load("scenes/instant", &Canvas()), nullptr);
     Frames(3);
@@ -127,7 +129,8 @@ TEST_F(ViewFrameworkTest, InstantSceneShowsItsStartMenuAndPlayIsInertWithoutQuiz
     EXPECT_FALSE(ActiveAt("Instant/Start"));
     EXPECT_FALSE(ActiveAt("Instant/Download"));
     EXPECT_TRUE(Tap("Instant/Menu/Play"));
-    EXPECT_TRUE(ActiveAt("Instant/Menu"));
+    EXPECT_FALSE(ActiveAt("Instant/Menu"));
+    EXPECT_TRUE(ActiveAt("Instant/Quiz"));
 }
 
 }  // namespace

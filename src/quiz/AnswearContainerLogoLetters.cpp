@@ -1,0 +1,478 @@
+#include "quiz/AnswearContainerLogoLetters.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/Extensions.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+
+namespace {
+
+// Length in bytes of the UTF-8 character starting with `lead`; 1 for a stray byte.
+std::size_t CharLength(unsigned char lead) {
+    if (lead >= 0xF0 && lead < 0xF8) return 4;
+    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+char32_t Decode(std::string_view s) {
+    const auto b = [&s](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[i])); };
+    switch (s.size()) {
+        case 2:
+            return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+        case 3:
+            return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+        case 4:
+            return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+        default:
+            return b(0);
+    }
+}
+
+void Encode(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Upper case without a culture: the same result on every device (no Turkish dotted I).
+char32_t Upper(char32_t c) {
+    if (c >= U'a' && c <= U'z') return c - 32;
+    if (c < 0xE0) return c;
+    if (c <= 0xFE) return c == 0xF7 ? c : c - 32;
+    if (c == 0xFF) return 0x178;
+    if (c >= 0x100 && c <= 0x17F) {
+        const bool oddLower = (c <= 0x137) || (c >= 0x14A && c <= 0x177);
+        const bool evenLower = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        if (c == 0x131) return U'I';
+        if (oddLower && (c & 1)) return c - 1;
+        if (evenLower && !(c & 1)) return c - 1;
+        return c;
+    }
+    if (c == 0x3C2) return 0x3A3;
+    if (c >= 0x3B1 && c <= 0x3CB) return c - 32;
+    if (c == 0x3AC) return 0x386;
+    if (c >= 0x3AD && c <= 0x3AF) return c - 37;
+    if (c == 0x3CC) return 0x38C;
+    if (c >= 0x3CD && c <= 0x3CE) return c - 63;
+    if (c >= 0x430 && c <= 0x44F) return c - 32;
+    if (c >= 0x450 && c <= 0x45F) return c - 80;
+    return c;
+}
+
+}  // namespace
+
+std::string AnswearContainerLogoLetters::ToUpperInvariant(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t len = std::min(CharLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        Encode(Upper(Decode(text.substr(i, len))), out);
+        i += len;
+    }
+    return out;
+}
+
+void AnswearContainerLogoLetters::SplitCharacters(std::string_view text, std::vector<std::string>& out) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t len = std::min(CharLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        out.emplace_back(text.substr(i, len));
+        i += len;
+    }
+}
+
+char AnswearContainerLogoLetters::RandomChar() {
+    // 65..89: A to Y; Z is never a random letter, so a Z tile always belongs to the name.
+    return static_cast<char>(engine::Random::Range(65, 90));
+}
+
+std::string AnswearContainerLogoLetters::RandomChars(int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += RandomChar();
+    return out;
+}
+
+AnswearContainerLogoLetters::GridPlan AnswearContainerLogoLetters::PlanGrid(int n) {
+    GridPlan plan;
+    plan.randomLetters = n % 2 != 0 ? 3 : 4;
+    plan.tiles = n + plan.randomLetters;
+    if (plan.tiles <= 6) {
+        plan.columns = 6;
+    } else if (plan.tiles <= 16) {
+        plan.columns = plan.tiles / 2;
+    } else {
+        while (plan.tiles % 3 != 0) {
+            ++plan.tiles;
+            ++plan.randomLetters;
+        }
+        plan.columns = plan.tiles / 3;
+    }
+    return plan;
+}
+
+void AnswearContainerLogoLetters::Awake() {
+    ReadTemplates();
+}
+
+void AnswearContainerLogoLetters::ReadTemplates() {
+    if (templatesRead) return;
+    templatesRead = true;
+    if (!wordLetters.empty() && wordLetters.front()) {
+        placeSize = wordLetters.front()->rectTransform().sizeDelta;
+        if (wordLetters.front()->text) placeFont = wordLetters.front()->text->fontSize;
+    }
+    if (gridLayout) tileCell = gridLayout->cellSize;
+    if (!allLetters.empty() && allLetters.front() && allLetters.front()->text)
+        tileFont = allLetters.front()->text->fontSize;
+}
+
+void AnswearContainerLogoLetters::OnEnable() {
+    if (subscription.on) return;
+    subscription.on = true;
+    subscription.letterClick =
+        AnswearLetter::OnLetterClick.Add([this](AnswearLetter* l) { OnLetterClick(l); });
+    if (buttonBackspace) subscription.backspace = buttonBackspace->onClick.Add([this] { Backspace(); });
+}
+
+void AnswearContainerLogoLetters::OnDisable() {
+    if (!subscription.on) return;
+    subscription.on = false;
+    AnswearLetter::OnLetterClick.Remove(subscription.letterClick);
+    if (buttonBackspace) buttonBackspace->onClick.Remove(subscription.backspace);
+}
+
+AnswearContainerLogoLetters::~AnswearContainerLogoLetters() {
+    // A panel destroyed while enabled must not leave its handler in the shared event.
+    if (subscription.on) AnswearLetter::OnLetterClick.Remove(subscription.letterClick);
+}
+
+void AnswearContainerLogoLetters::Update() {
+    if (!Interactable()) return;
+    const std::string& typed = engine::Input::TextTyped();
+    for (std::size_t i = 0; i < typed.size();) {
+        std::size_t len = std::min(CharLength(static_cast<unsigned char>(typed[i])), typed.size() - i);
+        char32_t c = Upper(Decode(std::string_view(typed).substr(i, len)));
+        i += len;
+        if (c == U' ') continue;
+        char buffer[4];
+        std::size_t n = 0;
+        // Encode into a stack buffer: typing must not allocate.
+        if (c < 0x80) {
+            buffer[n++] = static_cast<char>(c);
+        } else if (c < 0x800) {
+            buffer[n++] = static_cast<char>(0xC0 | (c >> 6));
+            buffer[n++] = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            buffer[n++] = static_cast<char>(0xE0 | (c >> 12));
+            buffer[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            buffer[n++] = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            continue;
+        }
+        if (AnswearLetter* tile = FirstVisibleTile(std::string_view(buffer, n))) OnLetterClick(tile);
+        if (!Interactable()) return;
+    }
+    if (engine::Input::GetKeyDown(engine::Key::Backspace)) Backspace();
+}
+
+void AnswearContainerLogoLetters::SetInteractable(bool value) {
+    if (canvasGroup) canvasGroup->interactable = value;
+}
+
+void AnswearContainerLogoLetters::SetAnswear(const std::string& answear) {
+    ReadTemplates();
+    answearValue = ToUpperInvariant(answear);
+    SplitCharacters(answearValue, answearChars);
+    PrepareWord();
+    PrepareTiles();
+    SetInteractable(true);
+    lockFirstLetter = false;
+    lockedPlace = -1;
+}
+
+AnswearLetter* AnswearContainerLogoLetters::Clone(AnswearLetter* previous) {
+    engine::GameObject& source = previous->gameObject();
+    engine::GameObject* parent = source.Parent();
+    engine::GameObject* copy = engine::GameObject::Instantiate(source, parent);
+    copy->SetSiblingIndex(source.SiblingIndex() + 1);
+    return copy->GetComponent<AnswearLetter>();
+}
+
+void AnswearContainerLogoLetters::PrepareWord() {
+    if (wordLetters.empty() || !wordLetters.front()) {
+        engine::Log::Error("AnswearContainerLogoLetters: no word place in the layout");
+        return;
+    }
+    for (std::size_t i = 0; i < answearChars.size(); ++i) {
+        if (wordLetters.size() <= i) {
+            AnswearLetter* copy = Clone(wordLetters[i - 1]);
+            if (!copy) return;
+            wordLetters.push_back(copy);
+        }
+        AnswearLetter* place = wordLetters[i];
+        const bool space = answearChars[i] == " ";
+        place->Init(100 + static_cast<int>(i), answearChars[i]);
+        place->SetActive(true);
+        place->SetVisible(!space);
+        place->SetValue(space ? " " : "");
+    }
+    for (std::size_t i = answearChars.size(); i < wordLetters.size(); ++i) {
+        AnswearLetter* place = wordLetters[i];
+        place->Init(-1, "");
+        place->SetValue("");
+        place->SetVisible(false);
+        place->SetActive(false);
+    }
+    ArrangeWord();
+}
+
+void AnswearContainerLogoLetters::PrepareTiles() {
+    if (allLetters.empty() || !allLetters.front()) {
+        engine::Log::Error("AnswearContainerLogoLetters: no letter tile in the layout");
+        return;
+    }
+    tileChars = answearChars;
+    const bool hasSpace = std::find(tileChars.begin(), tileChars.end(), " ") != tileChars.end();
+    // However many spaces, the grid counts one: they take no cell of their own.
+    const int n = static_cast<int>(tileChars.size()) - (hasSpace ? 1 : 0);
+    const GridPlan plan = PlanGrid(n);
+    for (int k = 0; k < plan.randomLetters; ++k) tileChars.emplace_back(1, RandomChar());
+    Extensions::Randomize(tileChars);
+
+    for (std::size_t k = 0; k < tileChars.size(); ++k) {
+        if (allLetters.size() <= k) {
+            AnswearLetter* copy = Clone(allLetters[k - 1]);
+            if (!copy) return;
+            allLetters.push_back(copy);
+        }
+        AnswearLetter* tile = allLetters[k];
+        const bool space = tileChars[k] == " ";
+        tile->Init(static_cast<int>(k), tileChars[k]);
+        tile->SetActive(!space);
+        tile->SetVisible(!space);
+        tile->SetValue(tileChars[k]);
+    }
+    for (std::size_t k = tileChars.size(); k < allLetters.size(); ++k) {
+        AnswearLetter* tile = allLetters[k];
+        tile->Init(-1, "");
+        tile->SetValue("");
+        tile->SetActive(false);
+        tile->SetVisible(false);
+    }
+    FitTiles(plan.columns);
+}
+
+void AnswearContainerLogoLetters::FitTiles(int columns) {
+    if (!gridLayout) return;
+    gridLayout->constraintCount = columns;
+    const float width =
+        gridLayout->gameObject().Size().x - gridLayout->paddingLeft - gridLayout->paddingRight;
+    const float fit =
+        (width - gridLayout->spacing.x * static_cast<float>(columns - 1)) / static_cast<float>(columns);
+    const float scale = width > 0 ? std::min(1.f, fit / tileCell.x) : 1.f;
+    gridLayout->cellSize = {tileCell.x * scale, tileCell.y * scale};
+    const int font = std::max(12, static_cast<int>(std::lround(static_cast<float>(tileFont) * scale)));
+    for (AnswearLetter* tile : allLetters)
+        if (tile && tile->text) tile->text->fontSize = font;
+}
+
+void AnswearContainerLogoLetters::ArrangeWord() {
+    engine::GameObject* row = wordLetters.front()->gameObject().Parent();
+    if (!row) return;
+    const engine::Vector2 area = row->Size();
+    const float gap = placeSize.x * 0.1f;
+    const std::size_t count = answearChars.size();
+    if (count == 0) return;
+
+    // Words of the name as [first, last) ranges of places; spaces separate them.
+    struct Span {
+        std::size_t first, last;
+    };
+    Span words[64];
+    std::size_t wordCount = 0;
+    for (std::size_t i = 0; i < count && wordCount < 64;) {
+        while (i < count && answearChars[i] == " ") ++i;
+        if (i >= count) break;
+        std::size_t j = i;
+        while (j < count && answearChars[j] != " ") ++j;
+        words[wordCount++] = {i, j};
+        i = j;
+    }
+
+    // Greedy lines; shrink until every line fits the row and at most three lines are needed.
+    float scale = 1;
+    std::size_t lineStart[64];
+    std::size_t lineCount = 0;
+    for (int attempt = 0; attempt < 40; ++attempt, scale *= 0.93f) {
+        const float step = (placeSize.x + gap) * scale;
+        const std::size_t capacity =
+            static_cast<std::size_t>(std::max(1.f, std::floor((area.x + gap * scale) / step)));
+        lineCount = 0;
+        std::size_t used = 0;
+        bool fits = true;
+        for (std::size_t w = 0; w < wordCount; ++w) {
+            const std::size_t len = words[w].last - words[w].first;
+            if (len > capacity) fits = false;
+            if (lineCount == 0 || used + 1 + len > capacity) {
+                lineStart[lineCount++] = w;
+                used = len;
+            } else {
+                used += 1 + len;
+            }
+        }
+        const float height = static_cast<float>(lineCount) * placeSize.y * scale * 1.1f;
+        if (fits && lineCount <= 3 && height <= std::max(area.y, placeSize.y)) break;
+    }
+
+    const float w = placeSize.x * scale, h = placeSize.y * scale;
+    const float step = w + gap * scale;
+    const float lineStep = h * 1.1f;
+    const float top = (static_cast<float>(lineCount) * lineStep - (lineStep - h)) / 2;
+    const int font = std::max(12, static_cast<int>(std::lround(static_cast<float>(placeFont) * scale)));
+    for (std::size_t l = 0; l < lineCount; ++l) {
+        const std::size_t firstWord = lineStart[l];
+        const std::size_t endWord = l + 1 < lineCount ? lineStart[l + 1] : wordCount;
+        const std::size_t first = words[firstWord].first, last = words[endWord - 1].last;
+        const float lineWidth = static_cast<float>(last - first) * step - gap * scale;
+        const float y = top - h / 2 - static_cast<float>(l) * lineStep;
+        // Each line's places (spaces between its words included) sit centred in the row; a
+        // space that ends a line keeps its hidden cell beside it.
+        std::size_t end = endWord < wordCount ? words[endWord].first : count;
+        for (std::size_t i = (l == 0 ? 0 : first); i < end; ++i) {
+            AnswearLetter* place = wordLetters[i];
+            engine::RectTransform& r = place->rectTransform();
+            r.anchorMin = r.anchorMax = {0.5f, 0.5f};
+            r.pivot = {0.5f, 0.5f};
+            r.sizeDelta = {w, h};
+            const float x =
+                -lineWidth / 2 + w / 2 +
+                static_cast<float>(static_cast<std::ptrdiff_t>(i) - static_cast<std::ptrdiff_t>(first)) *
+                    step;
+            r.anchoredPosition = {x, y};
+            if (place->text) place->text->fontSize = font;
+        }
+    }
+}
+
+AnswearLetter* AnswearContainerLogoLetters::FirstVisibleTile(std::string_view letter) const {
+    for (AnswearLetter* t : allLetters)
+        if (t && t->idValue.first >= 0 && t->IsActive() && t->IsVisible() && t->idValue.second == letter)
+            return t;
+    return nullptr;
+}
+
+AnswearLetter* AnswearContainerLogoLetters::FirstTileWith(std::string_view letter) const {
+    for (AnswearLetter* t : allLetters)
+        if (t && t->idValue.first >= 0 && t->idValue.second == letter) return t;
+    return nullptr;
+}
+
+bool AnswearContainerLogoLetters::FillFromTile(AnswearLetter* tile) {
+    for (std::size_t i = 0; i < wordLetters.size(); ++i) {
+        AnswearLetter* place = wordLetters[i];
+        if (!place->IsActive() || place->IsSpace() || !place->Value.empty()) continue;
+        place->SetValue(tile->idValue.second);
+        place->SetVisible(true);
+        place->SetLeterQuestionId(tile->idValue.first);
+        tile->SetVisible(false);
+        return true;
+    }
+    return false;
+}
+
+void AnswearContainerLogoLetters::OnLetterClick(AnswearLetter* letter) {
+    if (!letter || !Interactable()) return;
+    // The click event is shared by every letter: only this panel's visible tiles count.
+    if (std::find(allLetters.begin(), allLetters.end(), letter) == allLetters.end()) return;
+    if (letter->idValue.first < 0 || !letter->IsVisible()) return;
+    for (std::size_t i = 0; i < wordLetters.size(); ++i) {
+        AnswearLetter* place = wordLetters[i];
+        if (!place->IsActive() || place->IsSpace() || !place->Value.empty()) continue;
+        place->SetValue(letter->idValue.second);
+        place->SetLeterQuestionId(letter->idValue.first);
+        letter->SetVisible(false);
+        OnInput.Raise(static_cast<int>(i) + 1);
+        CheckWord();
+        return;
+    }
+}
+
+void AnswearContainerLogoLetters::Backspace() {
+    if (!Interactable()) return;
+    for (std::size_t i = wordLetters.size(); i-- > 0;) {
+        AnswearLetter* place = wordLetters[i];
+        if (place->Value.empty() || place->IsSpace()) continue;
+        if (lockFirstLetter && static_cast<int>(i) == lockedPlace) return;
+        for (AnswearLetter* t : allLetters)
+            if (t && t->idValue.first == place->QuestionLetterId) {
+                t->SetVisible(true);
+                break;
+            }
+        place->SetLeterQuestionId(-1);
+        place->SetValue("");
+        OnInput.Raise(static_cast<int>(i));
+        return;
+    }
+}
+
+void AnswearContainerLogoLetters::CheckWord() {
+    // Complete when every place of the word holds a letter; counted in places, not bytes,
+    // so letters of different UTF-8 lengths cannot make a short word look complete.
+    joined.clear();
+    std::size_t filled = 0;
+    for (AnswearLetter* place : wordLetters) {
+        if (!place->IsActive() || place->Value.empty()) break;
+        joined += place->Value;
+        ++filled;
+    }
+    if (filled != answearChars.size() || answearChars.empty()) return;
+    const bool right = joined == answearValue;
+    if (right) SetInteractable(false);
+    OnAnswear.Raise(right);
+}
+
+void AnswearContainerLogoLetters::UseHintValue(std::int32_t hintType) {
+    if (answearChars.empty()) return;
+    if (hintType == kHintFirstLetter) {
+        const std::string& c = answearChars.front();
+        AnswearLetter* tile = FirstVisibleTile(c);
+        if (!tile) tile = FirstTileWith(c);
+        if (!tile) return;
+        for (std::size_t i = 0; i < wordLetters.size(); ++i) {
+            AnswearLetter* place = wordLetters[i];
+            if (!place->IsActive() || place->IsSpace() || !place->Value.empty()) continue;
+            tile->SetVisible(false);
+            place->SetValue(c);
+            place->SetVisible(true);
+            place->SetLeterQuestionId(tile->idValue.first);
+            lockFirstLetter = true;
+            lockedPlace = static_cast<int>(i);
+            return;
+        }
+    } else if (hintType == kHintSkip) {
+        PrepareWord();
+        PrepareTiles();
+        for (const std::string& c : answearChars) {
+            if (c == " ") continue;
+            if (AnswearLetter* tile = FirstTileWith(c)) FillFromTile(tile);
+        }
+        OnInput.Raise(static_cast<int>(answearChars.size()));
+        CheckWord();
+    }
+}

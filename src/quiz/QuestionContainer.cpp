@@ -1,0 +1,140 @@
+#include "quiz/QuestionContainer.h"
+
+#include <charconv>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/tweens/Tweens.h"
+#include "quiz/QuizModes.h"
+#include "services/Localization.h"
+#include "services/LocalizedText.h"
+#include "state/Vars.h"
+
+namespace {
+std::string Translate(const std::string& key) {
+    return key.empty() ? std::string() : Localization::LocalizeAsKey(key);
+}
+// A whole decimal number or nothing, as the catalogue writes years.
+bool ParseYear(const std::string& text, int& out) {
+    out = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    if (ec != std::errc() || ptr != end || text.empty()) {
+        out = 0;
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+void QuestionContainer::Reflect(engine::FieldVisitor& v) {
+    v.Field("LevelTypes", LevelTypes);
+    v.Field("image", image);
+    v.Field("txtHeader", txtHeader);
+    v.Field("txt", txt);
+    v.Field("sprite", sprite);
+    v.Field("maskParentTransform", maskParentTransform);
+    v.Field("animation", animation);
+    v.Field("canvasGroup", canvasGroup);
+}
+
+void QuestionContainer::Awake() {
+    if (!animation) animation = GetComponent<engine::AnimationPlayer>();
+}
+
+void QuestionContainer::OnEnable() {
+    // Beginners see the panel come in; later players see it in place.
+    if (animation && Vars::XpLevel.Value() > 2) {
+        animation->Stop();
+        animation->JumpToEnd();
+    }
+}
+
+bool QuestionContainer::Serves(LevelType levelType) const {
+    return QuizModes::Contains(LevelTypes, levelType);
+}
+
+void QuestionContainer::SetQuestion(const ::Question& value) {
+    question = value;
+    const LevelType mode = value.LevelType();
+    const Geography::Record& country = value.Country();
+    if (sprite) {
+        sprite->gameObject().SetActive(QuizModes::Of(mode).pictureQuestion);
+        sprite->sprite = country ? country->Flag : nullptr;
+        if ((mode == LevelType::Logo_Letters || mode == LevelType::Logo_Title) && maskParentTransform) {
+            ClearMasks();
+            if (country && country->TextMaskGo) {
+                engine::GameObject* mask =
+                    engine::GameObject::Instantiate(*country->TextMaskGo, maskParentTransform);
+                mask->rect.Stretch();
+                // Drawn exactly over the flag: same rect, same aspect rule.
+                if (auto* image = mask->GetComponent<engine::Image>())
+                    image->preserveAspect = sprite->preserveAspect;
+            }
+        }
+    }
+    UpdateTexts();
+}
+
+void QuestionContainer::ClearMasks() {
+    if (!maskParentTransform) return;
+    for (const auto& child : maskParentTransform->Children()) child->Destroy();
+}
+
+engine::Tween& QuestionContainer::DoFade(float alpha, float time) {
+    if (txt) engine::Tweens::Fade(*txt, alpha, time);
+    if (txtHeader) engine::Tweens::Fade(*txtHeader, alpha, time);
+    if (canvasGroup) return engine::Tweens::Fade(*canvasGroup, alpha, time);
+    if (image) return engine::Tweens::Fade(*image, alpha, time);
+    return engine::Tweens::DelayedCall(
+        time, [] {}, false);
+}
+
+void QuestionContainer::UpdateTexts() {
+    if (!question) return;
+    const Geography::Record& country = question->Country();
+    std::string main, header;
+    switch (question->LevelType()) {
+        case LevelType::Title_Logo:
+            main = country ? Translate(country->Country) : std::string();
+            header = Translate("Country");
+            break;
+        case LevelType::Category_Title:
+            main = country ? Translate(country->Continent) : std::string();
+            break;
+        case LevelType::Logo_Country:
+        case LevelType::Logo_Letters:
+            main = country ? Translate(country->Continent) : std::string();
+            header = Translate("Continent");
+            break;
+        case LevelType::Logo_Title:
+            header = Translate("Country");
+            break;
+        case LevelType::Birth_2Correct: {
+            int year = 0;
+            isCorrectQuestion = country && ParseYear(country->Birth, year);
+            // 49 draws in 100 state the first fake's year instead. Without a fake the true
+            // year is stated, so the question still has an answer.
+            int r = engine::Random::Range(0, 100);
+            if (r > 50 && !question->Fakes().empty()) {
+                const Geography::Record& fake = question->Fakes().front();
+                if (fake)
+                    ParseYear(fake->Birth, year);
+                else
+                    year = 0;
+                isCorrectQuestion = false;
+            }
+            main = LocalizedText::Format("Independence of * from + year",
+                                         country ? Translate(country->Country) : std::string(),
+                                         std::to_string(year));
+            header = Translate("Is it correct?");
+            break;
+        }
+        default:
+            engine::Log::Error("QuestionContainer: mode " +
+                               std::to_string(static_cast<int>(question->LevelType())) + " is out of range");
+            return;
+    }
+    if (txt) txt->SetText(std::move(main));
+    if (txtHeader) txtHeader->SetText(std::move(header));
+}

@@ -1,0 +1,994 @@
+#include "quiz/ViewQuizMain.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "content/LevelTypeExtention.h"
+#include "content/QuizValues.h"
+#include "economy/CoinsMapper.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Time.h"
+#include "engine/tweens/Tweens.h"
+#include "quiz/AnswearContainerLogoLetters.h"
+#include "quiz/QuizModes.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/Localization.h"
+#include "services/LocalizedText.h"
+#include "services/ServerConfig.h"
+#include "services/SoundManager.h"
+#include "state/Vars.h"
+
+namespace {
+const QuizValues& Values() {
+    static const QuizValues defaults;
+    const QuizValues* v = QuizValues::Instance();
+    return v ? *v : defaults;
+}
+int DefaultTime() {
+    return Values().DefaultLevelTime;
+}
+// "{0:F0}": whole seconds, halves away from zero.
+int Rounded(float value) {
+    return static_cast<int>(std::lround(value));
+}
+void WriteNumber(engine::Text* text, int value) {
+    if (!text) return;
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%d", value);
+    if (text->text != buffer) text->text = buffer;
+}
+const std::vector<QuizMainAnswear*> kNoAnswears;
+}  // namespace
+
+ViewQuizMain::ViewQuizMain(const ViewQuizMain& other)
+    : ComponentT(other),
+      canvasGroup(other.canvasGroup),
+      go5Levels(other.go5Levels),
+      backgroundTypes(other.backgroundTypes),
+      backgroundObjects(other.backgroundObjects),
+      postmanAnimator(other.postmanAnimator),
+      postmanBtnVideo(other.postmanBtnVideo),
+      lives(other.lives),
+      imageQuestion(other.imageQuestion),
+      textQuestion(other.textQuestion),
+      textProgress(other.textProgress),
+      imgProgress(other.imgProgress),
+      textTimer(other.textTimer),
+      textLevel(other.textLevel),
+      textHeaderAllInOne(other.textHeaderAllInOne),
+      questionContainers(other.questionContainers),
+      answearContainers(other.answearContainers),
+      anwearLetters(other.anwearLetters),
+      hintBtns(other.hintBtns),
+      levelType(other.levelType),
+      quizBack(other.quizBack),
+      rectsStartAnimation(other.rectsStartAnimation),
+      btnPause(other.btnPause),
+      pauseView(other.pauseView),
+      resultView(other.resultView),
+      go5LevelsPlay(other.go5LevelsPlay),
+      goNoCoinsBubble(other.goNoCoinsBubble),
+      hintAnimation(other.hintAnimation),
+      clipCorrect(other.clipCorrect),
+      clipWrong(other.clipWrong),
+      hideNonCorrectTime(other.hideNonCorrectTime),
+      hideNonCorrectEase(other.hideNonCorrectEase),
+      pauseBeforeTotalLose(other.pauseBeforeTotalLose),
+      levelId(other.levelId) {}
+
+ViewQuizMain::~ViewQuizMain() {
+    // The shared events outlive every screen; a screen torn down without being disabled
+    // first (the scene going away) must not stay subscribed.
+    if (subAnswer) QuizMainAnswear::OnButtonClick.Remove(subAnswer);
+    if (subHint) QuizMainHint::OnHintClick.Remove(subHint);
+    if (subLanguage) Localization::OnLanguageChanged.Remove(subLanguage);
+    // Delayed steps and the intro call back into this view; none may outlive it.
+    if (engine::Engine::Exists()) {
+        engine::Tweens::Kill(this);
+        if (introSequence) engine::Tweens::Current().Kill(introSequence);
+    }
+}
+
+void ViewQuizMain::Reflect(engine::FieldVisitor& v) {
+    MonoView::Reflect(v);
+    v.Field("canvasGroup", canvasGroup);
+    v.Field("go5Levels", go5Levels);
+    v.Field("go5LevelsPlay", go5LevelsPlay);
+    v.Field("backgroundTypes", backgroundTypes);
+    v.Field("backgroundObjects", backgroundObjects);
+    v.Field("postmanAnimator", postmanAnimator);
+    v.Field("postmanBtnVideo", postmanBtnVideo);
+    v.Field("goNoCoinsBubble", goNoCoinsBubble);
+    v.Field("lives", lives);
+    v.Field("imageQuestion", imageQuestion);
+    v.Field("textQuestion", textQuestion);
+    v.Field("textProgress", textProgress);
+    v.Field("imgProgress", imgProgress);
+    v.Field("textTimer", textTimer);
+    v.Field("textLevel", textLevel);
+    v.Field("textHeaderAllInOne", textHeaderAllInOne);
+    v.Field("questionContainers", questionContainers);
+    v.Field("answearContainers", answearContainers);
+    v.Field("anwearLetters", anwearLetters);
+    v.Field("hintBtns", hintBtns);
+    v.Enum("levelType", levelType,
+           {"Title_Logo", "Category_Title", "Logo_Country", "Logo_Title", "Birth_2Correct", "Logo_Letters"});
+    v.Field("quizBack", quizBack);
+    v.Field("rectsStartAnimation", rectsStartAnimation);
+    v.Field("hintAnimation", hintAnimation);
+    v.Field("clipCorrect", clipCorrect);
+    v.Field("clipWrong", clipWrong);
+    v.Field("hideNonCorrectTime", hideNonCorrectTime);
+    v.Field("pauseBeforeTotalLose", pauseBeforeTotalLose);
+    v.Field("btnPause", btnPause);
+    v.Field("pauseView", pauseView);
+    v.Field("resultView", resultView);
+    v.Field("levelId", levelId);
+}
+
+void ViewQuizMain::Awake() {
+    if (go5Levels) go5Levels->SetActive(false);
+    backgrounds.clear();
+    for (std::size_t i = 0; i < backgroundObjects.size() && i < backgroundTypes.size(); ++i) {
+        auto lt = LevelTypeFromName(backgroundTypes[i]);
+        if (lt)
+            backgrounds.push_back({*lt, backgroundObjects[i]});
+        else
+            engine::Log::Warning("ViewQuizMain: unknown mode '" + backgroundTypes[i] +
+                                 "' in backgroundTypes");
+    }
+    restPositions.clear();
+    for (auto* r : rectsStartAnimation)
+        restPositions.push_back(r ? r->rect.anchoredPosition : engine::Vector2{});
+    if (rectsStartAnimation.size() > 3 && rectsStartAnimation[3])
+        countUpText = rectsStartAnimation[3]->GetComponentInChildren<engine::Text>(true);
+    hidePending.assign(lives.size(), false);
+    if (go5LevelsPlay) go5LevelsPlay->AddListener([this] { Show(); });
+    MonoView::Awake();
+}
+
+void ViewQuizMain::OnEnable() {
+    subAnswer = QuizMainAnswear::OnButtonClick.Add([this](QuizMainAnswear* a) { OnBtnChoose(a); });
+    subHint = QuizMainHint::OnHintClick.Add([this](QuizMainHint* h) { OnBtnHint(h); });
+    if (anwearLetters) {
+        subLetter = anwearLetters->OnAnswear.Add([this](bool correct) { OnAnswearLetter(correct); });
+        subInput = anwearLetters->OnInput.Add([this](int count) { OnLetterInput(count); });
+    }
+    subLanguage = Localization::OnLanguageChanged.Add([this](const std::string& l) { OnChangedLanguage(l); });
+    if (postmanBtnVideo) subVideo = postmanBtnVideo->onClick.Add([this] { OnVideoCoins(); });
+    if (btnPause) subPause = btnPause->onClick.Add([this] { BtnPauseClick(); });
+    SubscribeHero();
+}
+
+void ViewQuizMain::OnDisable() {
+    QuizMainAnswear::OnButtonClick.Remove(subAnswer);
+    QuizMainHint::OnHintClick.Remove(subHint);
+    if (anwearLetters) {
+        anwearLetters->OnAnswear.Remove(subLetter);
+        anwearLetters->OnInput.Remove(subInput);
+    }
+    Localization::OnLanguageChanged.Remove(subLanguage);
+    if (postmanBtnVideo) postmanBtnVideo->onClick.Remove(subVideo);
+    if (btnPause) btnPause->onClick.Remove(subPause);
+    if (heroSubscribed) heroSubscribed->onStateChanged.Remove(subHero);
+    heroSubscribed = nullptr;
+    subAnswer = subHint = subLetter = subInput = subLanguage = subVideo = subPause = subHero = 0;
+}
+
+void ViewQuizMain::SubscribeHero() {
+    if (heroSubscribed == postmanAnimator) return;
+    if (heroSubscribed) heroSubscribed->onStateChanged.Remove(subHero);
+    heroSubscribed = postmanAnimator;
+    subHero = 0;
+    if (postmanAnimator)
+        subHero = postmanAnimator->onStateChanged.Add([this](const std::string& s) { OnHeroState(s); });
+    if (goNoCoinsBubble) goNoCoinsBubble->SetActive(HeroIsInNoHits());
+}
+
+void ViewQuizMain::OnHeroState(const std::string& state) {
+    if (goNoCoinsBubble) goNoCoinsBubble->SetActive(state == kNoHitsPassive);
+}
+
+// ---- showing and hiding ----
+
+void ViewQuizMain::Show() {
+    if (levelId % 5 == 0) {
+        if ((go5Levels && go5Levels->ActiveSelf()) || dailyTask) {
+            if (go5Levels) go5Levels->SetActive(false);
+        } else if (go5Levels) {
+            // The review-level panel stands alone; its own control shows the screen again.
+            pauseTimer = true;
+            if (canvasGroup) {
+                engine::Tweens::Complete(canvasGroup);
+                canvasGroup->alpha = 0;
+                canvasGroup->interactable = false;
+            }
+            SetActive(true);
+            go5Levels->SetActive(true);
+            return;
+        }
+    }
+    StartLevel();
+}
+
+void ViewQuizMain::StartLevel() {
+    ++serial;
+    ended = false;
+    SetUpScreen();
+    generator.levelType = levelType;
+    const auto& buttons = CurrentAnswears();
+    generator.buttonCount = buttons.empty() ? 4 : static_cast<int>(buttons.size());
+    generator.dailyTaskCountryNames = dailyTask ? &*dailyTask : nullptr;
+    GenerateQuestionCustom();
+    CreateNextQuestion();
+    CreateAnswears();
+
+    if (canvasGroup)
+        FadingShow(*canvasGroup);
+    else
+        SetActive(true);
+    if (textProgress) textProgress->SetText("0/" + std::to_string(generator.totalQuestions));
+    if (imgProgress) {
+        engine::Tweens::Kill(imgProgress);
+        imgProgress->fillAmount = 0;
+    }
+    if (SoundManager::instance) SoundManager::instance->PlayMusic(true);
+    PlayIntro();
+    if (hintAnimation) {
+        hintAnimation->Stop();
+        hintAnimation->Rewind();
+    }
+    levelStartTime = engine::Time::realtimeSinceStartup();
+}
+
+void ViewQuizMain::Hide() {
+    if (!IsActive()) return;
+    if (!canvasGroup) {
+        SetActive(false);
+        return;
+    }
+    engine::Tweens::Complete(canvasGroup);
+    engine::CanvasGroup* g = canvasGroup;
+    engine::Tweens::Fade(*canvasGroup, 0, animationTime).OnComplete([this, g] {
+        g->interactable = false;
+        SetActive(false);
+        if (SoundManager::instance) SoundManager::instance->PlayMusic(false);
+    });
+}
+
+void ViewQuizMain::SetUpScreen() {
+    const LevelType lt = levelType;
+    const auto& mode = QuizModes::Of(lt);
+    for (auto* q : questionContainers)
+        if (q) q->gameObject().SetActive(q->Serves(lt));
+    for (auto* a : answearContainers)
+        if (a) a->gameObject().SetActive(a->Serves(lt));
+    if (anwearLetters) anwearLetters->gameObject().SetActive(mode.letters);
+    if (!lives.empty() && lives[0] && lives[0]->gameObject().Parent())
+        lives[0]->gameObject().Parent()->SetActive(!mode.letters);
+
+    if (quizBack) quizBack->ApplyBack(levelId);
+    const std::string levelText = LocalizedText::Format("LEVEL *", std::to_string(levelId));
+    if (textLevel) {
+        textLevel->SetText(levelText);
+        textLevel->gameObject().SetActive(!dailyTask);
+    }
+    if (textHeaderAllInOne) {
+        std::string header = LevelTypeExtention::Localize(lt);
+        if (!dailyTask) header += " : " + levelText;
+        textHeaderAllInOne->SetText(std::move(header));
+    }
+
+    if (textTimer) {
+        engine::Tweens::Kill(&textTimer->gameObject());
+        textTimer->gameObject().rect.localScale = {1, 1, 1};
+    }
+    pulsing = false;
+    pauseTimer = true;
+    levelTime = static_cast<float>(DefaultTime());
+    WriteNumber(textTimer, Rounded(levelTime));
+    if (textQuestion) {
+        textQuestion->SetText({});
+        textQuestion->SetAlpha(0);
+    }
+    if (imageQuestion) imageQuestion->SetAlpha(0);
+
+    for (auto* h : hintBtns) {
+        if (!h) continue;
+        switch (h->hintType()) {
+            case QuizMainHint::HintType::FiftyFifty:
+                h->SetPrice(Values().PriceHint50_50);
+                break;
+            case QuizMainHint::HintType::Skip:
+                h->SetPrice(Values().PriceHintSkip);
+                break;
+            case QuizMainHint::HintType::FirstLetter:
+                h->SetPrice(Values().PriceFirstLetter);
+                break;
+        }
+        h->SetBlocker(false);
+    }
+    isTutorial = false;
+
+    // The very first level of the game is forgiving.
+    const int count = (Vars::Title_Logo.Value() == 1 && lt == LevelType::Title_Logo)
+                          ? 9
+                          : Values().DefaultLives + Vars::LivesAdditional.Value();
+    hidePending.assign(lives.size(), false);
+    for (std::size_t i = 0; i < lives.size(); ++i) {
+        engine::AnimationPlayer* icon = lives[i];
+        if (!icon) continue;
+        engine::Tweens::Kill(icon);
+        const bool on = static_cast<int>(i) < count;
+        if (on && !icon->gameObject().ActiveSelf()) {
+            icon->gameObject().SetActive(true);
+            icon->Stop();
+            icon->Rewind();
+        } else if (on && icon->IsPlaying()) {
+            icon->Stop();
+            icon->Rewind();
+        }
+        if (!on) icon->gameObject().SetActive(false);
+    }
+
+    for (const auto& b : backgrounds)
+        if (b.back) b.back->SetActive(b.levelType == lt);
+
+    if (postmanAnimator) postmanAnimator->Restart();
+    if (goNoCoinsBubble) goNoCoinsBubble->SetActive(false);
+}
+
+void ViewQuizMain::PlayIntro() {
+    pauseTimer = true;
+    const bool letters = QuizModes::Of(levelType).letters;
+    if (!letters) SetAnswersInteractable(false);
+    if (introSequence) engine::Tweens::Current().Kill(introSequence);
+    introSequence = 0;
+    if (countUpText) countUpText->SetText("0");
+
+    auto& seq = engine::Tweens::NewSequence();
+    const auto rest = [this](std::size_t i) {
+        return i < restPositions.size() ? restPositions[i] : engine::Vector2{};
+    };
+    auto rectAt = [this](std::size_t i) -> engine::GameObject* {
+        return i < rectsStartAnimation.size() ? rectsStartAnimation[i] : nullptr;
+    };
+    const float offsets[2] = {386, -672};
+    for (std::size_t i = 0; i < 2; ++i) {
+        engine::GameObject* r = rectAt(i);
+        if (!r) continue;
+        engine::Tweens::Kill(r);
+        r->rect.localScale = {0.4f, 0.4f, 1};
+        r->rect.anchoredPosition = rest(i) + engine::Vector2{0, offsets[i]};
+        const float at = static_cast<float>(i);
+        seq.Insert(at, engine::Tweens::Scale(*r, {1, 1, 1}, 1).SetEase(engine::Ease::OutBack));
+        seq.Insert(at, engine::Tweens::Move(*r, rest(i), 1));
+    }
+    if (engine::GameObject* r3 = rectAt(3)) {
+        engine::Tweens::Kill(r3);
+        r3->rect.localScale = {1, 1, 1};
+        seq.Insert(2, engine::Tweens::Scale(*r3, {2, 2, 1}, 0.35f));
+        seq.Insert(2.5f, engine::Tweens::Scale(*r3, {1, 1, 1}, 0.35f));
+    }
+    engine::Text* counter = countUpText;
+    seq.Insert(2, engine::Tweens::Number(0, levelTime, 0.7f,
+                                         [counter](float v) { WriteNumber(counter, Rounded(v)); }));
+    if (!letters) seq.InsertCallback(2, [this] { SetAnswersInteractable(true); });
+    seq.InsertCallback(3, [this] { pauseTimer = false; });
+    seq.SetTimeScale(1.25f);
+    introSequence = seq.Id();
+}
+
+// ---- the clock ----
+
+void ViewQuizMain::Update() {
+    MonoView::Update();
+    if (AdsManager::BannerIsShown) AdsManager::HideBannerImpl();
+    HandleKeys();
+    if (levelTime > 0 && !pauseTimer && IsInteractive() && !isTutorial) {
+        SetLevelTime(levelTime - engine::Time::deltaTime());
+        if (levelTime < 0.35f) {
+            pauseTimer = true;
+            if (!ended) {
+                ended = true;
+                RaiseComplete(false, true, false);
+            }
+        }
+    }
+}
+
+void ViewQuizMain::SetLevelTime(float value) {
+    levelTime = value;
+    const int shown = Rounded(value);
+    WriteNumber(textTimer, shown);
+    if (pauseTimer || pulsing || !textTimer) return;
+    if (shown == 15 || shown == 10 || shown <= 5) Pulse();
+}
+
+void ViewQuizMain::Pulse() {
+    pulsing = true;
+    engine::GameObject& label = textTimer->gameObject();
+    const engine::Vector3 base = label.rect.localScale;
+    auto& seq = engine::Tweens::NewSequence();
+    seq.Append(engine::Tweens::Scale(label, {base.x * 1.5f, base.y * 1.5f, base.z}, 0.5f));
+    seq.Append(engine::Tweens::Scale(label, base, 0.5f));
+    seq.SetTarget(&label);
+    seq.OnComplete([this] { pulsing = false; });
+}
+
+void ViewQuizMain::StartQuestionClock() {
+    pauseTimer = false;
+    SetLevelTime(static_cast<float>(DefaultTime()));
+}
+
+void ViewQuizMain::RestoreTime(float value) {
+    SetLevelTime(std::clamp(levelTime + value, 0.f, static_cast<float>(DefaultTime())));
+}
+
+double ViewQuizMain::TotalTimePlayed() const {
+    return engine::Time::realtimeSinceStartup() - levelStartTime;
+}
+
+void ViewQuizMain::SetInteractive(bool value) {
+    if (canvasGroup) canvasGroup->interactable = value;
+}
+
+void ViewQuizMain::SetCustomLevelType(LevelType value, DailyTask task) {
+    levelType = value;
+    dailyTask = std::move(task);
+}
+
+// ---- lives ----
+
+int ViewQuizMain::Lives() const {
+    int n = 0;
+    for (auto* icon : lives)
+        if (icon && icon->gameObject().ActiveSelf() && !icon->IsPlaying()) ++n;
+    return n;
+}
+
+void ViewQuizMain::SetLives(int n) {
+    for (std::size_t i = 0; i < lives.size(); ++i) {
+        engine::AnimationPlayer* icon = lives[i];
+        if (!icon) continue;
+        if (static_cast<int>(i) < n) {
+            if (!icon->gameObject().ActiveSelf() || hidePending[i]) {
+                hidePending[i] = false;
+                engine::Tweens::Kill(icon);
+                icon->gameObject().SetActive(true);
+                icon->Stop();
+                icon->Rewind();
+            }
+        } else if (icon->gameObject().ActiveSelf() && !icon->IsPlaying() && !hidePending[i]) {
+            icon->Rewind();
+            icon->Play();
+            hidePending[i] = true;
+            const engine::AnimationClip* clip = icon->CurrentClip();
+            const float length = clip ? clip->length : 0.f;
+            engine::Tweens::DelayedCall(
+                length,
+                [this, icon, i] {
+                    if (!hidePending[i]) return;
+                    hidePending[i] = false;
+                    icon->gameObject().SetActive(false);
+                },
+                false)
+                .SetTarget(icon);
+        }
+    }
+    HintAnimation(n);
+}
+
+// ---- question generation ----
+
+void ViewQuizMain::GenerateQuestionCustom() {
+    generator.GenerateQuestionCustom();
+}
+
+void ViewQuizMain::CreateNextQuestion() {
+    const Question* q = generator.CreateNextQuestion();
+    if (!q) {
+        engine::Log::Error("ViewQuizMain: level " + std::to_string(levelId) + " of " +
+                           std::string(LevelTypeName(levelType)) + " has no question");
+        return;
+    }
+    QuestionContainer* panel = CurrentQuestionContainer();
+    if (panel) {
+        panel->SetQuestion(*q);
+        panel->DoFade(1, animationTime);
+    }
+    if (textProgress) engine::Tweens::Fade(*textProgress, 1, animationTime);
+    SetInteractive(true);
+}
+
+void ViewQuizMain::CreateAnswears() {
+    if (!generator.CurrentQuestion()) return;
+    const auto& set = generator.CreateAnswears();
+    if (QuizModes::Of(levelType).letters) {
+        if (anwearLetters) anwearLetters->SetAnswear(set.word);
+    } else {
+        const auto& buttons = CurrentAnswears();
+        for (std::size_t k = 0; k < buttons.size(); ++k) {
+            QuizMainAnswear* b = buttons[k];
+            if (!b) continue;
+            b->ResetContainer();
+            if (k >= set.buttons.size()) {  // a catalogue too small to fill every button
+                b->SetActive(false);
+                continue;
+            }
+            b->SetCountryAnswear(set.buttons[k].country, levelType, set.buttons[k].yesNo);
+            b->SetInteractable(true);
+            b->SetActive(true);
+            b->gameObject().rect.localScale = {0, 0, 1};
+            engine::Tweens::Scale(b->gameObject(), {1, 1, 1}, 0.4f).SetEase(engine::Ease::OutBack);
+        }
+    }
+    SetInteractive(true);
+    StartQuestionClock();
+    if (!QuizModes::Of(levelType).letters) SetLogicalCorrect();
+    ToggleHints();
+    // A diagnostic line (shown with --verbose) that lets whoever writes an automation script
+    // see what is asked.
+    const Question* q = generator.CurrentQuestion();
+    std::string line = "quiz: " + std::string(LevelTypeName(levelType)) + " level " +
+                       std::to_string(levelId) + ", asked " +
+                       (q->Country() ? q->Country()->Country : std::string("?"));
+    if (levelType == LevelType::Birth_2Correct) {
+        QuestionContainer* panel = CurrentQuestionContainer();
+        line += panel && panel->IsCorrectQuestion() ? ", statement true" : ", statement false";
+    }
+    if (!QuizModes::Of(levelType).letters) {
+        line += ", answers";
+        for (auto* b : CurrentAnswears())
+            if (b && b->Country()) line += " [" + b->Country()->Country + "]";
+    }
+    engine::Log::Info(line);
+}
+
+void ViewQuizMain::SetLogicalCorrect() {
+    QuestionContainer* panel = CurrentQuestionContainer();
+    const bool statement = panel && panel->IsCorrectQuestion();
+    for (auto* b : CurrentAnswears())
+        if (b) b->SetLogicalCorrect(generator.SetLogicalCorrect(b->Country().get(), b->YesNo(), statement));
+}
+
+const std::vector<QuizMainAnswear*>& ViewQuizMain::CurrentAnswears() const {
+    for (auto* a : answearContainers)
+        if (a && a->Serves(levelType)) return a->answears;
+    return kNoAnswears;
+}
+
+QuestionContainer* ViewQuizMain::CurrentQuestionContainer() const {
+    for (auto* q : questionContainers)
+        if (q && q->Serves(levelType)) return q;
+    return nullptr;
+}
+
+void ViewQuizMain::AnimateAndCreateNextShip() {
+    if (textProgress) engine::Tweens::Fade(*textProgress, 0, animationTime);
+    QuestionContainer* panel = CurrentQuestionContainer();
+    const int at = serial;
+    auto next = [this, at] {
+        if (at != serial) return;
+        CreateNextQuestion();
+        CreateAnswears();
+    };
+    if (panel)
+        panel->DoFade(0, animationTime).OnComplete(next);
+    else
+        After(animationTime, next);
+}
+
+// ---- answers ----
+
+void ViewQuizMain::SetAnswersInteractable(bool value) {
+    for (auto* b : CurrentAnswears())
+        if (b) b->SetInteractable(value);
+}
+
+void ViewQuizMain::OnBtnChoose(QuizMainAnswear* answer) {
+    if (!answer || Lives() <= 0) return;
+    // An ending is already on its way (a timeout, the last answer): nothing more counts.
+    if (ended) return;
+    if (HeroIsInNoHits()) Cue(kHintNoClose);
+    const Question* q = generator.CurrentQuestion();
+    if (!q || !q->Country() || !answer->Country()) return;
+    const Geography::Container& asked = *q->Country();
+    QuestionContainer* panel = CurrentQuestionContainer();
+
+    bool right = false;
+    switch (levelType) {
+        case LevelType::Category_Title:
+            right = answer->Country()->Continent == asked.Continent;
+            break;
+        case LevelType::Birth_2Correct: {
+            const bool statement = panel && panel->IsCorrectQuestion();
+            right = answer->YesNo().has_value() && *answer->YesNo() == statement;
+            break;
+        }
+        default:
+            right = answer->Country()->Country == asked.Country;
+            break;
+    }
+    answer->SetIsCorrect(right);
+
+    float delay = 0.5f;
+    if (!right) {
+        SetLives(Lives() - 1);
+        answer->SetInteractable(false);
+        delay = 2;
+    } else {
+        if (levelType == LevelType::Category_Title) {
+            answer->SetInteractable(false);
+            for (auto* b : CurrentAnswears()) {
+                if (b && b != answer && b->IsActive() && b->IsInteractable() && b->Country() &&
+                    b->Country()->Continent == asked.Continent) {
+                    SetLevelTime(levelTime + 2);
+                    return;  // more to find on this continent
+                }
+            }
+        }
+        SetAnswersInteractable(false);
+        generator.RemoveCurrentQuestion();
+        UpdateProgress(true);
+        if (levelType == LevelType::Logo_Title && panel) panel->ClearMasks();
+        SetInteractive(false);
+    }
+
+    if (Lives() <= 0) {
+        Cue(kLose);
+        pauseTimer = true;
+        ended = true;
+        const bool ignoreRevive = Answered() < 2;
+        After(1, [this, ignoreRevive] { RaiseComplete(false, false, ignoreRevive); });
+    } else if (!generator.questions.empty()) {
+        Cue(right ? kRight : kWrong);
+        if (right) {
+            After(delay, [this] { AnimateAndCreateNextShip(); });
+        } else {
+            SetLevelTime(static_cast<float>(DefaultTime()));
+            PlayClip(false);
+            return;
+        }
+    } else {
+        Cue(kWin);
+        pauseTimer = true;
+        ended = true;
+        const bool ignoreRevive = Answered() < 2;
+        After(delay + 1, [this, ignoreRevive] { RaiseComplete(true, false, ignoreRevive); });
+    }
+    PlayClip(right);
+}
+
+void ViewQuizMain::OnAnswearLetter(bool correct) {
+    if (ended) return;
+    if (correct) {
+        pauseTimer = true;
+        if (QuestionContainer* panel = CurrentQuestionContainer()) panel->ClearMasks();
+        generator.RemoveCurrentQuestion();
+        UpdateProgress(true);
+        if (!generator.questions.empty()) {
+            Cue(kRight);
+            After(1, [this] { AnimateAndCreateNextShip(); });
+        } else {
+            Cue(kWin);
+            ended = true;
+            const bool ignoreRevive = Answered() < 2;
+            After(2, [this, ignoreRevive] { RaiseComplete(true, false, ignoreRevive); });
+        }
+    } else {
+        Cue(kWrong);
+    }
+    PlayClip(correct);
+}
+
+void ViewQuizMain::UpdateProgress(bool animate) {
+    const int answered = Answered();
+    const int total = generator.totalQuestions;
+    if (textProgress) textProgress->SetText(std::to_string(answered) + "/" + std::to_string(total));
+    if (!imgProgress) return;
+    const float to = total > 0 ? static_cast<float>(answered) / static_cast<float>(total) : 0.f;
+    engine::Tweens::Kill(imgProgress);
+    if (animate)
+        engine::Tweens::FillTo(*imgProgress, to, 0.5f);
+    else
+        imgProgress->fillAmount = to;
+}
+
+void ViewQuizMain::PlayClip(bool right) {
+    SoundManager* sm = SoundManager::instance;
+    if (!sm) return;
+    const engine::AudioClip* clip =
+        right ? (clipCorrect ? clipCorrect : sm->AnswearCorrect) : (clipWrong ? clipWrong : sm->AnswearWrong);
+    if (clip) sm->Play(clip);
+}
+
+void ViewQuizMain::After(float seconds, std::function<void()> fn) {
+    const int at = serial;
+    engine::Tweens::DelayedCall(
+        seconds,
+        [this, at, fn = std::move(fn)] {
+            if (at == serial) fn();
+        },
+        false)
+        .SetTarget(this);
+}
+
+void ViewQuizMain::RaiseComplete(bool win, bool isTimeEnded, bool ignoreRevive) {
+    ++completions;
+    OnLevelComplete.Raise(levelId, levelType, win, isTimeEnded, ignoreRevive);
+}
+
+// ---- after a loss ----
+
+void ViewQuizMain::HideNonCorrect(std::function<void()> callback) {
+    if (!QuizModes::Of(levelType).letters)
+        for (auto* b : CurrentAnswears())
+            if (b) b->HideNonCorrect(hideNonCorrectTime, hideNonCorrectEase);
+    engine::Tweens::DelayedCall(pauseBeforeTotalLose, [callback = std::move(callback)] {
+        if (callback) callback();
+    }).SetTarget(this);
+}
+
+void ViewQuizMain::ContinueRevive() {
+    if (pauseView && pauseView->ActiveSelf()) pauseView->SetActive(false);
+    if (resultView && resultView->ActiveSelf()) resultView->SetActive(false);
+    ++serial;
+    ended = false;
+    pauseTimer = false;
+    SetLevelTime(static_cast<float>(DefaultTime()));
+    SetInteractive(true);
+    SetLives(3);
+}
+
+void ViewQuizMain::ChangeHero(const engine::GameObject& anim) {
+    engine::GameObject* old = postmanAnimator ? &postmanAnimator->gameObject() : nullptr;
+    if (old && old->name == anim.name) return;
+    engine::GameObject* parent = old ? old->Parent() : nullptr;
+    if (!parent) {
+        engine::Log::Warning("ViewQuizMain: no hero place to put '" + anim.name + "' in");
+        return;
+    }
+    const int index = old->SiblingIndex();
+    engine::GameObject* copy = engine::GameObject::Instantiate(anim, parent);
+    copy->SetSiblingIndex(index);
+    copy->rect.anchoredPosition = {0, 0};
+    copy->rect.localScale = {1, 1, 1};
+    copy->SetActive(true);
+    engine::Tweens::Kill(old);
+    old->Destroy();
+    postmanAnimator = copy->GetComponentInChildren<engine::Animator>(true);
+    SubscribeHero();
+}
+
+// ---- hints ----
+
+void ViewQuizMain::ToggleHints() {
+    const auto& mode = QuizModes::Of(levelType);
+    const bool titleLogo = levelType == LevelType::Title_Logo;
+    if (titleLogo && levelId == 1) {
+        for (auto* h : hintBtns)
+            if (h) h->gameObject().SetActive(false);
+        return;
+    }
+    const bool tutorial = titleLogo && levelId == 2;
+    isTutorial = false;
+    for (std::size_t i = 0; i < hintBtns.size(); ++i) {
+        QuizMainHint* h = hintBtns[i];
+        if (!h) continue;
+        if (tutorial && i == 0) {
+            h->gameObject().SetActive(true);
+            h->SetPrice(0);
+            const bool first = Answered() == 0;
+            h->SetBlocker(first);
+            isTutorial = first;
+            continue;
+        }
+        // Also in the tutorial: a letter hint left on from another mode would be offered in a
+        // mode where it does nothing.
+        switch (h->hintType()) {
+            case QuizMainHint::HintType::FirstLetter:
+                h->gameObject().SetActive(mode.letters);
+                h->SetInteractable(true);
+                break;
+            case QuizMainHint::HintType::Skip:
+                h->gameObject().SetActive(mode.letters);
+                break;
+            case QuizMainHint::HintType::FiftyFifty:
+                h->gameObject().SetActive(mode.fiftyFifty);
+                break;
+            default:
+                h->gameObject().SetActive(false);
+                break;
+        }
+    }
+}
+
+void ViewQuizMain::OnLetterInput(int count) {
+    for (auto* h : hintBtns)
+        if (h && h->hintType() == QuizMainHint::HintType::FirstLetter) h->SetInteractable(count == 0);
+}
+
+void ViewQuizMain::OnBtnHint(QuizMainHint* hint) {
+    if (!hint || Lives() <= 0 || ended) return;
+    const QuizValues& values = Values();
+    int price = INT_MAX;
+    switch (hint->hintType()) {
+        case QuizMainHint::HintType::FirstLetter:
+            price = values.PriceFirstLetter;
+            break;
+        case QuizMainHint::HintType::Skip:
+            price = values.PriceHintSkip;
+            break;
+        case QuizMainHint::HintType::FiftyFifty:
+            price = values.PriceHint50_50;
+            break;
+    }
+    if (levelType == LevelType::Title_Logo && levelId == 2) {
+        isTutorial = false;
+        price = 0;
+    }
+    if (Vars::Coins.Value() < price) {
+        Cue(kHintNo);
+        return;
+    }
+    const bool letters = QuizModes::Of(levelType).letters;
+    bool done = false;
+    switch (hint->hintType()) {
+        case QuizMainHint::HintType::FirstLetter:
+            if (letters && anwearLetters) {
+                anwearLetters->UseHint(QuizMainHint::HintType::FirstLetter);
+                Cue(kHintShake);
+                done = true;
+            }
+            break;
+        case QuizMainHint::HintType::Skip:
+            if (letters && anwearLetters) {
+                Cue(kHintShake);
+                anwearLetters->UseHint(QuizMainHint::HintType::Skip);
+                RestoreTime(static_cast<float>(values.DefaultHintRestoreTime));
+                done = true;
+            }
+            break;
+        case QuizMainHint::HintType::FiftyFifty: {
+            const auto& buttons = CurrentAnswears();
+            for (auto* b : buttons)
+                if (b && !b->IsActive()) return;  // one fifty-fifty per question, nothing charged
+            const Question* q = generator.CurrentQuestion();
+            if (!q || !q->Country()) return;
+            const Geography::Container& asked = *q->Country();
+            const int n = static_cast<int>(buttons.size());
+            auto shown = [&](int i) {
+                return buttons[static_cast<std::size_t>(i)] &&
+                       buttons[static_cast<std::size_t>(i)]->IsActive();
+            };
+            int keep = -1;
+            std::vector<char> hideable(static_cast<std::size_t>(n), 0);
+            int candidates = 0;
+            if (levelType == LevelType::Logo_Country) {
+                bool any = false;
+                for (int i = 0; i < n; ++i)
+                    any = any ||
+                          (shown(i) && buttons[static_cast<std::size_t>(i)]->Country() &&
+                           buttons[static_cast<std::size_t>(i)]->Country()->Continent == asked.Continent);
+                while (any) {
+                    int r = engine::Random::Range(0, n);
+                    const auto* b = buttons[static_cast<std::size_t>(r)];
+                    if (shown(r) && b->Country() && b->Country()->Continent == asked.Continent) {
+                        keep = r;
+                        break;
+                    }
+                }
+                for (int i = 0; i < n; ++i) hideable[static_cast<std::size_t>(i)] = shown(i) && i != keep;
+            } else {
+                for (int i = 0; i < n; ++i)
+                    hideable[static_cast<std::size_t>(i)] =
+                        shown(i) && buttons[static_cast<std::size_t>(i)]->Country() &&
+                        buttons[static_cast<std::size_t>(i)]->Country()->Country != asked.Country;
+            }
+            for (char h : hideable) candidates += h ? 1 : 0;
+            // Draws stop once enough are hidden; never more than can be hidden.
+            int toHide = std::min(n / 2, candidates);
+            while (toHide > 0) {
+                int r = engine::Random::Range(0, n);
+                if (hideable[static_cast<std::size_t>(r)]) {
+                    hideable[static_cast<std::size_t>(r)] = 0;
+                    buttons[static_cast<std::size_t>(r)]->SetActive(false);
+                    --toHide;
+                }
+            }
+            RestoreTime(static_cast<float>(values.DefaultHintRestoreTime));
+            Cue(kHint5050);
+            done = true;
+            break;
+        }
+    }
+    if (!done) return;
+    CoinsMapper::ChangeByValue(-price);
+    hint->gameObject().SetActive(false);
+    AnalyticsManager::LogGamePurchase("hint", price);
+}
+
+void ViewQuizMain::HintAnimation(int value) {
+    if (!hintAnimation) return;
+    if (value == 1 && !hintAnimation->IsPlaying()) {
+        hintAnimation->Rewind();
+        if (Vars::Coins.Value() >= Values().PriceHint50_50)
+            hintAnimation->Play();
+        else
+            hintAnimation->Stop();
+    } else {
+        hintAnimation->Stop();
+        hintAnimation->Rewind();
+    }
+}
+
+void ViewQuizMain::OnVideoCoins() {
+    AdsManager::ShowRewardedVideoImpl(nullptr, nullptr, [this] {
+        CoinsMapper::ChangeByValue(ServerConfig::Data().VideoCoins);
+        AnalyticsManager::LogEvent("Reward_Video", AnalyticsManager::AddParam(AnalyticsManager::Params(),
+                                                                              "reward_id", "game_coins"));
+        if (HeroIsInNoHits()) Cue(kHintNoClose);
+        RestoreTime(static_cast<float>(DefaultTime()));
+    });
+}
+
+// ---- hero, language, keys ----
+
+void ViewQuizMain::Cue(const char* trigger) {
+    if (postmanAnimator) postmanAnimator->SetTrigger(trigger);
+}
+
+bool ViewQuizMain::HeroIsInNoHits() const {
+    return postmanAnimator && postmanAnimator->IsInState(kNoHitsPassive);
+}
+
+void ViewQuizMain::ChangeLanguage(const std::string& lang) {
+    Localization::ChangeLanguage(lang);
+}
+
+void ViewQuizMain::OnChangedLanguage(const std::string&) {
+    if (QuestionContainer* panel = CurrentQuestionContainer()) panel->UpdateTexts();
+    for (auto* a : answearContainers)
+        if (a)
+            for (auto* b : a->answears)
+                if (b) b->UpdateTexts();
+}
+
+void ViewQuizMain::OnBackButton() {
+    if (pauseTimer || !IsInteractive()) return;
+    if (pauseView && pauseView->ActiveInHierarchy()) return;
+    OnPauseClick.Raise();
+}
+
+void ViewQuizMain::HandleKeys() {
+    using engine::Input;
+    using engine::Key;
+    if (!IsInteractive() || ended || QuizModes::Of(levelType).letters) return;
+    const auto& buttons = CurrentAnswears();
+    static constexpr Key kNumbers[4] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4};
+    for (int k = 0; k < 4; ++k) {
+        if (!Input::GetKeyDown(kNumbers[k])) continue;
+        int seen = 0;  // k-th button still in its row, in reading order
+        for (auto* b : buttons) {
+            if (!b || !b->IsActive()) continue;
+            if (seen++ == k) {
+                b->Click();
+                break;
+            }
+        }
+        return;
+    }
+    if (levelType != LevelType::Birth_2Correct) return;
+    const bool yes = Input::GetKeyDown(Key::Y), no = Input::GetKeyDown(Key::N);
+    if (!yes && !no) return;
+    for (auto* b : buttons)
+        if (b && b->YesNo() && *b->YesNo() == yes) {
+            b->Click();
+            return;
+        }
+}

@@ -1,0 +1,352 @@
+// The quiz screen as the player meets it: the shipped layout, a real level of the shipped
+// content, answers given through the buttons, time passed frame by frame.
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include "GameComponents.h"
+#include "content/LevelTypeExtention.h"
+#include "content/QuizValues.h"
+#include "engine/ui/Layout.h"
+#include "quiz/QuizGameBack.h"
+#include "quiz/QuizModes.h"
+#include "quiz/ViewQuizMain.h"
+#include "state/Vars.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+struct Completion {
+    int level;
+    LevelType lt;
+    bool win, timeEnded, ignoreRevive;
+};
+
+class QuizScreenTest : public testing_support::EngineFixture {
+protected:
+    ViewQuizMain* quiz = nullptr;
+    std::vector<Completion> completions;
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Vars::Reload();
+        RegisterGameComponents();
+        ASSERT_NE(Layouts::Load("quiz/ViewQuizMain", &Canvas()), nullptr);
+        Frame();
+        quiz = ViewQuizMain::Instance();
+        ASSERT_NE(quiz, nullptr);
+        quiz->OnLevelComplete.Add([this](int level, LevelType lt, bool win, bool t, bool ir) {
+            completions.push_back({level, lt, win, t, ir});
+        });
+        Seconds(0.5);
+    }
+
+    // Starts a level and lets the intro run until the answers can be taken.
+    void Start(LevelType lt, int level) {
+        quiz->SetCustomLevelType(lt, std::nullopt);
+        QuizModes::Of(lt).counter->SetValue(level);  // as the flow controller keeps them in step
+        quiz->SetLevelId(level);
+        quiz->Show();
+        Seconds(2.5);
+    }
+    const Geography::Container& Asked() { return *quiz->generator.CurrentQuestion()->Country(); }
+    QuizMainAnswear* Button(bool right) {
+        for (auto* b : quiz->CurrentAnswears()) {
+            bool isRight = b->Country()->Country == Asked().Country;
+            if (b->IsActive() && b->IsInteractable() && isRight == right) return b;
+        }
+        return nullptr;
+    }
+    void AnswerRight() {
+        ASSERT_TRUE(Button(true)->Click());
+        Seconds(1.5);
+    }
+    int Hidden() {
+        int n = 0;
+        for (auto* b : quiz->CurrentAnswears()) n += b->IsActive() ? 0 : 1;
+        return n;
+    }
+    QuizMainHint* Hint(QuizMainHint::HintType type) {
+        for (auto* h : quiz->hintBtns)
+            if (h->hintType() == type) return h;
+        return nullptr;
+    }
+    std::string HeroState() { return quiz->postmanAnimator->CurrentStateName(); }
+};
+
+TEST_F(QuizScreenTest, WinningRaisesTheEventOnceOneAndAHalfSecondsAfterTheLastAnswer) {
+    Start(LevelType::Title_Logo, 3);
+    EXPECT_EQ(quiz->generator.totalQuestions, 5);
+    EXPECT_EQ(TextAt("Quiz/Screen/Top/ProgressText"), "0/5");
+    for (int i = 0; i < 4; ++i) AnswerRight();
+    EXPECT_EQ(TextAt("Quiz/Screen/Top/ProgressText"), "4/5");
+    ASSERT_TRUE(Button(true)->Click());
+    Seconds(1.4);
+    EXPECT_TRUE(completions.empty());
+    Seconds(0.2);
+    ASSERT_EQ(completions.size(), 1u);
+    EXPECT_EQ(completions[0].level, 3);
+    EXPECT_EQ(completions[0].lt, LevelType::Title_Logo);
+    EXPECT_TRUE(completions[0].win);
+    EXPECT_FALSE(completions[0].timeEnded);
+    EXPECT_FALSE(completions[0].ignoreRevive);
+    EXPECT_EQ(HeroState(), "win");
+    Seconds(20);  // the stopped clock never adds a timeout
+    EXPECT_EQ(completions.size(), 1u);
+}
+
+TEST_F(QuizScreenTest, LosingTheLastLifeEndsOneSecondLaterAndLaterTapsAreIgnored) {
+    Start(LevelType::Title_Logo, 3);
+    ASSERT_EQ(quiz->Lives(), QuizValues::Instance()->DefaultLives);
+    const float full = static_cast<float>(QuizValues::Instance()->DefaultLevelTime);
+    Seconds(3);
+    const Geography::Container* first = &Asked();
+    ASSERT_TRUE(Button(false)->Click());
+    Frame();
+    // A wrong answer costs a life, refills the clock and keeps the question.
+    EXPECT_EQ(quiz->Lives(), 2);
+    EXPECT_NEAR(quiz->LevelTime(), full, 0.1f);
+    EXPECT_EQ(&Asked(), first);
+    ASSERT_TRUE(Button(false)->Click());
+    ASSERT_TRUE(Button(false)->Click());
+    EXPECT_EQ(quiz->Lives(), 0);
+    Button(true)->Click();  // taps once the lives are gone count for nothing
+    EXPECT_EQ(quiz->generator.questions.size(), 5u);
+    Seconds(0.9);
+    EXPECT_TRUE(completions.empty());
+    Seconds(0.2);
+    ASSERT_EQ(completions.size(), 1u);
+    EXPECT_FALSE(completions[0].win);
+    EXPECT_FALSE(completions[0].timeEnded);
+    EXPECT_TRUE(completions[0].ignoreRevive);  // nothing answered right yet
+    EXPECT_EQ(HeroState(), "lose");
+
+    // A revive gives exactly three lives and a full clock, whatever DefaultLives is.
+    quiz->ContinueRevive();
+    Frame();
+    EXPECT_EQ(quiz->Lives(), 3);
+    EXPECT_NEAR(quiz->LevelTime(), full, 0.1f);
+    AnswerRight();
+    EXPECT_EQ(TextAt("Quiz/Screen/Top/ProgressText"), "1/5");
+}
+
+TEST_F(QuizScreenTest, RunningOutOfTimeRaisesOnceAndNothingAfterwardsRaisesAgain) {
+    Start(LevelType::Title_Logo, 3);
+    Seconds(15);
+    ASSERT_EQ(completions.size(), 1u);
+    EXPECT_FALSE(completions[0].win);
+    EXPECT_TRUE(completions[0].timeEnded);
+    EXPECT_FALSE(completions[0].ignoreRevive);
+    EXPECT_LT(quiz->LevelTime(), 0.35f);
+    // Taps during the following reveal must not start a second ending.
+    for (int i = 0; i < 3; ++i)
+        if (auto* b = Button(false)) b->Click();
+    Seconds(2);
+    EXPECT_EQ(completions.size(), 1u);
+}
+
+TEST_F(QuizScreenTest, LivesAtTheStart) {
+    // The very first level of the game has nine lives; any other has the default plus the bought ones.
+    Vars::Title_Logo.SetValue(1);
+    Start(LevelType::Title_Logo, 1);
+    EXPECT_EQ(quiz->Lives(), 9);
+    Vars::LivesAdditional.SetValue(2);
+    Start(LevelType::Logo_Title, 1);
+    EXPECT_EQ(quiz->Lives(), QuizValues::Instance()->DefaultLives + 2);
+    EXPECT_TRUE(ActiveAt("Quiz/Screen/Top/Lives"));
+    Start(LevelType::Logo_Letters, 1);
+    EXPECT_FALSE(ActiveAt("Quiz/Screen/Top/Lives"));
+    quiz->SetLevelId(0);
+    EXPECT_EQ(quiz->LevelId(), 1);
+    quiz->SetLevelId(-3);
+    EXPECT_EQ(quiz->LevelId(), 1);
+}
+
+TEST_F(QuizScreenTest, CategoryPicksOnTheContinentAddTimeUntilTheLastOne) {
+    // Find a level whose first question offers two answers on the asked continent.
+    for (int level = 1; level < 30; ++level) {
+        Start(LevelType::Category_Title, level);
+        std::vector<QuizMainAnswear*> same;
+        for (auto* b : quiz->CurrentAnswears())
+            if (b->Country()->Continent == Asked().Continent) same.push_back(b);
+        if (same.size() < 2) continue;
+        Seconds(3);
+        const float before = quiz->LevelTime();
+        ASSERT_TRUE(same[0]->Click());
+        EXPECT_NEAR(quiz->LevelTime(), before + 2, 0.05f);
+        EXPECT_EQ(quiz->generator.totalQuestions - static_cast<int>(quiz->generator.questions.size()), 0);
+        for (std::size_t i = 1; i < same.size(); ++i) ASSERT_TRUE(same[i]->Click());
+        EXPECT_EQ(quiz->generator.totalQuestions - static_cast<int>(quiz->generator.questions.size()), 1);
+        return;
+    }
+    FAIL() << "no Category_Title level with two answers on one continent";
+}
+
+TEST_F(QuizScreenTest, FiftyFiftyHidesHalfOnceAndCharges) {
+    Vars::Coins.SetValue(9);
+    Start(LevelType::Logo_Title, 3);
+    QuizMainHint* half = Hint(QuizMainHint::HintType::FiftyFifty);
+    ASSERT_TRUE(half->Click());
+    Frame();
+    EXPECT_EQ(Hidden(), 0);  // short of coins: nothing happens but the hero's bubble
+    EXPECT_EQ(Vars::Coins.Value(), 9);
+    EXPECT_EQ(HeroState(), ViewQuizMain::kNoHitsPassive);
+    EXPECT_TRUE(ActiveAt("Quiz/Screen/NoCoins"));
+    ASSERT_TRUE(Button(true)->Click());  // any answer closes the bubble
+    Frames(2);
+    EXPECT_FALSE(ActiveAt("Quiz/Screen/NoCoins"));
+    Seconds(1.5);
+
+    Vars::Coins.SetValue(25);
+    ASSERT_TRUE(half->Click());
+    EXPECT_EQ(Hidden(), 2);
+    EXPECT_NE(Button(true), nullptr);  // the right answer stays
+    EXPECT_EQ(Vars::Coins.Value(), 15);
+    EXPECT_FALSE(half->gameObject().ActiveSelf());
+    quiz->OnBtnHint(half);  // a second one on the same question is ignored, free of charge
+    EXPECT_EQ(Hidden(), 2);
+    EXPECT_EQ(Vars::Coins.Value(), 15);
+    AnswerRight();
+    EXPECT_TRUE(half->gameObject().ActiveSelf());  // offered again on the next question
+    EXPECT_EQ(Hidden(), 0);
+}
+
+TEST_F(QuizScreenTest, TheSecondTitleLevelTeachesTheFiftyFiftyForFree) {
+    Vars::Coins.SetValue(0);
+    Start(LevelType::Title_Logo, 2);
+    QuizMainHint* half = Hint(QuizMainHint::HintType::FiftyFifty);
+    EXPECT_TRUE(half->gameObject().ActiveSelf());
+    EXPECT_EQ(TextAt("Quiz/Screen/Bottom/Hints/FiftyFifty/Price/Text"), "0");
+    EXPECT_TRUE(ActiveAt("Quiz/Screen/Bottom/Hints/FiftyFifty/Tutorial"));
+    const float waiting = quiz->LevelTime();
+    Seconds(3);
+    EXPECT_FLOAT_EQ(quiz->LevelTime(), waiting);  // the clock waits for the hint
+    ASSERT_TRUE(half->Click());
+    EXPECT_EQ(Hidden(), 2);
+    EXPECT_EQ(Vars::Coins.Value(), 0);
+    EXPECT_FALSE(ActiveAt("Quiz/Screen/Bottom/Hints/FiftyFifty/Tutorial"));
+    Seconds(1);
+    EXPECT_LT(quiz->LevelTime(), 15);
+    AnswerRight();
+    EXPECT_EQ(TextAt("Quiz/Screen/Bottom/Hints/FiftyFifty/Price/Text"), "0");
+    EXPECT_FALSE(ActiveAt("Quiz/Screen/Bottom/Hints/FiftyFifty/Tutorial"));
+}
+
+TEST_F(QuizScreenTest, LevelOneOfTitleOffersNoHintsAndLettersOffersTheLetterHints) {
+    Start(LevelType::Title_Logo, 1);
+    for (auto* h : quiz->hintBtns) EXPECT_FALSE(h->gameObject().ActiveSelf());
+    Start(LevelType::Logo_Letters, 3);
+    EXPECT_FALSE(Hint(QuizMainHint::HintType::FiftyFifty)->gameObject().ActiveSelf());
+    EXPECT_TRUE(Hint(QuizMainHint::HintType::Skip)->gameObject().ActiveSelf());
+    EXPECT_TRUE(Hint(QuizMainHint::HintType::FirstLetter)->gameObject().ActiveSelf());
+}
+
+TEST_F(QuizScreenTest, SkipSpellsTheWordChargesAndCountsAsRight) {
+    Vars::Coins.SetValue(30);
+    Start(LevelType::Logo_Letters, 3);
+    ASSERT_TRUE(Hint(QuizMainHint::HintType::Skip)->Click());
+    EXPECT_EQ(Vars::Coins.Value(), 30 - QuizValues::Instance()->PriceHintSkip);
+    EXPECT_EQ(TextAt("Quiz/Screen/Top/ProgressText"), "1/5");
+}
+
+TEST_F(QuizScreenTest, ReviewLevelShowsItsPanelFirstUnlessItIsADailyTask) {
+    quiz->SetCustomLevelType(LevelType::Title_Logo, std::nullopt);
+    Vars::Title_Logo.SetValue(10);
+    quiz->SetLevelId(10);
+    quiz->Show();
+    Frame();
+    EXPECT_TRUE(ActiveAt("Quiz/FiveLevels"));
+    EXPECT_TRUE(quiz->generator.questions.empty());
+    ASSERT_TRUE(Tap("Quiz/FiveLevels/Card/Play"));
+    Frame();
+    EXPECT_FALSE(ActiveAt("Quiz/FiveLevels"));
+    EXPECT_EQ(quiz->generator.totalQuestions, 10);
+
+    quiz->SetCustomLevelType(LevelType::Title_Logo, ViewQuizMain::DailyTask{{"France", "Japan", "Brazil"}});
+    quiz->SetLevelId(5);
+    quiz->Show();
+    Frame();
+    EXPECT_FALSE(ActiveAt("Quiz/FiveLevels"));
+    EXPECT_EQ(quiz->generator.totalQuestions, 3);
+    EXPECT_EQ(TextAt("Quiz/Screen/Top/Header"), LevelTypeExtention::Localize(LevelType::Title_Logo));
+}
+
+TEST_F(QuizScreenTest, ClockPulsesAtFifteenTenAndTheLastFive) {
+    Start(LevelType::Title_Logo, 3);
+    GameObject& label = *Canvas().Find("Quiz/Screen/Clock/Time");
+    auto pulsingAt = [&](float secondsLeft) {
+        while (quiz->LevelTime() > secondsLeft) Frame();
+        Frames(15);
+        return label.rect.localScale.x > 1.05f;
+    };
+    EXPECT_TRUE(pulsingAt(14.9f));
+    EXPECT_FALSE(pulsingAt(12.2f));
+    EXPECT_TRUE(pulsingAt(10.2f));
+    EXPECT_FALSE(pulsingAt(7.2f));
+    EXPECT_TRUE(pulsingAt(4.2f));
+    EXPECT_TRUE(pulsingAt(3.2f));
+}
+
+TEST(QuizGameBackTest, BackdropChangesEveryFiveLevelsAndRepeats) {
+    QuizGameBack back;
+    GameObject a("A"), b("B"), c("C");
+    back.backs = {&a, &b, &c};
+    const std::vector<std::pair<int, GameObject*>> cases = {{1, &a},  {5, &a},  {6, &b},  {10, &b},
+                                                            {11, &c}, {15, &c}, {16, &a}, {0, &a}};
+    for (auto [level, shown] : cases) {
+        back.ApplyBack(level);
+        for (GameObject* g : back.backs)
+            EXPECT_EQ(g->ActiveSelf(), g == shown) << "level " << level << " " << g->name;
+    }
+    back.changeEveryLevel = 0;  // read as every level, never a division by zero
+    back.ApplyBack(2);
+    EXPECT_TRUE(b.ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+class QuestionPanelTest : public testing_support::EngineFixture {};
+
+// The independence statement is drawn anew on each update; a year that is not a number is 0
+// and false; without a fake to borrow a year from, the true year is stated.
+TEST_F(QuestionPanelTest, IndependenceStatementWithoutFakesOrWithABadYear) {
+    Vars::Reload();
+    GameObject holder("Panel");
+    auto* panel = holder.AddComponent<QuestionContainer>();
+    GameObject* textObject = holder.CreateChild("Text");
+    panel->txt = textObject->AddComponent<Text>();
+    auto country = std::make_shared<Geography::Container>();
+    country->Country = "Latvia";
+    const std::vector<std::tuple<std::string, bool, std::string>> cases = {{"1918", true, "1918"},
+                                                                           {"c. 1918", false, "0"}};
+    for (const auto& [birth, truth, year] : cases) {
+        country->Birth = birth;
+        panel->SetQuestion(Question(LevelType::Birth_2Correct, {country}));
+        for (int draw = 0; draw < 20; ++draw) {
+            panel->UpdateTexts();
+            EXPECT_EQ(panel->IsCorrectQuestion(), truth) << birth;
+            EXPECT_NE(panel->txt->text.find(year), std::string::npos) << panel->txt->text;
+        }
+    }
+    // With a fake, about half the draws state its year, and then the statement is false.
+    auto fake = std::make_shared<Geography::Container>();
+    fake->Birth = "1776";
+    country->Birth = "1918";
+    panel->SetQuestion(Question(LevelType::Birth_2Correct, {country, fake}));
+    int falseDraws = 0;
+    for (int draw = 0; draw < 200; ++draw) {
+        panel->UpdateTexts();
+        const bool saysFake = panel->txt->text.find("1776") != std::string::npos;
+        EXPECT_EQ(saysFake, !panel->IsCorrectQuestion());
+        falseDraws += saysFake ? 1 : 0;
+    }
+    EXPECT_GT(falseDraws, 60);
+    EXPECT_LT(falseDraws, 140);
+}
+
+}  // namespace
