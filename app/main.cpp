@@ -10,6 +10,7 @@
 #include <string>
 
 #include "GameComponents.h"
+#include "services/AnalyticsManager.h"
 #include "engine/Engine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -37,12 +38,14 @@ const char* kUsage =
     "  --level MODE N         start level N of MODE (Title_Logo, Category_Title, Logo_Country,\n"
     "                         Logo_Title, Birth_2Correct, Logo_Letters) at once (development)\n"
     "  --verbose              print information lines of the log too\n"
+    "  --log-analytics        write the analytics events to the log (they never leave the device)\n"
     "  --help                 this text\n";
 
 struct Options {
     std::string dataDir, layout = "scenes/instant", screenshot, script;
     int frames = 60;
     bool framesGiven = false;
+    bool logAnalytics = false;
     bool headless = false, software = false, verbose = false;
     long seed = -1;
     std::optional<CanvasMainInstant::DirectLevel> level;
@@ -75,6 +78,8 @@ int Parse(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--software") {
             o.software = true;
+        } else if (a == "--log-analytics") {
+            o.logAnalytics = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--level") {
@@ -169,6 +174,7 @@ int main(int argc, char** argv) {
     engine::Engine eng(*backend, {MAPPORA_BUILD_DATA_DIR, MAPPORA_SOURCE_DATA_DIR}, &prefs);
     RegisterGameComponents();
     CanvasMainInstant::directLevel = opt.level;
+    AnalyticsManager::SetLogEvents(opt.logAnalytics);
     if (!eng.GetResources().Find("fonts/NotoSans-Regular", {".ttf"})) {
         std::cerr << "mappora: required asset missing: data/fonts/NotoSans-Regular.ttf\n";
         return 1;

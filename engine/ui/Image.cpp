@@ -14,6 +14,8 @@ void Image::Reflect(FieldVisitor& v) {
     v.Field("fillClockwise", fillClockwise);
     v.Field("fillOrigin", fillOrigin);
     v.Field("pixelsPerUnit", pixelsPerUnit);
+    v.Field("outline", outline);
+    v.Field("outlineColor", outlineColor);
 }
 
 Rect Image::DrawRect(const Rect& r) const {
@@ -31,6 +33,19 @@ void Image::Draw(DrawContext& ctx) {
     Color c = DrawColor(ctx.alpha);
     if (c.a <= 0.001f) return;
     Rect r = DrawRect(ctx.rect);
+    if (outline > 0) {
+        Color oc = outlineColor;
+        oc.a *= ctx.alpha * c.a;
+        const float w = outline;
+        const Rect sides[4] = {{r.x - w, r.y - w, r.width + 2 * w, w}, {r.x - w, r.yMax(), r.width + 2 * w, w},
+                               {r.x - w, r.y, w, r.height}, {r.xMax(), r.y, w, r.height}};
+        const Vector2 none[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+        for (const Rect& side : sides) {
+            Vector2 corners[4];
+            ctx.Corners(side, corners);
+            ctx.list->AddQuad(0, corners, none, oc, ctx.clip);
+        }
+    }
     if (type == Type::Sliced && sprite && sprite->HasBorder()) return DrawSliced(ctx, r, c);
     if (type == Type::Filled) return DrawFilled(ctx, r, c);
     Vector2 corners[4];

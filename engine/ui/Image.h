@@ -22,6 +22,9 @@ public:
     bool fillClockwise = true;
     int fillOrigin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
     float pixelsPerUnit = 1;  // sliced: canvas units per picture pixel of the borders
+    // A thin frame around the drawn picture, so white flags stay visible on white cards.
+    float outline = 0;
+    Color outlineColor{0, 0, 0, 0.18f};
 
     Image() { traits |= kPassive; }
 
