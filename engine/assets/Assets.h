@@ -26,7 +26,7 @@ public:
 class AudioClip : public AssetOf<AssetKind::AudioClip> {
 public:
     AudioClipId id = 0;
-    float length = 0;  // seconds, when known
+    float length = 0;  // seconds, read from the file's headers; 0 when unknown
 };
 
 class TextAsset : public AssetOf<AssetKind::TextAsset> {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/AudioLength.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -196,6 +197,7 @@ std::unique_ptr<Asset> Resources::LoadFile(AssetKind kind, const std::filesystem
                 Log::Warning(file.string() + ": not a readable sound");
                 return nullptr;
             }
+            a->length = MeasureAudioFile(file);
             return a;
         }
         case AssetKind::TextAsset: {

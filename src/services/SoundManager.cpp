@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
@@ -19,39 +17,6 @@ constexpr float kUnknownLength = 3.f;
 std::string ShortName(const engine::AudioClip& clip) {
     auto slash = clip.name.rfind('/');
     return slash == std::string::npos ? clip.name : clip.name.substr(slash + 1);
-}
-
-std::uint64_t Le(const std::string& b, std::size_t at, int bytes) {
-    std::uint64_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
-    return v;
-}
-
-// Seconds of an Ogg Vorbis or RIFF WAVE file; 0 when it cannot tell.
-float MeasureFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (b.size() >= 12 && b.compare(0, 4, "RIFF") == 0 && b.compare(8, 4, "WAVE") == 0) {
-        std::uint64_t byteRate = 0, dataSize = 0;
-        for (std::size_t at = 12; at + 8 <= b.size();) {
-            std::uint64_t size = Le(b, at + 4, 4);
-            if (b.compare(at, 4, "fmt ") == 0 && at + 20 <= b.size()) byteRate = Le(b, at + 16, 4);
-            if (b.compare(at, 4, "data") == 0) dataSize = std::min<std::uint64_t>(size, b.size() - at - 8);
-            at += 8 + size + (size & 1);
-        }
-        return byteRate ? static_cast<float>(static_cast<double>(dataSize) / static_cast<double>(byteRate))
-                        : 0.f;
-    }
-    if (b.size() >= 64 && b.compare(0, 4, "OggS") == 0) {
-        auto id = b.find("\x01vorbis", 0);
-        auto last = b.rfind("OggS");
-        if (id == std::string::npos || id + 16 > b.size() || last + 14 > b.size()) return 0.f;
-        std::uint64_t rate = Le(b, id + 12, 4);
-        std::uint64_t granule = Le(b, last + 6, 8);
-        return rate ? static_cast<float>(static_cast<double>(granule) / static_cast<double>(rate)) : 0.f;
-    }
-    return 0.f;
 }
 
 }  // namespace
@@ -199,19 +164,10 @@ void SoundManager::SetSoundVolume(float volume) {
 float SoundManager::ClipLength(const engine::AudioClip* clip) {
     if (!clip) return 0;
     if (clip->length > 0) return clip->length;
-    if (auto it = lengths.find(clip); it != lengths.end()) return it->second;
-    float seconds = 0;
-    if (engine::Engine::Exists())
-        if (auto file = engine::Engine::Current().GetResources().Find(clip->name, {".ogg", ".wav"}))
-            seconds = MeasureFile(*file);
-    if (seconds <= 0) {
-        engine::Log::Warning("sound '" + clip->name +
-                             "': its length cannot be read; its channel is freed after " +
+    if (warnedLength.insert(clip).second)
+        engine::Log::Warning("sound '" + clip->name + "': its length cannot be read; its channel is freed after " +
                              std::to_string(static_cast<int>(kUnknownLength)) + " s");
-        seconds = kUnknownLength;
-    }
-    lengths[clip] = seconds;
-    return seconds;
+    return kUnknownLength;
 }
 
 SoundManager* SoundManager::Ensure() {

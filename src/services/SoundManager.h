@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/assets/Assets.h"
@@ -62,5 +63,5 @@ private:
     void Release(engine::AudioSource* channel);
     std::unordered_map<const engine::AudioSource*, std::uint64_t> playTokens;  // stale releases do nothing
     std::uint64_t lastToken = 0;
-    std::unordered_map<const engine::AudioClip*, float> lengths;
+    std::unordered_set<const engine::AudioClip*> warnedLength;  // clips whose length was unknown, told once
 };

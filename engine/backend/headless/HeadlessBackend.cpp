@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "engine/assets/AudioLength.h"
+
 namespace engine {
 
 namespace {
@@ -68,7 +70,11 @@ bool HeadlessBackend::CaptureScreen(const std::filesystem::path&) { return false
 
 AudioClipId HeadlessBackend::LoadAudio(const std::filesystem::path& file) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(file, ec) ? ++lastId : 0;
+    if (!std::filesystem::is_regular_file(file, ec)) return 0;
+    AudioClipId id = ++lastId;
+    // Channels stop after the clip's real length, as a sound device's would.
+    if (float seconds = MeasureAudioFile(file); seconds > 0) lengths[id] = seconds;
+    return id;
 }
 
 void HeadlessBackend::PlayAudio(int channel, AudioClipId clip, float volume, bool loop) {
