@@ -11,6 +11,7 @@
 
 #include "GameComponents.h"
 #include "services/AnalyticsManager.h"
+#include "state/Vars.h"
 #include "engine/Engine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -202,6 +203,9 @@ int main(int argc, char** argv) {
             if (headless) headless->Advance(engine::HeadlessBackend::kFrameSeconds);
             eng.Frame();
         }, &clock);
+        runner.AddPrinter("vars", [](std::ostream& out) {
+            for (const auto& v : Vars::Table()) out << v.key << " = " << v.valueText() << "\n";
+        });
         code = runner.Run(in, opt.script, std::cout, std::cerr);
         engine::DeviceClock::SetCurrent(nullptr);
     } else if (!opt.screenshot.empty()) {
