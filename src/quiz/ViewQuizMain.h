@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "flow/MonoView.h"
 #include "quiz/AnswearContainer.h"
+#include "quiz/MissedQuestion.h"
 #include "quiz/QuestionContainer.h"
 #include "quiz/QuestionGenerator.h"
 #include "quiz/QuizGameBack.h"
@@ -106,6 +107,8 @@ public:
     bool pauseTimer = true;
     DailyTask dailyTask;
     bool isTutorial = false;
+    // The questions of this attempt that were missed, in the order they were missed.
+    std::vector<MissedQuestion> missedQuestions;
 
     ViewQuizMain() = default;
     ViewQuizMain(const ViewQuizMain& other);
