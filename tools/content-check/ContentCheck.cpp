@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FactsCheck.h"
 #include "content/Geography.h"
 #include "content/Groups.h"
 #include "content/LevelTypeExtention.h"
@@ -173,7 +174,8 @@ void CollectLayoutKeys(const json& node, const std::string& path,
 
 }  // namespace
 
-ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>& roots) {
+ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>& roots,
+                                       const std::filesystem::path& factsTable) {
     // Loading pictures logs each missing one; the check reports them itself, with the path.
     engine::LogCapture quiet;
     Checker c(roots);
@@ -390,6 +392,7 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
 
     // Translations: every English key, with the same "*" and "+" fill-ins.
     std::size_t languages = 0;
+    std::vector<std::pair<std::string, json>> translated;  // for the facts check
     if (auto list = c.Document("lang/languages", "data/lang/languages.json")) {
         if (!list->is_array()) c.Problem("data/lang/languages.json", "", "expected a list");
         for (std::size_t i = 0; list->is_array() && i < list->size(); ++i) {
@@ -405,6 +408,7 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
             std::string file = "data/lang/" + code + ".json";
             auto tr = c.Document("lang/" + code, file);
             if (!tr || !tr->is_object()) continue;
+            translated.emplace_back(file, *tr);
             for (auto it = en.begin(); it != en.end(); ++it) {
                 if (!it->is_string()) continue;
                 std::string at = ContentReader::Step("", it.key());
@@ -422,6 +426,10 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
             }
         }
     }
+
+    std::vector<facts_check::Translation> factTranslations;
+    for (const auto& [file, texts] : translated) factTranslations.push_back({file, &texts});
+    const std::string factsSummary = facts_check::Check(en, factTranslations, factsTable, c.problems);
 
     // Layouts: every key of a LocalizedText has an English text.
     std::size_t layoutKeys = 0;
@@ -445,7 +453,7 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
       << " name groups, " << en.size() << " English texts, " << languages << " languages, "
       << (values ? values->TotalNews : 0) << " facts, " << layoutKeys << " layout keys: " << c.problems.size()
       << (c.problems.size() == 1 ? " problem" : " problems");
-    result.summary = s.str();
+    result.summary = s.str() + "; " + factsSummary;
     result.problems = std::move(c.problems);
     return result;
 }

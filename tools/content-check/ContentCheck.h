@@ -15,5 +15,7 @@ public:
         std::string summary;  // counts of what was checked
     };
     // `roots`: the data folders in search order (generated pictures first, then the sources).
-    static Result Run(const std::vector<std::filesystem::path>& roots);
+    // `factsTable`: the sources table of the facts; empty skips it.
+    static Result Run(const std::vector<std::filesystem::path>& roots,
+                      const std::filesystem::path& factsTable = {});
 };
