@@ -3,7 +3,8 @@
 // every assignment through to EncryptedPrefs at once; reads never touch the store. The
 // registry Vars declares every variable of the game; other code reads
 // `Vars::Coins.Value()` and writes `Vars::Coins.SetValue(5)`. The store is flushed by the
-// engine at the end of the frame, or by callers that ask for it.
+// engine at the end of the frame, or by callers that ask for it. A stored value that does
+// not decipher, or does not read as a T, is replaced by the default (not by a zero).
 #pragma once
 
 #include <string>
