@@ -170,7 +170,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::PreferenceStore prefs(engine::DataFolder::Path() / engine::DataFolder::PreferencesFile);
-    prefs.Load();
+    if (!prefs.Load() && prefs.Result() == engine::PreferenceStore::LoadResult::Refused) {
+        std::cerr << "mappora: " << prefs.LastError() << "\n";
+        return 1;
+    }
 
     engine::Engine eng(*backend, {MAPPORA_BUILD_DATA_DIR, MAPPORA_SOURCE_DATA_DIR}, &prefs);
     RegisterGameComponents();
@@ -224,6 +227,10 @@ int main(int argc, char** argv) {
             backend->WaitUntil(next);
         }
     }
-    prefs.Save();
+    // Scripts and launchers must see a session whose end was not saved.
+    if (!prefs.Save()) {
+        std::cerr << "mappora: the last save could not be written: " << prefs.LastError() << "\n";
+        if (code == 0) code = 1;
+    }
     return code;
 }

@@ -1,7 +1,9 @@
 #include "economy/EnergyController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "content/QuizValues.h"
 #include "economy/EnergyView.h"
@@ -108,23 +110,36 @@ void EnergyController::Init() {
     _isInited = true;
 }
 
+namespace {
+
+// The stock after adding `delta`, held to the counters' range instead of wrapping around; a
+// stock already above it (set by hand) is not lowered by a grant.
+int SaturatedEnergy(long long delta) {
+    const int energy = Vars::energy.Value();
+    const long long top = std::max<long long>(Vars::kMaxCount, energy);
+    return static_cast<int>(std::clamp<long long>(energy + delta, 0, top));
+}
+
+}  // namespace
+
 bool EnergyController::RemoveEnergy(int count) {
     if (Vars::energy.Value() < count) {
         if (ViewEnergyPanel* panel = ViewEnergyPanel::Instance()) panel->Show();
         return false;
     }
     if (_dateTime == MinDate()) Store(NowUtc());
-    Vars::energy.SetValue(Vars::energy.Value() - count);
+    Vars::energy.SetValue(SaturatedEnergy(-static_cast<long long>(count)));
     Refresh();
     return true;
 }
 
 void EnergyController::AddEnergy(int count) {
     if (count < 0) {
-        RemoveEnergy(-count);
+        // -INT_MIN does not fit an int; no stock is that large anyway.
+        RemoveEnergy(count == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -count);
         return;
     }
-    Vars::energy.SetValue(Vars::energy.Value() + count);
+    Vars::energy.SetValue(SaturatedEnergy(count));
     Refresh();
 }
 
@@ -135,8 +150,11 @@ void EnergyController::AddEnergyMax() {
 
 std::chrono::seconds EnergyController::TimeSpanToRestoreOneEnergy() const {
     if (!_isInited) return std::chrono::seconds(_secondToRestoreOneEnergy);
-    return std::chrono::seconds(static_cast<long long>(
-        std::trunc(static_cast<double>(_secondToRestoreOneEnergy) - _timeToAddEnergy.count())));
+    const double left = std::trunc(static_cast<double>(_secondToRestoreOneEnergy) - _timeToAddEnergy.count());
+    // Catching up after an absence the unit is overdue: 0, never a negative time. After the
+    // clock was set back a little the unit waits longer, but the countdown holds at one period.
+    return std::chrono::seconds(
+        static_cast<long long>(std::clamp(left, 0.0, static_cast<double>(_secondToRestoreOneEnergy))));
 }
 
 void EnergyController::Update() {
@@ -145,6 +163,14 @@ void EnergyController::Update() {
         // In seconds: nanosecond clock values cannot reach back to the minimum date.
         const auto now = engine::DeviceClock::Current().UtcNow();
         const auto whole = floor<std::chrono::seconds>(now);
+        if ((_dateTime - whole).count() > _secondToRestoreOneEnergy) {
+            // More than a period ahead: the clock was wrong when it was stored (or the save
+            // is damaged). Waiting for it could take years; a fresh period starts now.
+            engine::Log::Warning(
+                "Vars.TimeForEnergy: " + FormatTime(_dateTime) +
+                " lies ahead of the clock by more than one period; a fresh period starts now");
+            Store(whole);
+        }
         _timeToAddEnergy = duration<double>(static_cast<double>((whole - _dateTime).count()) +
                                             duration<double>(now - whole).count());
         if (_timeToAddEnergy.count() >= _secondToRestoreOneEnergy) {

@@ -2,7 +2,9 @@
 // level spends energy; grants have no upper limit; below the cap one unit comes back per
 // period, at most one per frame, with the reference time (Vars::TimeForEnergy, UTC,
 // "MM/dd/yyyy HH:mm:ss") moving on by exactly one period per unit so the remainder carries
-// over. The minimum date (01/01/0001 00:00:00) means idle. Only the device's UTC clock is used.
+// over. The minimum date (01/01/0001 00:00:00) means idle. Only the device's UTC clock is used;
+// a reference time more than one period ahead of it (a clock that was wrong) starts a fresh
+// period. The stock never wraps around: sums stop at the counters' bound.
 #pragma once
 
 #include <chrono>
@@ -35,7 +37,7 @@ public:
     void AddEnergy(int count);
     // Sets the stock to exactly the cap.
     void AddEnergyMax();
-    // Time left until the next unit, in whole seconds.
+    // Time left until the next unit, in whole seconds: 0 while overdue, at most one period.
     std::chrono::seconds TimeSpanToRestoreOneEnergy() const;
     void Update() override;
 

@@ -1,5 +1,6 @@
 #include "economy/EnergyView.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "content/QuizValues.h"
@@ -68,7 +69,9 @@ void EnergyView::Update() {
         long long left = 0;
         if (EnergyController* c = EnergyController::Instance())
             left = c->TimeSpanToRestoreOneEnergy().count();
-        const int minutes = static_cast<int>((left / 60) % 60), seconds = static_cast<int>(left % 60);
+        // Minutes and seconds only: a wait that does not fit shows as the longest that does.
+        left = std::clamp(left, 0LL, 59LL * 60 + 59);
+        const int minutes = static_cast<int>(left / 60), seconds = static_cast<int>(left % 60);
         const int key = minutes * 60 + seconds;
         if (key != shownSeconds) {
             shownSeconds = key;

@@ -309,6 +309,18 @@ std::optional<std::string> AES::TryDecrypt(std::string_view base64) {
     return TextOf(*bytes);
 }
 
+std::optional<std::string> AES::TryDecryptText(std::string_view base64) {
+    auto bytes = CipherBytes(base64);
+    if (!bytes) return std::nullopt;
+    DecryptCbc(BuildSchedule(), *bytes);
+    while (!bytes->empty() && bytes->back() == 0) bytes->pop_back();
+    const std::string raw(bytes->begin(), bytes->end());
+    // Valid UTF-8 decodes to itself; anything else was replaced on the way.
+    if (raw.find('\0') != std::string::npos || DecodeUtf8(bytes->data(), bytes->size()) != raw)
+        return std::nullopt;
+    return raw;
+}
+
 bool AES::IsCipherText(std::string_view base64) {
     return CipherBytes(base64).has_value();
 }

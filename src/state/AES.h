@@ -29,6 +29,9 @@ public:
     static std::string Decrypt(std::string_view base64);
     // Like Decrypt, but says "nothing" when the text is not cipher text.
     static std::optional<std::string> TryDecrypt(std::string_view base64);
+    // Like TryDecrypt, but also "nothing" when the deciphered bytes are not UTF-8 text: what
+    // a damaged block or another key's cipher text gives.
+    static std::optional<std::string> TryDecryptText(std::string_view base64);
     // Whether the text is Base64 of whole 32-byte blocks (the empty text is).
     static bool IsCipherText(std::string_view base64);
 

@@ -170,6 +170,15 @@ bool EncryptedPrefs::HasKey(const std::string& key) {
     return true;
 }
 
+EncryptedPrefs::Stored EncryptedPrefs::Read(const std::string& key, std::string& text) {
+    const std::string storeKey = AES::Encrypt(key);
+    if (!Store().HasKey(storeKey)) return Stored::Missing;
+    auto plain = AES::TryDecryptText(Store().GetString(storeKey));
+    if (!plain) return Stored::Unreadable;
+    text = std::move(*plain);
+    return Stored::Text;
+}
+
 void EncryptedPrefs::DeleteAll() {
     Store().DeleteAll();
 }

@@ -23,6 +23,11 @@ public:
     static std::string GetString(const std::string& key);
 
     static bool HasKey(const std::string& key);
+
+    enum class Stored { Missing, Unreadable, Text };
+    // The stored value text of `key`, quietly: Missing when there is no entry, Unreadable
+    // when it does not decipher to text (damaged, or written with another key).
+    static Stored Read(const std::string& key, std::string& text);
     // Removes every entry of the store, not only the game's.
     static void DeleteAll();
     // Writes the store to persistent storage now; false when that failed.

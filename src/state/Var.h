@@ -3,7 +3,8 @@
 // every assignment through to EncryptedPrefs at once; reads never touch the store. The
 // registry Vars declares every variable of the game; other code reads
 // `Vars::Coins.Value()` and writes `Vars::Coins.SetValue(5)`. The store is flushed by the
-// engine at the end of the frame, or by callers that ask for it.
+// engine at the end of the frame, or by callers that ask for it. A stored value that does
+// not decipher, or does not read as a T, is replaced by the default (not by a zero).
 #pragma once
 
 #include <string>
@@ -23,7 +24,7 @@ public:
 
     // Loads the value from the store, or seeds the default there when the store has none.
     Var(std::string name, T defaultValue) : name(std::move(name)), defaultValue(std::move(defaultValue)) {
-        Load();
+        LoadAlone();
     }
 
     // A variable declared now and loaded on first use through `build` (the registry's Init).
@@ -76,23 +77,52 @@ public:
         return cache;
     }
 
+    enum class Loaded {
+        Stored,    // the stored value
+        Seeded,    // there was none: the default, now stored
+        Reseeded,  // the stored one could not be read as a T: the default, now stored
+    };
     // Loads (again) from the store: the registry's way to build or rebuild this variable.
-    void Load() {
+    // Says nothing: the registry names every value it had to re-seed in one line.
+    Loaded Load() {
         loaded = true;
-        if (!EncryptedPrefs::HasKey(name)) {
+        std::string text;
+        const auto stored = EncryptedPrefs::Read(name, text);
+        if (stored == EncryptedPrefs::Stored::Missing) {
             Write(defaultValue);
-            return;
+            return Loaded::Seeded;
         }
-        if constexpr (std::is_same_v<T, int>)
-            Cache().SetInt(name, EncryptedPrefs::GetInt(name));
-        else if constexpr (std::is_same_v<T, bool>)
-            Cache().SetBool(name, EncryptedPrefs::GetBool(name));
-        else if constexpr (std::is_same_v<T, float>)
-            Cache().SetFloat(name, EncryptedPrefs::GetFloat(name));
-        else if constexpr (std::is_same_v<T, std::string>)
-            Cache().SetString(name, EncryptedPrefs::GetString(name));
-        else
+        const bool readable = stored == EncryptedPrefs::Stored::Text;
+        if constexpr (std::is_same_v<T, int>) {
+            int v = 0;
+            if (readable && EncryptedPrefs::ParseInt(text, v)) {
+                Cache().SetInt(name, v);
+                return Loaded::Stored;
+            }
+        } else if constexpr (std::is_same_v<T, bool>) {
+            bool v = false;
+            if (readable && EncryptedPrefs::ParseBool(text, v)) {
+                Cache().SetBool(name, v);
+                return Loaded::Stored;
+            }
+        } else if constexpr (std::is_same_v<T, float>) {
+            float v = 0;
+            if (readable && EncryptedPrefs::ParseFloat(text, v)) {
+                Cache().SetFloat(name, v);
+                return Loaded::Stored;
+            }
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            if (readable) {
+                Cache().SetString(name, text);
+                return Loaded::Stored;
+            }
+        } else {
             engine::Log::Error("Not supported type!");
+            return Loaded::Stored;
+        }
+        // A value that cannot be read starts again from the default, not from a zero.
+        Write(defaultValue);
+        return Loaded::Reseeded;
     }
 
 private:
@@ -100,7 +130,13 @@ private:
         if (loaded) return;
         if (build) build();
         // The registry builds every variable; one outside it loads itself.
-        if (!loaded) const_cast<Var*>(this)->Load();
+        if (!loaded) const_cast<Var*>(this)->LoadAlone();
+    }
+
+    void LoadAlone() {
+        if (Load() == Loaded::Reseeded)
+            engine::Log::Warning("Saved value of \"" + name +
+                                 "\" cannot be read; it starts from its default.");
     }
 
     void Write(const T& value) {

@@ -3,10 +3,14 @@
 // part of the game names a variable only, as `Vars::Coins.Value()`. The registry is built on
 // first use of any variable: each is loaded from the current preference store, and seeded
 // with its default when the store has none, so after the first run every key has an entry.
+// A damaged save loads every value that reads; only the unreadable ones start from their
+// defaults, named in one warning, with a copy of the file kept. A save written with another
+// key is kept aside whole and the game starts afresh. Counters are held to their ranges.
 #pragma once
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "state/Var.h"
 
@@ -76,6 +80,15 @@ public:
         std::string (*valueText)();
     };
     static std::span<const Info> Table();
+
+    // The values an int variable can take without breaking the game (counters that would
+    // overflow when added to, indices past their lists); nothing for the others.
+    struct Range {
+        int min, max;
+    };
+    static const Range* RangeOf(std::string_view key);
+    // The upper bound of counts (lives, hints, energy, level numbers).
+    static constexpr int kMaxCount = 1'000'000;
 
 private:
     static void Init();

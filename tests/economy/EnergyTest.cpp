@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "../services/ServicesFixture.h"
 #include "economy/CoinsMapper.h"
 #include "economy/EnergyController.h"
@@ -96,11 +98,14 @@ TEST_F(EnergyTest, ClockChangesMoveTheNextUnit) {
     Start();
     ASSERT_TRUE(ec->RemoveEnergy(0));  // a spend from idle starts the period
     const std::string ref = Stored();
-    clock.Advance(-hours(2));  // set back: nothing comes until the clock passes ref + 600 s again
+    // Set back by less than a period: nothing comes until the clock passes ref + 600 s again,
+    // and the countdown never claims more than one period.
+    clock.Advance(-minutes(5));
     Frames(5);
     EXPECT_EQ(Vars::energy.Value(), 20);
     EXPECT_EQ(Stored(), ref);
-    clock.Advance(hours(2) + seconds(599));
+    EXPECT_LE(ec->TimeSpanToRestoreOneEnergy(), seconds(600));
+    clock.Advance(minutes(5) + seconds(599));
     Frame();
     EXPECT_EQ(Vars::energy.Value(), 20);
     clock.Advance(seconds(1));
@@ -110,6 +115,51 @@ TEST_F(EnergyTest, ClockChangesMoveTheNextUnit) {
     Frames(20);
     EXPECT_EQ(Vars::energy.Value(), 30);
     EXPECT_EQ(Stored(), "01/01/0001 00:00:00");
+}
+
+// A reference time more than one period ahead means the clock was wrong when it was stored
+// (or the save is damaged): a fresh period starts now instead of a wait of years.
+TEST_F(EnergyTest, ReferenceTimeFarAheadStartsAFreshPeriodWithOneWarning) {
+    // Seconds ahead of the clock; 0 for the last date the format can hold.
+    for (const long long ahead : {7200LL, 601LL, 0LL}) {
+        const auto now = floor<seconds>(clock.UtcNow());
+        const std::string stored =
+            ahead ? EnergyController::FormatTime(now + seconds(ahead)) : std::string("12/31/9999 23:59:59");
+        SCOPED_TRACE(stored);
+        Vars::energy.SetValue(20);
+        Vars::TimeForEnergy.SetValue(stored);
+        engine::LogCapture log;
+        Start();
+        Frames(3);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+        const auto ref = EnergyController::ParseTime(Stored());
+        ASSERT_TRUE(ref);
+        EXPECT_LE(*ref, floor<seconds>(clock.UtcNow()));
+        EXPECT_GE(*ref, floor<seconds>(clock.UtcNow()) - seconds(1));
+        EXPECT_GE(ec->TimeSpanToRestoreOneEnergy(), seconds(599));
+        EXPECT_LE(ec->TimeSpanToRestoreOneEnergy(), seconds(600));
+        clock.Advance(seconds(600));
+        Frame();
+        EXPECT_EQ(Vars::energy.Value(), 21);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    }
+}
+
+TEST_F(EnergyTest, ClockCorrectedAfterASpendInTheFarFutureRestartsThePeriod) {
+    Vars::energy.SetValue(30);
+    Start();
+    const auto real = clock.UtcNow();
+    clock.Set(engine::DeviceClock::TimePoint{sys_days{2100y / January / 1}.time_since_epoch()});
+    ASSERT_TRUE(ec->RemoveEnergy(5));
+    EXPECT_EQ(Stored(), "01/01/2100 00:00:00");
+    clock.Set(real);
+    engine::LogCapture log;
+    Frames(2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_EQ(Stored(), NowText());
+    clock.Advance(seconds(600));
+    Frames(2);
+    EXPECT_EQ(Vars::energy.Value(), 26);
 }
 
 TEST_F(EnergyTest, GrantsAreNotCappedAndRegenerationStaysIdleAboveTheCap) {
@@ -161,6 +211,42 @@ TEST_F(EnergyTest, TheBarShowsStockFillAndCountdown) {
     EXPECT_EQ(TextAt("EnergyView/Progress"), "25 / 30");
     EXPECT_TRUE(ActiveAt("EnergyView/Timer"));
     EXPECT_EQ(TextAt("EnergyView/Timer"), "09:04");
+}
+
+// Catching up after a long absence, the elapsed time is many periods: the countdown shows
+// 00:00 then, never a negative time.
+TEST_F(EnergyTest, CatchUpCountdownIsNeverNegative) {
+    auto* bar = engine::Layouts::Load("economy/EnergyView", &Canvas());
+    ASSERT_NE(bar, nullptr);
+    Vars::energy.SetValue(10);
+    Vars::TimeForEnergy.SetValue(EnergyController::FormatTime(floor<seconds>(clock.UtcNow()) - hours(3)));
+    Start();
+    for (int frame = 0; frame < 22; ++frame) {
+        Frame();
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_GE(ec->TimeSpanToRestoreOneEnergy(), seconds(0));
+        EXPECT_LE(ec->TimeSpanToRestoreOneEnergy(), seconds(600));
+        const std::string shown = TextAt("EnergyView/Timer");
+        EXPECT_EQ(shown.find('-'), std::string::npos) << shown;
+        EXPECT_EQ(shown.size(), 5u) << shown;
+    }
+    EXPECT_EQ(Vars::energy.Value(), 28);
+}
+
+// Energy near the 32-bit limit, and counts from outside, never wrap around.
+TEST_F(EnergyTest, HugeGrantsAndSpendsSaturateInsteadOfOverflowing) {
+    Start();
+    Vars::energy.SetValue(999'999);
+    ec->AddEnergy(std::numeric_limits<int>::max());
+    EXPECT_EQ(Vars::energy.Value(), 1'000'000);
+    ec->AddEnergy(1);
+    EXPECT_EQ(Vars::energy.Value(), 1'000'000);
+    Vars::energy.SetValue(30);
+    EXPECT_FALSE(ec->RemoveEnergy(std::numeric_limits<int>::max()));
+    ec->AddEnergy(std::numeric_limits<int>::min());  // a spend of 2^31: refused
+    EXPECT_EQ(Vars::energy.Value(), 30);
+    EXPECT_TRUE(ec->RemoveEnergy(std::numeric_limits<int>::min()));  // a negative spend grants
+    EXPECT_EQ(Vars::energy.Value(), 1'000'000);
 }
 
 TEST_F(EnergyTest, CoinsRefuseToGoBelowZeroAndTheCounterAnimates) {

@@ -94,13 +94,13 @@ TEST_F(VarsTest, FirstRunSeedsEveryDefaultIntoTheStore) {
 
 TEST_F(VarsTest, RestartReturnsAssignedValuesAndReadsOnlyTheCache) {
     Vars::Coins.SetValue(250);
-    Vars::energy.SetValue(-3);
+    Vars::AgePlayer.SetValue(-3);
     Vars::IsMusic.SetValue(false);
     Vars::KnownCountries.SetValue(R"(["France","Peru"])");
     // A restart: empty caches, registry built from the same store.
     Vars::Reload();
     EXPECT_EQ(Vars::Coins.Value(), 250);
-    EXPECT_EQ(Vars::energy.Value(), -3);
+    EXPECT_EQ(Vars::AgePlayer.Value(), -3);
     EXPECT_FALSE(Vars::IsMusic.Value());
     EXPECT_EQ(Vars::KnownCountries.Value(), R"(["France","Peru"])");
     EXPECT_EQ(Vars::XpLevel.Value(), 0);
@@ -172,6 +172,51 @@ TEST_F(VarsTest, DamagedStoredValueIsReseededWithTheDefault) {
     EXPECT_EQ(Vars::Coins.Value(), 0);
     EXPECT_EQ(Decrypted(s.store)["Coins"], "0");
     EXPECT_EQ(Vars::energy.Value(), 12);
+}
+
+// Counters from the save are held to what the game can work with: more extra lives than an
+// int holds beside the base lives, energy that overflows on the next grant, negative coins.
+TEST_F(VarsTest, CountersReadFromTheSaveAreClampedToTheirRange) {
+    struct Case {
+        const char* key;
+        const char* stored;
+        int expected;
+    };
+    const Case cases[] = {
+        {"LivesAdditional", "2147483647", 1'000'000},
+        {"LivesAdditional", "-5", 0},
+        {"energy", "2147483600", 1'000'000},
+        {"energy", "-2147483648", 0},
+        {"Coins", "-7", 0},
+        {"Coins", "2147483647", 2147483647},
+        {"Title_Logo", "0", 1},
+        {"Logo_Letters", "-2147483648", 1},
+        {"Hint50_50", "-9", -1},
+        {"HintSkip", "2000000000", 1'000'000},
+        {"XpLevel", "-1", 0},
+        {"XpCollected", "2147483647", 1'000'000'000},
+        {"ShopRewardedCount", "-1", 0},
+        {"ActiveTask", "9", 5},
+        {"DailyBonusIndex", "-8", -1},
+        {"NotifyLastSeenNewId", "-3", 0},
+        {"Category_Title", "1000001", 1'000'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
+        s.store.SetString(AES::Encrypt(c.key), AES::Encrypt(c.stored));
+        engine::LogCapture log;
+        Vars::Reload();
+        int value = 0;
+        for (const auto& info : Vars::Table())
+            if (info.key == std::string(c.key)) value = std::stoi(info.valueText());
+        EXPECT_EQ(value, c.expected);
+        EXPECT_EQ(Decrypted(s.store)[c.key], std::to_string(c.expected));
+        const bool clamped = std::to_string(c.expected) != c.stored;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), clamped ? 1 : 0);
+        if (clamped) {
+            EXPECT_TRUE(log.Contains(c.key));
+        }
+    }
 }
 
 TEST_F(VarsTest, CacheKeepsValuesScrambled) {

@@ -5,8 +5,10 @@ set(SAVE ${WORK}/save)
 
 # run(<expected exit> <output var> args...)
 function(run expected outvar)
-    execute_process(COMMAND ${TOOL} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
-                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    # HOME points into the work folder: no case may reach the real save folder.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/home --unset=XDG_DATA_HOME ${TOOL} ${ARGN}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err OUTPUT_STRIP_TRAILING_WHITESPACE
+                    TIMEOUT 20)
     if(NOT rc EQUAL expected)
         string(REPLACE ";" " " shown "${ARGN}")
         message(FATAL_ERROR "mappora-prefs ${shown}: exit ${rc}, expected ${expected}\nstdout: ${out}\nstderr: ${err}")
@@ -16,6 +18,7 @@ function(run expected outvar)
         message(FATAL_ERROR "mappora-prefs ${shown}: exit 2 without a message")
     endif()
     set(${outvar} "${out}" PARENT_SCOPE)
+    set(${outvar}_err "${err}" PARENT_SCOPE)
 endfunction()
 
 function(expect_equal actual expected what)
@@ -61,7 +64,7 @@ expect_equal("${value}" "125" "Coins after set")
 run(0 ignored --data-dir=${SAVE} set IsMusic false)
 run(0 value --data-dir ${SAVE} get IsMusic)
 expect_equal("${value}" "False" "IsMusic after set")
-run(0 ignored --data-dir ${SAVE} set Coins -7)
+run(0 ignored --data-dir ${SAVE} set --force Coins -7)
 run(0 table --data-dir ${SAVE} dump)
 if(NOT table MATCHES "\nCoins +int +-7\n")
     message(FATAL_ERROR "table dump does not show Coins = -7:\n${table}")
@@ -69,6 +72,59 @@ endif()
 run(0 ignored --data-dir ${SAVE} set Language "Deutsch")
 run(0 value --data-dir ${SAVE} get Language)
 expect_equal("${value}" "Deutsch" "Language after set")
+
+# Values the game can never hold are refused, and stored only with --force.
+run(0 ignored --data-dir ${SAVE} set Coins 40)
+foreach(pair "Coins=-1" "energy=-5" "LivesAdditional=2147483647" "Title_Logo=0" "ActiveTask=6"
+        "TimeForEnergy=tomorrow" "TimeForEnergy=02/30/2024 10:00:00" "KnownCountries=France"
+        "SeenNews={}" "DailyTasksData={\"a\":")
+    string(REGEX MATCH "^([^=]*)=(.*)$" ignored "${pair}")
+    run(2 ignored --data-dir ${SAVE} set ${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    run(0 ignored --data-dir ${SAVE} set ${CMAKE_MATCH_1} "${CMAKE_MATCH_2}" --force)
+    run(0 value --data-dir ${SAVE} get ${CMAKE_MATCH_1})
+    expect_equal("${value}" "${CMAKE_MATCH_2}" "${CMAKE_MATCH_1} after set --force")
+endforeach()
+run(0 ignored --data-dir ${SAVE} set TimeForEnergy "03/07/2024 14:05:09")
+run(0 ignored --data-dir ${SAVE} set KnownCountries "[\"France\"]")
+run(0 ignored --data-dir ${SAVE} set Coins 2147483647)
+run(2 ignored --data-dir ${SAVE} get Coins --force)
+
+# An empty --data-dir is bad input, never the real save folder.
+# (Called directly: an empty argument does not survive a function's argument list.)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/home --unset=XDG_DATA_HOME ${TOOL} --data-dir "" seed
+                RESULT_VARIABLE rc ERROR_VARIABLE err TIMEOUT 20)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "--data-dir needs a folder")
+    message(FATAL_ERROR "--data-dir \"\" seed: exit ${rc}\n${err}")
+endif()
+run(2 ignored "--data-dir=" dump)
+if(EXISTS ${WORK}/home)
+    message(FATAL_ERROR "--data-dir \"\" reached the default save folder")
+endif()
+
+# A FIFO or folder named like the store is refused with a message, never opened or moved.
+file(MAKE_DIRECTORY ${WORK}/special)
+execute_process(COMMAND mkfifo ${WORK}/special/preferences.json RESULT_VARIABLE rc)
+expect_equal("${rc}" "0" "mkfifo")
+foreach(command dump seed "get;Coins" "set;Coins;5")
+    run(2 ignored --data-dir ${WORK}/special ${command})
+    if(NOT ignored_err MATCHES "not a regular file")
+        message(FATAL_ERROR "${command} on a FIFO: no message naming it\n${ignored_err}")
+    endif()
+endforeach()
+file(GLOB left ${WORK}/special/*)
+expect_equal("${left}" "${WORK}/special/preferences.json" "files beside the FIFO")
+
+# A save of another build's key: nothing is added to it, so the two sets never mix.
+file(MAKE_DIRECTORY ${WORK}/other)
+set(foreign "{\"version\": 1, \"entries\": {\"QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo0NTY3ODk=\": \"QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo0NTY3ODk=\", \"WllYV1ZVVFNSUVBPTk1MS0pJSEdGRURDQkE5ODc2NTQ=\": \"\"}}\n")
+file(WRITE ${WORK}/other/preferences.json "${foreign}")
+run(2 ignored --data-dir ${WORK}/other set Coins 5)
+if(NOT ignored_err MATCHES "another key")
+    message(FATAL_ERROR "set on another key's save: no message naming it\n${ignored_err}")
+endif()
+run(2 ignored --data-dir ${WORK}/other seed)
+file(READ ${WORK}/other/preferences.json after)
+expect_equal("${after}" "${foreign}" "another key's save after the tool")
 
 # Exit status 2: bad input of every kind.
 run(2 ignored)

@@ -1,6 +1,7 @@
 // mappora-prefs: support and debugging tool for a player's save folder. It reads the
 // encrypted preference store with this build's key and shows, reads or changes entries.
-// It never writes a store it could not read, and never shows the key text.
+// It never writes a store it could not read whole, never adds to another key's save, and
+// never shows the key text. `set` refuses values the game can never hold unless --force.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/EnergyController.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PreferenceStore.h"
 #include "state/AES.h"
@@ -28,12 +30,14 @@ constexpr const char* Usage =
     "commands:\n"
     "  dump [--json]    every entry of the save, decrypted (registry variables first)\n"
     "  get KEY          the value of one variable\n"
-    "  set KEY VALUE    change one variable of the game (the value must fit its type)\n"
+    "  set KEY VALUE    change one variable of the game (the value must be one the game\n"
+    "                   can hold: of its type, in its range; --force stores it anyway)\n"
     "  seed             give every missing variable its default, as the game's first run does\n"
     "  encrypt TEXT     the cipher text of TEXT\n"
     "  decrypt TEXT     the plain text of cipher TEXT\n"
     "\n"
     "--data-dir DIR     the save folder (default: the game's data folder)\n"
+    "--force            with set: store a value the game would not hold, as given\n"
     "exit status: 0 done, 1 no such entry or cannot save, 2 bad input or unreadable save\n";
 
 int BadInput(const std::string& message) {
@@ -65,7 +69,9 @@ std::string Printable(const std::string& text) {
 
 struct Options {
     std::filesystem::path dataDir;
+    bool dataDirGiven = false;
     bool json = false;
+    bool force = false;
     std::vector<std::string> words;
 };
 
@@ -78,10 +84,10 @@ public:
     Session& operator=(const Session&) = delete;
 
     // Reads the store without moving an unreadable file aside: support must not alter it.
-    bool Open() {
-        if (!store.Load(engine::PreferenceStore::UnreadableFile::Keep)) return false;
+    engine::PreferenceStore::LoadResult Open() {
+        store.Load(engine::PreferenceStore::UnreadableFile::Keep);
         engine::PreferenceStore::SetCurrent(&store);
-        return true;
+        return store.Result();
     }
     engine::PreferenceStore store;
 };
@@ -147,28 +153,60 @@ int Get(const std::string& key) {
     return 0;
 }
 
-int Set(Session& session, const std::string& key, const std::string& value) {
+// Why the game could never hold `value` in the text variable `key`; empty when it could.
+std::string TextFault(const std::string& key, const std::string& value) {
+    if (value.empty()) return {};  // every text variable starts empty
+    if (key == "TimeForEnergy") {
+        if (!EnergyController::ParseTime(value))
+            return std::string("TimeForEnergy is a UTC time written ") + EnergyController::format +
+                   " (for example 03/07/2024 14:05:09); \"" + value + "\" is not one";
+        return {};
+    }
+    const bool array = key == "KnownCountries" || key == "SeenNews";
+    if (array || key == "DailyTasksData") {
+        const auto doc = nlohmann::json::parse(value, nullptr, false);
+        if (doc.is_discarded()) return key + " holds JSON; \"" + value + "\" does not parse";
+        if (array && !doc.is_array()) return key + " holds a JSON array; \"" + value + "\" is not one";
+    }
+    return {};
+}
+
+int Set(Session& session, const std::string& key, const std::string& value, bool force) {
     const Vars::Info* info = FindVar(key);
     if (!info)
         return BadInput("\"" + key + "\" is not a variable of the game (keys are case-sensitive; see dump)");
     // Store the canonical text of the variable's type, exactly what the game would write.
     std::string text = value;
+    std::string fault;
     const std::string type = info->type;
     if (type == "int") {
         int v;
-        if (!EncryptedPrefs::ParseInt(value, v))
-            return BadInput(key + " is an int; \"" + value + "\" is not one");
-        text = EncryptedPrefs::IntText(v);
+        if (!EncryptedPrefs::ParseInt(value, v)) {
+            fault = key + " is an int; \"" + value + "\" is not one";
+        } else {
+            text = EncryptedPrefs::IntText(v);
+            if (const Vars::Range* range = Vars::RangeOf(key); range && (v < range->min || v > range->max))
+                fault = key + " runs from " + std::to_string(range->min) + " to " +
+                        std::to_string(range->max) + "; the game would not hold " + text;
+        }
     } else if (type == "bool") {
         bool v;
         if (!EncryptedPrefs::ParseBool(value, v))
-            return BadInput(key + " is a bool; \"" + value + "\" is neither True nor False");
-        text = EncryptedPrefs::BoolText(v);
+            fault = key + " is a bool; \"" + value + "\" is neither True nor False";
+        else
+            text = EncryptedPrefs::BoolText(v);
     } else if (type == "float") {
         float v;
         if (!EncryptedPrefs::ParseFloat(value, v))
-            return BadInput(key + " is a float; \"" + value + "\" is not one");
-        text = EncryptedPrefs::FloatText(v);
+            fault = key + " is a float; \"" + value + "\" is not one";
+        else
+            text = EncryptedPrefs::FloatText(v);
+    } else {
+        fault = TextFault(key, value);
+    }
+    if (!fault.empty()) {
+        if (!force) return BadInput(fault + " (--force stores it anyway)");
+        std::cerr << "mappora-prefs: " << fault << "; stored anyway (--force)\n";
     }
     EncryptedPrefs::SetString(key, text);
     if (!session.store.Save()) return ExitFailed;
@@ -202,10 +240,14 @@ std::optional<Options> Parse(int argc, char** argv, int& exitCode) {
                 return std::nullopt;
             }
             options.dataDir = argv[++i];
+            options.dataDirGiven = true;
         } else if (!optionsDone && arg.rfind("--data-dir=", 0) == 0) {
             options.dataDir = arg.substr(11);
+            options.dataDirGiven = true;
         } else if (!optionsDone && arg == "--json") {
             options.json = true;
+        } else if (!optionsDone && arg == "--force") {
+            options.force = true;
         } else if (!optionsDone && arg.rfind("--", 0) == 0) {
             exitCode = BadInput("unknown option " + arg + "\n" + Usage);
             return std::nullopt;
@@ -213,7 +255,12 @@ std::optional<Options> Parse(int argc, char** argv, int& exitCode) {
             options.words.push_back(arg);
         }
     }
-    if (options.dataDir.empty()) options.dataDir = engine::DataFolder::Path();
+    // An empty folder given (an unset variable in a script) must not mean the real save.
+    if (options.dataDirGiven && options.dataDir.empty()) {
+        exitCode = BadInput("--data-dir needs a folder; it was given an empty one");
+        return std::nullopt;
+    }
+    if (!options.dataDirGiven) options.dataDir = engine::DataFolder::Path();
     return options;
 }
 
@@ -241,6 +288,7 @@ int Run(int argc, char** argv) {
         return BadInput(command + " takes " + std::to_string(shape->args) + " argument(s), got " +
                         std::to_string(args) + "\n" + Usage);
     if (o.json && command != "dump") return BadInput("--json goes with dump only");
+    if (o.force && command != "set") return BadInput("--force goes with set only");
 
     if (command == "encrypt") {
         std::cout << AES::Encrypt(o.words[1]) << "\n";
@@ -261,12 +309,40 @@ int Run(int argc, char** argv) {
         return BadInput("no save folder at " + o.dataDir.string());
     }
     Session session(o.dataDir);
-    if (!session.Open())
-        return BadInput("cannot read the save " + session.store.File().string() + "; it was left untouched");
+    const std::string file = session.store.File().string();
+    switch (session.Open()) {
+        case engine::PreferenceStore::LoadResult::Loaded:
+            break;
+        case engine::PreferenceStore::LoadResult::Refused:
+            return BadInput(session.store.LastError());
+        case engine::PreferenceStore::LoadResult::Unreadable:
+            return BadInput("cannot read the save " + file + "; it was left untouched");
+        case engine::PreferenceStore::LoadResult::Salvaged:
+            // What still reads is shown; changes wait until the game has repaired it.
+            if (command == "dump") Dump(session, o.json);
+            return BadInput(session.store.LastError() +
+                            "; it was left untouched (the game repairs it and keeps a copy)");
+    }
+
+    if (command == "set" || command == "seed") {
+        // Adding this build's entries would mix two saves in one file, or drop damaged ones.
+        std::size_t readableKeys = 0, unreadable = 0;
+        for (const auto& [key, value] : session.store.Entries()) {
+            const bool keyReads = AES::TryDecryptText(key).has_value();
+            readableKeys += keyReads;
+            unreadable += !keyReads || !AES::TryDecryptText(value);
+        }
+        if (session.store.Entries().size() >= 2 && readableKeys == 0)
+            return BadInput("the save " + file + " was written with another key; it was left untouched");
+        if (unreadable > 0)
+            return BadInput(
+                "the save " + file + " has " + std::to_string(unreadable) +
+                " entries that cannot be read; it was left untouched (the game repairs it and keeps a copy)");
+    }
 
     if (command == "dump") return Dump(session, o.json);
     if (command == "get") return Get(o.words[1]);
-    if (command == "set") return Set(session, o.words[1], o.words[2]);
+    if (command == "set") return Set(session, o.words[1], o.words[2], o.force);
     return Seed(session);
 }
 
