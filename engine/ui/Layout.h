@@ -30,6 +30,11 @@ namespace engine {
 
 class Resources;
 
+// Limits that keep a bad layout from exhausting the stack or memory: objects inside each
+// other (includes count), and all the objects one layout makes with its includes.
+constexpr int kMaxLayoutDepth = 64;
+constexpr int kMaxLayoutObjects = 10000;
+
 class LayoutAsset : public AssetOf<AssetKind::Layout> {
 public:
     nlohmann::json root;

@@ -1,8 +1,10 @@
 #include "services/LocalizationPackage.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/Engine.h"
+#include "engine/assets/JsonReader.h"
 #include "engine/platform/Log.h"
 #include "services/SystemLanguage.h"
 
@@ -28,26 +30,30 @@ const std::vector<LocalizationPackage::Culture>& LocalizationPackage::SupportedC
     const nlohmann::json* list = res->LoadJson("lang/languages");
     if (!list || !list->is_array()) {
         engine::Log::Warning(
-            "lang/languages.json: missing or not a list of cultures; only keys will be shown");
+            "data/lang/languages.json: missing or not a list of cultures; only keys will be shown");
         return cultures;
     }
+    engine::JsonReader reader("data/lang/languages.json");
     for (std::size_t i = 0; i < list->size(); ++i) {
         const auto& c = (*list)[i];
-        if (!c.is_object() || !c.contains("code") || !c["code"].is_string() || !c.contains("name") ||
-            !c["name"].is_string()) {
-            engine::Log::Warning("lang/languages.json: entry " + std::to_string(i) +
-                                 " needs the texts \"code\" and \"name\"; left out");
+        const std::string at = engine::JsonReader::Step("", i);
+        Culture culture;
+        if (!c.is_object() || !reader.String(c, at, "code", culture.code) ||
+            !reader.String(c, at, "name", culture.englishName) || culture.code.empty() ||
+            culture.englishName.empty()) {
+            reader.Fail(at, "needs the texts \"code\" and \"name\"; left out");
             continue;
         }
-        Culture culture{c["code"].get<std::string>(), c["name"].get<std::string>(),
-                        c.value("nativeName", c["name"].get<std::string>())};
         if (!engine::Resources::IsSafeName(culture.code)) {
-            engine::Log::Warning("lang/languages.json: entry " + std::to_string(i) +
-                                 " has a bad code; left out");
+            reader.Fail(engine::JsonReader::Step(at, "code"), "not a plain language code; left out");
             continue;
         }
+        // A bad native name falls back to the English one; the culture still works.
+        culture.nativeName = culture.englishName;
+        reader.String(c, at, "nativeName", culture.nativeName);
         cultures.push_back(std::move(culture));
     }
+    for (const auto& e : reader.Errors()) engine::Log::Warning(e);
     return cultures;
 }
 
@@ -78,18 +84,23 @@ const LocalizationPackage::Table* LocalizationPackage::LoadTexts(const std::stri
         if (doc && doc->is_object()) {
             ok = true;
             table->reserve(doc->size());
-            int skipped = 0;
+            engine::JsonReader reader("data/lang/" + code + ".json");
             for (auto it = doc->begin(); it != doc->end(); ++it) {
                 if (it.value().is_string())
                     table->emplace(it.key(), it.value().get<std::string>());
                 else
-                    ++skipped;
+                    reader.Fail(engine::JsonReader::Step("", it.key()),
+                                "expected a text; the key shows as itself");
             }
-            if (skipped > 0)
-                engine::Log::Warning("lang/" + code + ".json: " + std::to_string(skipped) +
-                                     " values are not texts; those keys show as keys");
+            // A broken file could hold thousands; the first few name the fault.
+            const std::size_t shown = std::min<std::size_t>(reader.Errors().size(), 5);
+            for (std::size_t i = 0; i < shown; ++i) engine::Log::Warning(reader.Errors()[i]);
+            if (reader.Errors().size() > shown)
+                engine::Log::Warning("data/lang/" + code +
+                                     ".json: " + std::to_string(reader.Errors().size() - shown) +
+                                     " more values are not texts");
         } else {
-            engine::Log::Warning("lang/" + code + ".json: missing or not an object of texts");
+            engine::Log::Warning("data/lang/" + code + ".json: missing or not an object of texts");
         }
     }
     const Table* result = ok ? table.get() : nullptr;
