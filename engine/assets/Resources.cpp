@@ -85,6 +85,9 @@ Resources::~Resources() {
 }
 
 Resources& Resources::Current() { return *current; }
+Resources* Resources::CurrentOrNull() {
+    return current;
+}
 void Resources::SetCurrent(Resources* resources) { current = resources; }
 
 bool Resources::IsSafeName(std::string_view name) {

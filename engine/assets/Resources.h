@@ -30,6 +30,8 @@ public:
     Resources& operator=(const Resources&) = delete;
 
     static Resources& Current();
+    // The current store, or nullptr when none is set.
+    static Resources* CurrentOrNull();
     static void SetCurrent(Resources* resources);
 
     // Loads an asset of a kind by name; nullptr (and one warning) when missing or bad.
