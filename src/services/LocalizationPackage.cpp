@@ -34,8 +34,20 @@ const std::vector<LocalizationPackage::Culture>& LocalizationPackage::SupportedC
         return cultures;
     }
     engine::JsonReader reader("data/lang/languages.json");
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const auto& c = (*list)[i];
+    cultures = ReadCultures(*list, reader);
+    for (const auto& e : reader.Errors()) engine::Log::Warning(e);
+    return cultures;
+}
+
+std::vector<LocalizationPackage::Culture> LocalizationPackage::ReadCultures(const nlohmann::json& list,
+                                                                            engine::JsonReader& reader) {
+    std::vector<Culture> out;
+    if (!list.is_array()) {
+        reader.Fail("", "expected a list of cultures");
+        return out;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto& c = list[i];
         const std::string at = engine::JsonReader::Step("", i);
         Culture culture;
         if (!c.is_object() || !reader.String(c, at, "code", culture.code) ||
@@ -51,10 +63,9 @@ const std::vector<LocalizationPackage::Culture>& LocalizationPackage::SupportedC
         // A bad native name falls back to the English one; the culture still works.
         culture.nativeName = culture.englishName;
         reader.String(c, at, "nativeName", culture.nativeName);
-        cultures.push_back(std::move(culture));
+        out.push_back(std::move(culture));
     }
-    for (const auto& e : reader.Errors()) engine::Log::Warning(e);
-    return cultures;
+    return out;
 }
 
 std::string LocalizationPackage::DeviceLanguage() {
@@ -83,15 +94,8 @@ const LocalizationPackage::Table* LocalizationPackage::LoadTexts(const std::stri
         const nlohmann::json* doc = res->LoadJson("lang/" + code);
         if (doc && doc->is_object()) {
             ok = true;
-            table->reserve(doc->size());
             engine::JsonReader reader("data/lang/" + code + ".json");
-            for (auto it = doc->begin(); it != doc->end(); ++it) {
-                if (it.value().is_string())
-                    table->emplace(it.key(), it.value().get<std::string>());
-                else
-                    reader.Fail(engine::JsonReader::Step("", it.key()),
-                                "expected a text; the key shows as itself");
-            }
+            ReadTexts(*doc, reader, *table);
             // A broken file could hold thousands; the first few name the fault.
             const std::size_t shown = std::min<std::size_t>(reader.Errors().size(), 5);
             for (std::size_t i = 0; i < shown; ++i) engine::Log::Warning(reader.Errors()[i]);
@@ -107,6 +111,20 @@ const LocalizationPackage::Table* LocalizationPackage::LoadTexts(const std::stri
     // A file that failed stays failed for this engine: one warning, not one per switch.
     tables.emplace(code, ok ? std::move(table) : nullptr);
     return result;
+}
+
+void LocalizationPackage::ReadTexts(const nlohmann::json& doc, engine::JsonReader& reader, Table& out) {
+    if (!doc.is_object()) {
+        reader.Fail("", "expected an object of texts");
+        return;
+    }
+    out.reserve(doc.size());
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.value().is_string())
+            out.emplace(it.key(), it.value().get<std::string>());
+        else
+            reader.Fail(engine::JsonReader::Step("", it.key()), "expected a text; the key shows as itself");
+    }
 }
 
 bool LocalizationPackage::SetCulture(const Culture& culture) {

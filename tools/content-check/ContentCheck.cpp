@@ -163,9 +163,9 @@ void CheckLevelTypeRows(Checker& c, const json& doc, const std::string& file, co
         auto lt = row.find("levelType");
         std::optional<LevelType> mode;
         if (lt != row.end() && lt->is_string()) mode = LevelTypeFromName(lt->get<std::string>());
-        if (lt != row.end() && lt->is_number_integer() && lt->get<int>() >= 0 &&
-            lt->get<int>() < kLevelTypeCount)
-            mode = static_cast<LevelType>(lt->get<int>());
+        if (int n = -1; lt != row.end() && lt->is_number_integer() && engine::JsonReader::ToInt(*lt, n) &&
+                        n >= 0 && n < kLevelTypeCount)
+            mode = static_cast<LevelType>(n);
         if (!mode)
             c.Problem(file, ContentReader::Step(path, "levelType"),
                       "not a mode (Title_Logo ... Logo_Letters)");
@@ -487,8 +487,9 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
                               "expected a number of at least 0");
         }
         auto tasks = doc->find("TasksPerDay");
+        int perDay = 0;
         if (tasks != doc->end() && tasks->is_number_integer() &&
-            (tasks->get<int>() < 1 || tasks->get<int>() > kLevelTypeCount))
+            (!engine::JsonReader::ToInt(*tasks, perDay) || perDay < 1 || perDay > kLevelTypeCount))
             c.Problem(file, "/TasksPerDay", "expected 1 to 6: a batch holds one task per mode");
     }
     if (auto doc = c.Document("assets/config", "data/assets/config.json"); doc && doc->is_object())
