@@ -45,10 +45,10 @@ TEST_F(ContentCheckTest, ReportsEachFaultWithFileAndPath) {
           R"({"settings":[10],"gameTypeOpening":[{"levelType":"Flags","openInXpLevel":1,"coinsPrice":-1}],
                                       "gameLevelTypeProgresses":[]})");
     Write("assets/DailyTasks.json",
-          R"({"TasksPerDay":3,"QuestionsInTasks":6,"TasksRefreshHours":8,"TasksStartDayHour":10,
+          R"({"TasksPerDay":3,"QuestionsInTasks":6,"TasksRefreshHours":8,"TasksStartDayHour":25,
                                         "RewardPerTask":20,"RewardForAll":"20","StartPercents":[1,1,1,1,1]})");
     Write("assets/config.json",
-          R"({"CoinsRewardForLevel":5,"VideoCoins":25,"XpWin":5,"XpLose":2,"XpWinDaily":25,
+          R"({"CoinsRewardForLevel":5,"VideoCoins":25,"XpWin":3000000000,"XpLose":2,"XpWinDaily":25,
         "XpLoseDaily":3,"AdInterMins":2.2,"PromoActive":false,"BannerAds":false,"InterstitialAds":false})");
     std::string en =
         R"({"Europe":"Europe","France":"France","Germany":"Germany","Italy":"Italy","Paris":"Paris",
@@ -84,7 +84,10 @@ TEST_F(ContentCheckTest, ReportsEachFaultWithFileAndPath) {
         "data/assets/PlayerXP.json: /gameTypeOpening/0/levelType: not a mode (Title_Logo ... Logo_Letters)",
         "data/assets/DailyTasks.json: /RewardForAll: expected a whole number",
         "data/assets/DailyTasks.json: /StartPercents: expected one weight per mode (6)",
+        "data/assets/DailyTasks.json: /TasksStartDayHour: expected a whole number from 0 to 23",
         "data/assets/config.json: /VideoAds: missing",
+        "data/assets/config.json: /: the game cannot read it as its configuration: \"XpWin\" is not a whole "
+        "number",
         "data/lang/ru.json: /LEVEL *: has 0 \"*\" where English has 1",
         "data/lang/ru.json: /Berlin: no translation",
         "data/layouts/menu.json: /components/0/key: \"Play\" has no English text",

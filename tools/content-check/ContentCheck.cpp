@@ -26,6 +26,7 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "services/ServerConfigData.h"
 
 using nlohmann::json;
 
@@ -145,6 +146,23 @@ void CheckKeys(Checker& c, const json& object, const std::string& file, const st
                       : t == "array"  ? "expected a list"
                                       : "expected a text");
     }
+}
+
+struct CountRange {
+    const char* key;
+    int min, max;
+};
+
+// Whole numbers that count or pay something stay in a range the game's sums can hold.
+void CheckCounts(Checker& c, const json& object, const std::string& file,
+                 std::initializer_list<CountRange> ranges) {
+    engine::JsonReader reader(file);
+    for (const auto& r : ranges)
+        if (auto it = object.find(r.key); it != object.end() && it->is_number_integer()) {
+            int ignored = 0;
+            reader.Int(object, "", r.key, ignored, r.min, r.max);
+        }
+    c.problems.insert(c.problems.end(), reader.Errors().begin(), reader.Errors().end());
 }
 
 void CheckLevelTypeRows(Checker& c, const json& doc, const std::string& file, const char* key,
@@ -491,8 +509,14 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
         if (tasks != doc->end() && tasks->is_number_integer() &&
             (!engine::JsonReader::ToInt(*tasks, perDay) || perDay < 1 || perDay > kLevelTypeCount))
             c.Problem(file, "/TasksPerDay", "expected 1 to 6: a batch holds one task per mode");
+        CheckCounts(c, *doc, file,
+                    {{"QuestionsInTasks", 1, 100},
+                     {"TasksRefreshHours", 1, 24 * 7},
+                     {"TasksStartDayHour", 0, 23},
+                     {"RewardPerTask", 0, 1000000000},
+                     {"RewardForAll", 0, 1000000000}});
     }
-    if (auto doc = c.Document("assets/config", "data/assets/config.json"); doc && doc->is_object())
+    if (auto doc = c.Document("assets/config", "data/assets/config.json"); doc && doc->is_object()) {
         CheckKeys(c, *doc, "data/assets/config.json", "",
                   {{"CoinsRewardForLevel", "int"},
                    {"VideoCoins", "int"},
@@ -505,6 +529,12 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
                    {"BannerAds", "bool"},
                    {"InterstitialAds", "bool"},
                    {"VideoAds", "bool"}});
+        // The game reads it as one record: a value its reader refuses drops the whole document.
+        std::string problem;
+        if (!ServerConfigData::Parse(doc->dump(-1, ' ', false, json::error_handler_t::replace), &problem))
+            c.Problem("data/assets/config.json", "",
+                      "the game cannot read it as its configuration: " + problem);
+    }
 
     // Translations: every English key, with the same "*" and "+" fill-ins.
     std::size_t languages = 0;
