@@ -106,10 +106,12 @@ std::string Png(const std::filesystem::path& file) {
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
         return std::string("not a readable PNG picture: ") + image.message;
     image.format = PNG_FORMAT_RGBA;
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+    // Textures of phones stop at 8192 pixels a side; the pixel cap also bounds the check's memory.
+    if (image.width == 0 || image.height == 0 || image.width > 8192 || image.height > 8192 ||
+        std::uint64_t{image.width} * image.height > 16u * 1024 * 1024) {
         png_image_free(&image);
         return "a picture of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-               " pixels (1 to 16384 each way)";
+               " pixels (at most 8192 a side and 16 million in all)";
     }
     std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
