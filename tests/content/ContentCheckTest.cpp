@@ -59,7 +59,8 @@ TEST_F(ContentCheckTest, ReportsEachFaultWithFileAndPath) {
     Write("lang/ru.json", R"({"Europe":"Европа","France":"Франция","Germany":"Германия","Italy":"Италия",
         "Paris":"Париж","News_001":"Факт","LEVEL *":"УРОВЕНЬ","Names":"Названия","Parts of the world":"Части",
         "Country":"Страна","Logotypes":"Флаги","Birth":"Независимость","Letters":"Буквы"})");
-    Write("lang/languages.json", R"([{"code":"en"},{"code":"ru"}])");
+    Write("lang/languages.json",
+          R"([{"code":"en","name":"English"},{"code":"ru","name":"Russian","nativeName":1},{"code":"xx"}])");
     Write("layouts/menu.json", R"({"name":"Menu","components":[{"type":"LocalizedText","key":"Play"}]})");
 
     auto r = Run();
@@ -88,6 +89,8 @@ TEST_F(ContentCheckTest, ReportsEachFaultWithFileAndPath) {
         "data/assets/config.json: /VideoAds: missing",
         "data/assets/config.json: /: the game cannot read it as its configuration: \"XpWin\" is not a whole "
         "number",
+        "data/lang/languages.json: /1/nativeName: expected a text",
+        "data/lang/languages.json: /2: needs the texts \"code\" and \"name\"; left out",
         "data/lang/ru.json: /LEVEL *: has 0 \"*\" where English has 1",
         "data/lang/ru.json: /Berlin: no translation",
         "data/layouts/menu.json: /components/0/key: \"Play\" has no English text",
@@ -136,6 +139,8 @@ TEST_F(ContentCheckTest, EveryReferenceResolvesAndEveryMediaFileDecodes) {
     Write("ui/header.png", png.substr(0, 33));  // signature and size, no pixels
     Write("ui/cut.png", png.substr(0, png.size() / 2));
     Write("fonts/empty.ttf", "");
+    Write("ui/rounded.slice.json", R"({"left": "48"})");
+    Write("ui/gone.slice.json", R"({"left": 48})");
 
     auto r = Run();
     const char* expected[] = {
@@ -154,6 +159,8 @@ TEST_F(ContentCheckTest, EveryReferenceResolvesAndEveryMediaFileDecodes) {
         "data/sounds/cut.ogg: the stream ends without its last page (truncated)",
         "data/sounds/header.wav: chunk 'fmt ' runs past the end (truncated)",
         "data/fonts/empty.ttf: empty",
+        "data/ui/rounded.slice.json: /left: expected a number",
+        "data/ui/gone.slice.json: /: no picture ui/gone.png beside it",
     };
     std::string all;
     for (const auto& p : r.problems) all += p + "\n";

@@ -26,6 +26,7 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "services/LocalizationPackage.h"
 #include "services/ServerConfigData.h"
 
 using nlohmann::json;
@@ -257,6 +258,28 @@ std::size_t CheckAnimations(Checker& c) {
             engine::AnimationClip::FromJson(*doc, file, errors);
         ++count;
         c.problems.insert(c.problems.end(), errors.begin(), errors.end());
+    }
+    return count;
+}
+
+// Nine-slice borders beside pictures, read as the store reads them.
+std::size_t CheckSlices(Checker& c) {
+    std::size_t count = 0;
+    const std::string suffix = ".slice";
+    for (const auto& name : c.store.List("", {".json"})) {
+        if (name.size() <= suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string file = "data/" + name + ".json";
+        auto doc = c.Document(name, file);
+        if (!doc) continue;
+        ++count;
+        const std::string picture = name.substr(0, name.size() - suffix.size());
+        if (!c.store.Find(picture, {".png"})) c.Problem(file, "", "no picture " + picture + ".png beside it");
+        engine::JsonReader reader(file);
+        engine::Sprite ignored;
+        engine::Resources::ReadSliceBorders(*doc, reader, ignored);
+        c.problems.insert(c.problems.end(), reader.Errors().begin(), reader.Errors().end());
     }
     return count;
 }
@@ -539,16 +562,13 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
     // Translations: every English key, with the same "*" and "+" fill-ins.
     std::size_t languages = 0;
     if (auto list = c.Document("lang/languages", "data/lang/languages.json")) {
-        if (!list->is_array()) c.Problem("data/lang/languages.json", "", "expected a list");
-        for (std::size_t i = 0; list->is_array() && i < list->size(); ++i) {
-            const json& entry = (*list)[i];
-            std::string path = ContentReader::Step("", i);
-            if (!entry.is_object() || !entry.contains("code") || !entry["code"].is_string()) {
-                c.Problem("data/lang/languages.json", path, "expected an object with a code");
-                continue;
-            }
+        // The cultures as the game reads them, with its messages for what it leaves out.
+        engine::JsonReader reader("data/lang/languages.json");
+        const auto cultures = LocalizationPackage::ReadCultures(*list, reader);
+        c.problems.insert(c.problems.end(), reader.Errors().begin(), reader.Errors().end());
+        for (const auto& culture : cultures) {
             ++languages;
-            std::string code = entry["code"].get<std::string>();
+            const std::string& code = culture.code;
             if (code == "en") continue;
             std::string file = "data/lang/" + code + ".json";
             auto tr = c.Document("lang/" + code, file);
@@ -587,6 +607,7 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
     const std::size_t layoutsBuilt = CheckLayouts(c);
     const std::size_t animations = CheckAnimations(c);
     const std::string media = CheckMedia(c);
+    const std::size_t slices = CheckSlices(c);
 
     Result result;
     std::ostringstream s;
@@ -596,8 +617,8 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
       << (groups ? groups->images.size() : 0) << " picture groups, " << (groups ? groups->texts.size() : 0)
       << " name groups, " << en.size() << " English texts, " << languages << " languages, "
       << (values ? values->TotalNews : 0) << " facts, " << layoutKeys << " layout keys, " << layoutsBuilt
-      << " layouts built, " << animations << " animations, " << media << ": " << c.problems.size()
-      << (c.problems.size() == 1 ? " problem" : " problems");
+      << " layouts built, " << animations << " animations, " << slices << " slice files, " << media << ": "
+      << c.problems.size() << (c.problems.size() == 1 ? " problem" : " problems");
     result.summary = s.str();
     result.problems = std::move(c.problems);
     return result;
