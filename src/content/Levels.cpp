@@ -49,13 +49,9 @@ void ReadList(const json& document, ContentReader& reader, const char* key, Leve
 
 std::unique_ptr<Levels> Levels::Read(const json& document, ContentReader& reader) {
     auto levels = std::make_unique<Levels>();
-    int items = levels->itemsInLevel;
-    if (reader.Int(document, "", "itemsInLevel", items)) {
-        if (items >= 1)
-            levels->itemsInLevel = items;
-        else  // no level could be built from fewer than one question
-            reader.Fail("/itemsInLevel", "expected a whole number of at least 1");
-    }
+    // No level can be built from fewer than one question, and a review level holds twice as
+    // many, so a huge value would overflow the question arithmetic.
+    reader.Int(document, "", "itemsInLevel", levels->itemsInLevel, 1, kMaxItemsInLevel);
     ReadList(document, reader, "list", levels->list);
     if (document.contains("listCatagoryTitle")) {
         ReadList(document, reader, "listCatagoryTitle", levels->listCatagoryTitle);

@@ -20,6 +20,7 @@ public:
     };
     using List = std::vector<Level>;
 
+    static constexpr int kMaxItemsInLevel = 100;  // the file is held to 1 to this
     int itemsInLevel = 5;    // questions in an ordinary level; review levels have twice as many
     List list;               // Title_Logo, Logo_Title, Birth_2Correct
     List listCatagoryTitle;  // Category_Title (authored data may call it listLetters)

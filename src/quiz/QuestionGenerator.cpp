@@ -76,7 +76,9 @@ void QuestionGenerator::GenerateQuestionCustom() {
 
 std::vector<int> QuestionGenerator::GetQuestionIndexes(int min, int max) {
     const Levels* levels = Levels::Instance();
-    const int I = levels ? levels->itemsInLevel : 5;
+    // The file is held to this range when it loads; a fixture or a later writer could still
+    // put a value whose double (2·I) or squares overflow.
+    const int I = std::clamp(levels ? levels->itemsInLevel : 5, 1, Levels::kMaxItemsInLevel);
     // Counters below 1 and lists of one entry would give negative positions.
     min = std::max(1, min);
     const int m = std::max(1, std::min(min, max));

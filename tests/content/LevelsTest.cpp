@@ -80,7 +80,7 @@ TEST(LevelsTest, ReadsTheEarlierNameOfTheCategoryList) {
     EXPECT_EQ(levels->itemsInLevel, 5);
     EXPECT_EQ(reader.Errors(),
               (std::vector<std::string>{
-                  "data/assets/Levels.json: /itemsInLevel: expected a whole number of at least 1",
+                  "data/assets/Levels.json: /itemsInLevel: expected a whole number from 1 to 100",
                   "data/assets/Levels.json: /list/0/Country: expected a text"}));
 }
 
