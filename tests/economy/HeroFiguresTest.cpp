@@ -4,11 +4,13 @@
 #include <set>
 
 #include "../services/ServicesFixture.h"
+#include "content/Extensions.h"
 #include "content/QuizValues.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
+#include "quiz/ViewQuizMain.h"
 
 namespace {
 
@@ -77,6 +79,32 @@ TEST_F(HeroFiguresTest, EveryShopHeroHasItsOwnFigureAndEveryCue) {
         hero->Destroy();
         Frame();
     }
+}
+
+TEST_F(HeroFiguresTest, ReplaceToHeroPutsTheFigureOnTheQuizScreenOnce) {
+    ASSERT_NE(engine::Layouts::Load("quiz/ViewQuizMain", &Canvas()), nullptr);
+    ViewQuizMain* quiz = ViewQuizMain::Instance();
+    ASSERT_NE(quiz, nullptr);
+    engine::GameObject* place = quiz->postmanAnimator->gameObject().Parent();
+    const int index = quiz->postmanAnimator->gameObject().SiblingIndex();
+    engine::GameObject* templates = Canvas().CreateChild("Templates");
+    templates->SetActive(false);
+    engine::GameObject* sailor = engine::Layouts::Load("quiz/hero/Sailor", templates);
+    ASSERT_NE(sailor, nullptr);
+    Extensions::ReplaceToHero(*sailor);
+    Frame();
+    engine::GameObject* shown = &quiz->postmanAnimator->gameObject();
+    EXPECT_EQ(shown->name, "Sailor");
+    EXPECT_NE(shown, sailor);  // a copy: the template stays with the shop
+    EXPECT_EQ(shown->Parent(), place);
+    EXPECT_EQ(shown->SiblingIndex(), index);
+    EXPECT_EQ(place->Find("Postman_default"), nullptr);
+    Extensions::ReplaceToHero(*sailor);  // the same hero again keeps the figure
+    EXPECT_EQ(&quiz->postmanAnimator->gameObject(), shown);
+    // The cues reach the new figure.
+    quiz->postmanAnimator->SetTrigger("wrong");
+    Frames(2);
+    EXPECT_EQ(quiz->postmanAnimator->CurrentStateName(), "wrong");
 }
 
 }  // namespace
