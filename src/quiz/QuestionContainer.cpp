@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/tweens/Tweens.h"
+#include "quiz/FlagFrame.h"
 #include "quiz/QuizModes.h"
 #include "services/Localization.h"
 #include "services/LocalizedText.h"
@@ -36,6 +37,7 @@ void QuestionContainer::Reflect(engine::FieldVisitor& v) {
     v.Field("maskParentTransform", maskParentTransform);
     v.Field("animation", animation);
     v.Field("canvasGroup", canvasGroup);
+    v.Field("txtNote", txtNote);
 }
 
 void QuestionContainer::Awake() {
@@ -61,6 +63,7 @@ void QuestionContainer::SetQuestion(const ::Question& value) {
     if (sprite) {
         sprite->gameObject().SetActive(QuizModes::Of(mode).pictureQuestion);
         sprite->sprite = country ? country->Flag : nullptr;
+        FlagFrame::Apply(*sprite, flagFrame);
         if ((mode == LevelType::Logo_Letters || mode == LevelType::Logo_Title) && maskParentTransform) {
             ClearMasks();
             if (country && country->TextMaskGo) {
@@ -73,7 +76,20 @@ void QuestionContainer::SetQuestion(const ::Question& value) {
             }
         }
     }
+    ShowNote({});
     UpdateTexts();
+}
+
+void QuestionContainer::ShowNote(const std::string& note) {
+    if (!txtNote) return;
+    txtNote->SetText(note);
+    txtNote->gameObject().SetActive(!note.empty());
+}
+
+int QuestionContainer::TrueYear() const {
+    int year = 0;
+    if (question && question->Country()) ParseYear(question->Country()->Birth, year);
+    return year;
 }
 
 void QuestionContainer::ClearMasks() {
@@ -111,8 +127,9 @@ void QuestionContainer::UpdateTexts() {
             header = Translate("Country");
             break;
         case LevelType::Birth_2Correct: {
-            int year = 0;
-            isCorrectQuestion = country && ParseYear(country->Birth, year);
+            int trueYear = 0;
+            const bool known = country && ParseYear(country->Birth, trueYear);
+            int year = trueYear;
             // 49 draws in 100 state the first fake's year instead. Without a fake the true
             // year is stated, so the question still has an answer.
             int r = engine::Random::Range(0, 100);
@@ -122,8 +139,10 @@ void QuestionContainer::UpdateTexts() {
                     ParseYear(fake->Birth, year);
                 else
                     year = 0;
-                isCorrectQuestion = false;
             }
+            // Judged by the year it shows: a fake that shares the country's year makes a true
+            // statement, and YES is its right answer.
+            isCorrectQuestion = known && year == trueYear;
             main = LocalizedText::Format("Independence of * from + year",
                                          country ? Translate(country->Country) : std::string(),
                                          std::to_string(year));

@@ -347,6 +347,12 @@ TEST_F(QuestionPanelTest, IndependenceStatementWithoutFakesOrWithABadYear) {
     }
     EXPECT_GT(falseDraws, 60);
     EXPECT_LT(falseDraws, 140);
+    // A fake of the same year states the true year: the statement is judged by what it shows.
+    fake->Birth = "1918";
+    for (int draw = 0; draw < 40; ++draw) {
+        panel->UpdateTexts();
+        EXPECT_TRUE(panel->IsCorrectQuestion()) << panel->txt->text;
+    }
 }
 
 }  // namespace
