@@ -26,6 +26,19 @@ bool ParseYear(const std::string& text, int& out) {
     }
     return true;
 }
+// An active country other than `asked`, drawn uniformly; nullptr when there is none.
+const Geography::Container* OtherCountry(const Geography::Container* asked) {
+    Geography* geo = Geography::Instance();
+    if (!geo) return nullptr;
+    const auto& active = geo->ActiveCountries();
+    int others = 0;
+    for (const auto& c : active) others += c.get() != asked ? 1 : 0;
+    if (others == 0) return nullptr;
+    int k = engine::Random::Range(0, others);
+    for (const auto& c : active)
+        if (c.get() != asked && k-- == 0) return c.get();
+    return nullptr;
+}
 }  // namespace
 
 void QuestionContainer::Reflect(engine::FieldVisitor& v) {
@@ -130,14 +143,19 @@ void QuestionContainer::UpdateTexts() {
             int trueYear = 0;
             const bool known = country && ParseYear(country->Birth, trueYear);
             int year = trueYear;
-            // 49 draws in 100 state the first fake's year instead. Without a fake the true
-            // year is stated, so the question still has an answer.
+            // 49 draws in 100 state the first fake's year instead. A country without
+            // look-alikes borrows the year of another active country, or its question would
+            // always be true; only a catalogue of one states the true year every time.
             int r = engine::Random::Range(0, 100);
-            if (r > 50 && !question->Fakes().empty()) {
-                const Geography::Record& fake = question->Fakes().front();
-                if (fake)
-                    ParseYear(fake->Birth, year);
+            if (r > 50) {
+                const Geography::Container* other = nullptr;
+                if (!question->Fakes().empty())
+                    other = question->Fakes().front().get();
                 else
+                    other = OtherCountry(country.get());
+                if (other)
+                    ParseYear(other->Birth, year);
+                else if (!question->Fakes().empty())
                     year = 0;
             }
             // Judged by the year it shows: a fake that shares the country's year makes a true
