@@ -10,6 +10,8 @@ const Levels::List& Levels::GetList(LevelType levelType) {
             return list_logo_country();
         case LevelType::Logo_Letters:
             return listLogoLetters;
+        case LevelType::Birth_2Correct:
+            return listBirth.empty() ? list : listBirth;
         default:
             return list;
     }
@@ -62,5 +64,6 @@ std::unique_ptr<Levels> Levels::Read(const json& document, ContentReader& reader
         ReadList(document, reader, "listLetters", levels->listCatagoryTitle);
     }
     ReadList(document, reader, "listLogoLetters", levels->listLogoLetters);
+    if (document.contains("listBirth")) ReadList(document, reader, "listBirth", levels->listBirth);
     return levels;
 }

@@ -50,6 +50,14 @@ void TopUp(std::vector<int>& list, std::size_t target, int bound) {
 
 }  // namespace
 
+bool QuestionGenerator::IsFabricated(const Geography::Container* record) {
+    Geography* geo = Geography::Instance();
+    if (!record || !geo) return false;
+    for (const auto& c : geo->Countries)
+        if (c.get() == record) return false;
+    return true;
+}
+
 int QuestionGenerator::LevelCounter(::LevelType lt) {
     const int i = static_cast<int>(lt);
     if (i < 0 || i >= kLevelTypeCount) return 1;

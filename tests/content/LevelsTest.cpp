@@ -45,6 +45,11 @@ TEST(LevelsTest, GetListPicksTheModesList) {
         EXPECT_EQ(Names(levels.GetList(lt)), c.expected) << c.levelType;
         EXPECT_EQ(levels.Count(lt), static_cast<int>(c.expected.size())) << c.levelType;
     }
+    // The independence mode has its own list once the data gives one; no other mode uses it.
+    levels.listBirth = L({"B1", "B2"});
+    EXPECT_EQ(Names(levels.GetList(LevelType::Birth_2Correct)), (std::vector<std::string>{"B1", "B2"}));
+    EXPECT_EQ(Names(levels.GetList(LevelType::Logo_Title)),
+              (std::vector<std::string>{"none", "A", "none", "B"}));
 }
 
 TEST(LevelsTest, LogoCountryListIsCachedOnceNonEmpty) {

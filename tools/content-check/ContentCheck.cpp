@@ -402,7 +402,8 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
         };
         const Named lists[] = {{"list", &levels->list},
                                {"listCatagoryTitle", &levels->listCatagoryTitle},
-                               {"listLogoLetters", &levels->listLogoLetters}};
+                               {"listLogoLetters", &levels->listLogoLetters},
+                               {"listBirth", &levels->listBirth}};
         for (const auto& [key, list] : lists)
             for (std::size_t i = 0; i < list->size(); ++i) {
                 const std::string& name = (*list)[i].Country;
@@ -415,10 +416,19 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
         for (int m = 0; m < kLevelTypeCount; ++m) {
             auto mode = static_cast<LevelType>(m);
             const Levels::List& list = levels->GetList(mode);
-            std::string where = m == 1 ? "/listCatagoryTitle" : m == 5 ? "/listLogoLetters" : "/list";
+            // The independence mode may ask a chosen part of the catalogue: its own list then
+            // holds only the countries it asks, and random draws stay inside it.
+            const bool ownPart = mode == LevelType::Birth_2Correct && !levels->listBirth.empty();
+            std::string where = m == 1    ? "/listCatagoryTitle"
+                                : m == 5  ? "/listLogoLetters"
+                                : ownPart ? "/listBirth"
+                                          : "/list";
             std::string modeName(LevelTypeName(mode));
             listCounts += (m ? "/" : "") + std::to_string(list.size());
-            if (list.size() < active)
+            std::set<std::string> inList;
+            if (ownPart)
+                for (const auto& l : list) inList.insert(l.Country);
+            if (!ownPart && list.size() < active)
                 c.Problem(levelsFile, where,
                           modeName + ": " + std::to_string(list.size()) + " entries, fewer than the " +
                               std::to_string(active) + " active countries that random draws index");
@@ -426,7 +436,7 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
             for (int p : SequentialPositions(static_cast<int>(list.size()), levels->itemsInLevel))
                 asked.insert(list[static_cast<std::size_t>(p)].Country);
             for (const auto& r : geo->Countries)
-                if (r->enabled && !asked.count(r->Country))
+                if (r->enabled && !asked.count(r->Country) && (!ownPart || inList.count(r->Country)))
                     c.Problem(levelsFile, where, modeName + ": " + r->Country + " is never asked in order");
         }
         std::set<std::string> grid;
