@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/backend/web/WebBackend.h"
 #include "engine/input/Automation.h"
+#include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Layout.h"
@@ -44,6 +45,7 @@ struct Game {
     // How long the last frames took to run, for the page's figures (milliseconds).
     std::array<float, 1024> frameMs{};
     unsigned frameCount = 0;
+    int backPresses = 0;  // Escape or the back gesture, as the game saw them
     std::string answer;  // the last text handed to the page
 };
 Game* game = nullptr;
@@ -81,6 +83,7 @@ void Frame() {
     const double begin = emscripten_get_now();
     game->engine->Frame();
     Persist();
+    if (engine::Input::GetKeyDown(engine::Key::Escape)) ++game->backPresses;
     game->frameMs[game->frameCount++ % game->frameMs.size()] = static_cast<float>(emscripten_get_now() - begin);
     if (!game->ready && game->backend.PendingDecodes() == 0 && game->engine->PresentedFrames() > 0) {
         game->ready = true;
@@ -152,6 +155,7 @@ EMSCRIPTEN_KEEPALIVE int mappora_ready() {
 EMSCRIPTEN_KEEPALIVE int mappora_frames() {
     return game && game->engine ? static_cast<int>(game->engine->PresentedFrames()) : 0;
 }
+EMSCRIPTEN_KEEPALIVE int mappora_back_presses() { return game ? game->backPresses : 0; }
 // Frames run so far, and how long frame `i` took (the last 1024 are kept).
 EMSCRIPTEN_KEEPALIVE unsigned mappora_frame_count() { return game ? game->frameCount : 0; }
 EMSCRIPTEN_KEEPALIVE float mappora_frame_ms(unsigned i) {

@@ -120,6 +120,32 @@ try {
     // The comparison can fail: the same screen with the quiz open is far from it.
   }
 
+  // A double tap on an empty spot zooms nothing and scrolls nothing.
+  await page.touchscreen.tap(195, 800);
+  await page.touchscreen.tap(195, 800);
+  await page.waitForTimeout(400);
+  check(await page.evaluate(() => visualViewport.scale === 1 && scrollY === 0), 'a double tap does not zoom or scroll');
+
+  // The back gesture and Escape reach the game as its back key, and the page stays.
+  const backs = () => page.evaluate(() => Module.ccall('mappora_back_presses', 'number', [], []));
+  await page.goBack();
+  await until('the back gesture to reach the game', async () => (await backs()) === 1, 3000);
+  await page.keyboard.press('Escape');
+  await until('Escape to reach the game', async () => (await backs()) === 2, 3000);
+  check(page.url() === server.url && (await scene.active(page, 'Instant/Menu')), 'back and Escape reach the game; the page stays');
+
+  // Landscape: the picture stays 9:16, letterboxed left and right.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForTimeout(200);
+  const wide = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { w: r.width, h: r.height, left: r.left, pw: document.getElementById('canvas').width };
+  });
+  check(Math.abs(wide.h - 390) < 1 && Math.abs(wide.w - 390 * 9 / 16) < 1 && Math.abs(wide.left - (844 - wide.w) / 2) < 1 &&
+        wide.pw === Math.round(wide.w * 3), `landscape is letterboxed at 9:16 (${wide.w.toFixed(1)} x ${wide.h})`);
+  await page.setViewportSize(PHONE.viewport);
+  await page.waitForTimeout(200);
+
   await tap(page, 'Instant/Menu/Play');
   await until('the quiz screen', () => scene.active(page, 'Instant/Quiz'));
   check(!(await scene.active(page, 'Instant/Menu')), 'a tap on Play opens the quiz');
