@@ -17,3 +17,6 @@ add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 set(MAPPORA_WEB_OUT ${PROJECT_SOURCE_DIR}/build/web CACHE PATH "Where the browser build is written")
+# libc++ 13 has only <experimental/coroutine> (see engine/routines/Coroutine.h); clang 14 warns
+# on every routine that it will go away, which does not concern this tool chain.
+add_compile_options(-Wno-deprecated-experimental-coroutine)

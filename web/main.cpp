@@ -40,13 +40,14 @@ struct Game {
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::Automation> automation;
     ino_t savedInode = 0;
+    bool storageFailing = false;
     bool started = false;
     bool ready = false;  // the first frame with every picture decoded is on screen
     // How long the last frames took to run, for the page's figures (milliseconds).
     std::array<float, 1024> frameMs{};
     unsigned frameCount = 0;
     int backPresses = 0;  // Escape or the back gesture, as the game saw them
-    std::string answer;  // the last text handed to the page
+    std::string answer;   // the last text handed to the page
 };
 Game* game = nullptr;
 
@@ -55,7 +56,13 @@ void Persist(bool always = false) {
     struct stat st {};
     if (::stat(game->prefsFile.c_str(), &st) != 0) return;
     if (!always && st.st_ino == game->savedInode) return;
-    if (mp_prefs_persist(game->prefsFile.c_str())) game->savedInode = st.st_ino;
+    game->savedInode = st.st_ino;  // tried once per save, not again every frame
+    const bool ok = mp_prefs_persist(game->prefsFile.c_str()) != 0;
+    if (!ok && !game->storageFailing)
+        engine::Log::Error(
+            "Cannot keep the save in the browser's storage (full or turned off); progress "
+            "lasts until the page closes.");
+    game->storageFailing = !ok;
 }
 
 bool Start() {
@@ -84,7 +91,8 @@ void Frame() {
     game->engine->Frame();
     Persist();
     if (engine::Input::GetKeyDown(engine::Key::Escape)) ++game->backPresses;
-    game->frameMs[game->frameCount++ % game->frameMs.size()] = static_cast<float>(emscripten_get_now() - begin);
+    game->frameMs[game->frameCount++ % game->frameMs.size()] =
+        static_cast<float>(emscripten_get_now() - begin);
     if (!game->ready && game->backend.PendingDecodes() == 0 && game->engine->PresentedFrames() > 0) {
         game->ready = true;
         EM_ASM({
@@ -155,9 +163,13 @@ EMSCRIPTEN_KEEPALIVE int mappora_ready() {
 EMSCRIPTEN_KEEPALIVE int mappora_frames() {
     return game && game->engine ? static_cast<int>(game->engine->PresentedFrames()) : 0;
 }
-EMSCRIPTEN_KEEPALIVE int mappora_back_presses() { return game ? game->backPresses : 0; }
+EMSCRIPTEN_KEEPALIVE int mappora_back_presses() {
+    return game ? game->backPresses : 0;
+}
 // Frames run so far, and how long frame `i` took (the last 1024 are kept).
-EMSCRIPTEN_KEEPALIVE unsigned mappora_frame_count() { return game ? game->frameCount : 0; }
+EMSCRIPTEN_KEEPALIVE unsigned mappora_frame_count() {
+    return game ? game->frameCount : 0;
+}
 EMSCRIPTEN_KEEPALIVE float mappora_frame_ms(unsigned i) {
     return game && i < game->frameCount && i + game->frameMs.size() >= game->frameCount
                ? game->frameMs[i % game->frameMs.size()]

@@ -210,6 +210,17 @@ try {
     writeFileSync(join(dir, 'preferences.json'), await storeText(context, server.url));
     check(nativePrefs(dir, 'get', 'Coins') === '1234', 'the store the browser wrote last reads the same on the desktop');
   }
+  // A damaged store: the game starts from defaults and keeps the damaged text aside.
+  await storeText(context, server.url, '{"version": 1, "entries": ');
+  page = await context.newPage();
+  watch(page);
+  await page.goto(server.url);
+  await waitReady(page);
+  check(await scene.active(page, 'Instant/Menu'), 'a damaged store does not stop the game');
+  const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('.unreadable-'))
+    .map((k) => localStorage.getItem(k)));
+  check(kept.length === 1 && kept[0] === '{"version": 1, "entries": ', 'and is kept under a dated name');
+  await page.close();
   check(errors.length === 0, `no script errors${errors.length ? ': ' + errors.join('; ') : ''}`);
 } catch (e) {
   console.error(e);
