@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -44,7 +45,7 @@ struct Game {
     bool started = false;
     bool ready = false;  // the first frame with every picture decoded is on screen
     // How long the last frames took to run, for the page's figures (milliseconds).
-    std::array<float, 1024> frameMs{};
+    std::array<float, 1024> frameMs{};  // negative: nothing was drawn in that frame
     unsigned frameCount = 0;
     int backPresses = 0;  // Escape or the back gesture, as the game saw them
     std::string answer;   // the last text handed to the page
@@ -88,11 +89,14 @@ void Frame() {
         }
     }
     const double begin = emscripten_get_now();
+    const long presented = game->engine->PresentedFrames();
     game->engine->Frame();
     Persist();
     if (engine::Input::GetKeyDown(engine::Key::Escape)) ++game->backPresses;
+    const float ms = static_cast<float>(emscripten_get_now() - begin);
     game->frameMs[game->frameCount++ % game->frameMs.size()] =
-        static_cast<float>(emscripten_get_now() - begin);
+        game->engine->PresentedFrames() > presented ? ms : -ms;
+    static_cast<float>(emscripten_get_now() - begin);
     if (!game->ready && game->backend.PendingDecodes() == 0 && game->engine->PresentedFrames() > 0) {
         game->ready = true;
         EM_ASM({
@@ -166,14 +170,15 @@ EMSCRIPTEN_KEEPALIVE int mappora_frames() {
 EMSCRIPTEN_KEEPALIVE int mappora_back_presses() {
     return game ? game->backPresses : 0;
 }
-// Frames run so far, and how long frame `i` took (the last 1024 are kept).
+// Frames run so far, and how long frame `i` took (the last 1024 are kept), negative when
+// it drew nothing; NaN when it is not kept.
 EMSCRIPTEN_KEEPALIVE unsigned mappora_frame_count() {
     return game ? game->frameCount : 0;
 }
 EMSCRIPTEN_KEEPALIVE float mappora_frame_ms(unsigned i) {
     return game && i < game->frameCount && i + game->frameMs.size() >= game->frameCount
                ? game->frameMs[i % game->frameMs.size()]
-               : -1.f;
+               : std::nanf("");
 }
 EMSCRIPTEN_KEEPALIVE int mappora_pending() {
     return game ? game->backend.PendingDecodes() : 0;

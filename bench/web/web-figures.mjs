@@ -62,10 +62,15 @@ try {
     for (let i = Math.max(start, n - 1024); i < n; ++i) out.push(Module.ccall('mappora_frame_ms', 'number', ['number'], [i]));
     return out;
   }, from);
-  console.log(`frame time, CPU throttled 4x, ${times.length} frames of play: median ${median(times).toFixed(2)} ms, ` +
-              `95th percentile ${pct(times, 0.95).toFixed(2)} ms, worst ${Math.max(...times).toFixed(2)} ms (goal: median under 8 ms)`);
+  const all = times.map(Math.abs), drawn = times.filter((t) => t >= 0);
+  const line = (what, xs) => `${what}, ${xs.length} frames: median ${median(xs).toFixed(2)} ms, ` +
+    `95th percentile ${pct(xs, 0.95).toFixed(2)} ms, worst ${Math.max(...xs).toFixed(2)} ms`;
+  console.log(line('frame time during play, CPU throttled 4x, every frame', all) + ' (goal: median under 8 ms)');
+  console.log(line('  only the frames that drew', drawn));
   const gaps = await page.evaluate(() => window.frameGaps.slice(1));
-  console.log(`display callback interval meanwhile: median ${median(gaps).toFixed(1)} ms, ${gaps.length} callbacks ` +
+  const total = gaps.reduce((a, b) => a + b, 0);
+  console.log(`display callback interval meanwhile: median ${median(gaps).toFixed(1)} ms, ${gaps.length} callbacks in ` +
+              `${(total / 1000).toFixed(1)} s, ${gaps.filter((g) => g > 50).length} longer than 50 ms ` +
               '(includes the browser\'s own drawing, in software here: SwiftShader)');
   await context.close();
 } finally {
