@@ -43,7 +43,9 @@ export function serve(root) {
 export async function launch() {
   return chromium.launch({
     executablePath: CHROMIUM,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'],
+    // MAPPORA_CHROMIUM_ARGS adds switches, e.g. --disable-webgl2 to try the WebGL 1 path.
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           ...(process.env.MAPPORA_CHROMIUM_ARGS || '').split(' ').filter(Boolean)],
   });
 }
 
