@@ -96,7 +96,6 @@ void Frame() {
     const float ms = static_cast<float>(emscripten_get_now() - begin);
     game->frameMs[game->frameCount++ % game->frameMs.size()] =
         game->engine->PresentedFrames() > presented ? ms : -ms;
-    static_cast<float>(emscripten_get_now() - begin);
     if (!game->ready && game->backend.PendingDecodes() == 0 && game->engine->PresentedFrames() > 0) {
         game->ready = true;
         EM_ASM({
