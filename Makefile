@@ -1,10 +1,10 @@
-# The two set-up commands of the README: `make run` and `make test`.
+# The two set-up commands of the README: `make run` and `make test`; `make fuzz` for fuzzing.
 # Both install missing Debian packages first, then configure and build.
 MAKEFLAGS += --no-print-directory
 PRESET ?= release
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build clean
+.PHONY: run test deps configure build clean fuzz
 
 deps:
 	@tools/setup/install-deps.sh
@@ -21,6 +21,15 @@ run: configure
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
+
+# Fuzzing with libFuzzer (needs clang): each target runs FUZZ_SECONDS, FUZZ_JOBS at a time.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+fuzz: deps
+	@command -v clang++ >/dev/null || { echo "make fuzz needs clang with libFuzzer: sudo apt-get install clang"; exit 1; }
+	@cmake --preset fuzz $(CMAKE_ARGS) >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) tests/fuzz/run.sh
 
 clean:
 	rm -rf build
