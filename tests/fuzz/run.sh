@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-1}
-targets=${FUZZ_TARGETS:-"store_file stored_value config layout language levels svg asset"}
+targets=${FUZZ_TARGETS:-"store_file stored_value config layout language levels svg asset script"}
 out=build/fuzz
 mkdir -p "$out/logs" "$out/crashes"
 # Scratch files of the targets live in memory where possible.
