@@ -235,6 +235,10 @@ TEST(SvgParserTest, FileNamesStayInsideTheOutputFolder) {
     EXPECT_LE(name.size(), 204u);
     EXPECT_EQ(name.substr(name.size() - 4), ".svg");
     EXPECT_EQ(name.substr(name.size() - 6, 2), "\xc3\xa9");
+    // A long run of bytes that are not UTF-8 is cut at the limit, not stepped back to nothing.
+    EXPECT_EQ(SvgParser::FileName(std::string(250, '\x80'), "xx"), std::string(200, '\x80') + ".svg");
+    EXPECT_EQ(SvgParser::FileName("a" + std::string(250, '\x80'), "xx"),
+              "a" + std::string(199, '\x80') + ".svg");
 }
 
 class SvgParserFilesTest : public ::testing::Test {

@@ -87,8 +87,11 @@ std::string SvgParser::FileName(std::string_view title, std::string_view code) {
     // Room for ".svg" within the usual 255-byte limit, cut on a UTF-8 character boundary.
     constexpr std::size_t kMax = 200;
     if (name.size() > kMax) {
+        // A character has at most three continuation bytes; a longer run is not UTF-8 and is cut
+        // where it stands (stepping back through all of it could leave nothing but ".svg").
         std::size_t cut = kMax;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        while (cut > kMax - 3 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        if ((static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) cut = kMax;
         name.resize(cut);
     }
     return name + ".svg";
