@@ -12,8 +12,13 @@ jobs=${FUZZ_JOBS:-1}
 targets=${FUZZ_TARGETS:-"store_file stored_value config layout language levels svg asset script"}
 out=build/fuzz
 mkdir -p "$out/logs" "$out/crashes"
-# Scratch files of the targets live in memory where possible.
-[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
+# Scratch files of the targets live in memory where possible, in a folder of this run: the fork
+# mode ends its workers without their clean-up, so the whole folder goes at the end.
+base=${TMPDIR:-/tmp}
+[ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
+TMPDIR=$(mktemp -d "$base/mappora-fuzz-run.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 
 keep=()
 [ "${FUZZ_KEEP_GOING:-0}" = 1 ] && keep=(-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1)
