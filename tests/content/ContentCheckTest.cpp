@@ -59,7 +59,7 @@ TEST_F(ContentCheckTest, ReportsEachFaultWithFileAndPath) {
     Write("lang/ru.json", R"({"Europe":"Европа","France":"Франция","Germany":"Германия","Italy":"Италия",
         "Paris":"Париж","News_001":"Факт","LEVEL *":"УРОВЕНЬ","Names":"Названия","Parts of the world":"Части",
         "Country":"Страна","Logotypes":"Флаги","Birth":"Независимость","Letters":"Буквы"})");
-    Write("lang/languages.json", R"([{"code":"en"},{"code":"ru"}])");
+    Write("lang/languages.json", R"([{"code":"en","name":"English"},{"code":"ru","name":"Russian"}])");
     Write("layouts/menu.json", R"({"name":"Menu","components":[{"type":"LocalizedText","key":"Play"}]})");
 
     auto r = Run();

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FactsCheck.h"
+#include "LanguagesCheck.h"
 #include "content/Geography.h"
 #include "content/Groups.h"
 #include "content/LevelTypeExtention.h"
@@ -78,10 +79,6 @@ struct Checker {
 
 bool AllDigits(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-int CountOf(const std::string& s, char c) {
-    return static_cast<int>(std::count(s.begin(), s.end(), c));
 }
 
 // Positions of a list that the ordinary (non-review) levels ask in order, for a list of
@@ -390,42 +387,18 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
                    {"InterstitialAds", "bool"},
                    {"VideoAds", "bool"}});
 
-    // Translations: every English key, with the same "*" and "+" fill-ins.
-    std::size_t languages = 0;
-    std::vector<std::pair<std::string, json>> translated;  // for the facts check
-    if (auto list = c.Document("lang/languages", "data/lang/languages.json")) {
-        if (!list->is_array()) c.Problem("data/lang/languages.json", "", "expected a list");
-        for (std::size_t i = 0; list->is_array() && i < list->size(); ++i) {
-            const json& entry = (*list)[i];
-            std::string path = ContentReader::Step("", i);
-            if (!entry.is_object() || !entry.contains("code") || !entry["code"].is_string()) {
-                c.Problem("data/lang/languages.json", path, "expected an object with a code");
-                continue;
-            }
-            ++languages;
-            std::string code = entry["code"].get<std::string>();
-            if (code == "en") continue;
-            std::string file = "data/lang/" + code + ".json";
-            auto tr = c.Document("lang/" + code, file);
-            if (!tr || !tr->is_object()) continue;
-            translated.emplace_back(file, *tr);
-            for (auto it = en.begin(); it != en.end(); ++it) {
-                if (!it->is_string()) continue;
-                std::string at = ContentReader::Step("", it.key());
-                auto t = tr->find(it.key());
-                if (t == tr->end() || !t->is_string() || t->get<std::string>().empty()) {
-                    c.Problem(file, at, "no translation");
-                    continue;
-                }
-                const std::string source = it->get<std::string>(), text = t->get<std::string>();
-                for (char mark : {'*', '+'})
-                    if (CountOf(text, mark) != CountOf(source, mark))
-                        c.Problem(file, at,
-                                  std::string("has ") + std::to_string(CountOf(text, mark)) + " \"" + mark +
-                                      "\" where English has " + std::to_string(CountOf(source, mark)));
-            }
-        }
-    }
+    // Translations: every offered language complete.
+    auto list = c.Document("lang/languages", "data/lang/languages.json");
+    languages_check::Inputs langInputs;
+    langInputs.english = &en;
+    langInputs.list = list ? &*list : nullptr;
+    langInputs.load = [&c](const std::string& code) {
+        return c.Document("lang/" + code, "data/lang/" + code + ".json");
+    };
+    langInputs.files = c.store.List("lang", {".json"});
+    auto langs = languages_check::Check(langInputs, c.problems);
+    const std::size_t languages = langs.languages;
+    auto& translated = langs.translations;
 
     std::vector<facts_check::Translation> factTranslations;
     for (const auto& [file, texts] : translated) factTranslations.push_back({file, &texts});
@@ -453,7 +426,7 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
       << " name groups, " << en.size() << " English texts, " << languages << " languages, "
       << (values ? values->TotalNews : 0) << " facts, " << layoutKeys << " layout keys: " << c.problems.size()
       << (c.problems.size() == 1 ? " problem" : " problems");
-    result.summary = s.str() + "; " + factsSummary;
+    result.summary = s.str() + "; texts per language: " + langs.summary + "; " + factsSummary;
     result.problems = std::move(c.problems);
     return result;
 }

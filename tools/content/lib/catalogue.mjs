@@ -6,7 +6,15 @@ import path from 'node:path';
 const NM = new URL('../node_modules/', import.meta.url).pathname;
 const readJson = p => JSON.parse(fs.readFileSync(p, 'utf8'));
 
-export const FACTBOOK = path.resolve(new URL('../../..', import.meta.url).pathname, '../shared/data/factbook-2026.json');
+// The extract sits in shared/data beside the checkout; a worktree one level deeper finds it too.
+export const FACTBOOK = (() => {
+  let dir = path.resolve(new URL('../../..', import.meta.url).pathname);
+  for (let up = 0; up < 3; up++, dir = path.dirname(dir)) {
+    const p = path.join(dir, '../shared/data/factbook-2026.json');
+    if (fs.existsSync(p)) return p;
+  }
+  return path.resolve(new URL('../../..', import.meta.url).pathname, '../shared/data/factbook-2026.json');
+})();
 
 // UN members plus the two observer states; checked against the order list below.
 export const UN_OBSERVERS = ['VA', 'PS'];
