@@ -3,11 +3,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "GameComponents.h"
 #include "services/AnalyticsManager.h"
@@ -28,6 +30,8 @@ namespace {
 const char* kUsage =
     "usage: mappora [options]\n"
     "  --data-dir DIR         keep saved games and written files in DIR\n"
+    "  --data DIR             read the game's content from DIR instead of the built-in folders;\n"
+    "                         give it again to search several folders in order\n"
     "  --layout NAME          open data/layouts/NAME.json instead of the game\n"
     "  --screenshot FILE      render offscreen, write FILE (PNG) after --frames frames, exit\n"
     "  --frames N             frames before the screenshot (default 60); without\n"
@@ -44,6 +48,7 @@ const char* kUsage =
 
 struct Options {
     std::string dataDir, layout = "scenes/instant", screenshot, script;
+    std::vector<std::filesystem::path> content;  // --data folders; empty: the built-in ones
     int frames = 60;
     bool framesGiven = false;
     bool logAnalytics = false;
@@ -83,6 +88,13 @@ int Parse(int argc, char** argv, Options& o) {
             o.logAnalytics = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--data") {
+            const char* v = value(a.c_str());
+            if (!v || !*v) return Usage("--data needs a folder");
+            std::error_code ec;
+            if (!std::filesystem::is_directory(v, ec))
+                return Usage(std::string("--data: no folder '") + v + "'");
+            o.content.emplace_back(v);
         } else if (a == "--level") {
             if (i + 2 >= argc) return Usage("--level needs a mode and a level number");
             auto mode = LevelTypeFromName(argv[i + 1]);
@@ -175,7 +187,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    engine::Engine eng(*backend, {MAPPORA_BUILD_DATA_DIR, MAPPORA_SOURCE_DATA_DIR}, &prefs);
+    std::vector<std::filesystem::path> content = opt.content;
+    if (content.empty()) content = {MAPPORA_BUILD_DATA_DIR, MAPPORA_SOURCE_DATA_DIR};
+    engine::Engine eng(*backend, content, &prefs);
     RegisterGameComponents();
     CanvasMainInstant::directLevel = opt.level;
     AnalyticsManager::SetLogEvents(opt.logAnalytics);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/assets/AnimatorController.h"
+#include "engine/assets/JsonReader.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
@@ -31,10 +32,8 @@ constexpr PropertyName kProperties[] = {
 
 bool Numbers(const json& j, float* out, std::size_t min, std::size_t max) {
     if (!j.is_array() || j.size() < min || j.size() > max) return false;
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    for (std::size_t i = 0; i < j.size(); ++i)
+        if (!JsonReader::ToFloat(j[i], out[i])) return false;
     return true;
 }
 
@@ -47,16 +46,15 @@ const char* ReadValue(AnimationClip::Property p, const json& j, float* v) {
         case P::Scale:
             v[2] = 1;
             if (j.is_number()) {
-                v[0] = v[1] = j.get<float>();
+                if (!JsonReader::ToFloat(j, v[0])) return "a number of at most 3.4e38 either way";
+                v[1] = v[0];
                 return nullptr;
             }
             return Numbers(j, v, 2, 3) ? nullptr : "[x, y], [x, y, z] or one number";
         case P::Rotation:
         case P::Alpha:
         case P::Fill:
-            if (!j.is_number()) return "a number";
-            v[0] = j.get<float>();
-            return nullptr;
+            return JsonReader::ToFloat(j, v[0]) ? nullptr : "a number";
         case P::Color: {
             Color c;
             if (j.is_string() && Color::Parse(j.get<std::string>(), c)) {
@@ -154,8 +152,8 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const json& j, const std:
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         if (k == "length") {
-            if (it->is_number() && it->get<float>() >= 0) {
-                clip->length = it->get<float>();
+            if (float seconds = 0; JsonReader::ToFloat(*it, seconds) && seconds >= 0) {
+                clip->length = seconds;
                 haveLength = true;
             } else {
                 error("/length", "expected a number of seconds, 0 or more");
@@ -209,7 +207,8 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const json& j, const std:
                 for (std::size_t ki = 0; ki < keys->size(); ++ki) {
                     const json& key = (*keys)[ki];
                     const std::string kat = at + "/keys/" + std::to_string(ki);
-                    if (!key.is_object() || !key.contains("t") || !key["t"].is_number()) {
+                    Key made;
+                    if (!key.is_object() || !key.contains("t") || !JsonReader::ToFloat(key["t"], made.time)) {
                         error(kat + "/t", "expected a time in seconds");
                         continue;
                     }
@@ -217,8 +216,6 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const json& j, const std:
                         error(kat + "/v", "missing value");
                         continue;
                     }
-                    Key made;
-                    made.time = key["t"].get<float>();
                     if (const char* expected = ReadValue(track.property, key["v"], made.value)) {
                         error(kat + "/v", std::string("expected ") + expected);
                         continue;

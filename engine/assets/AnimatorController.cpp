@@ -1,6 +1,7 @@
 #include "engine/assets/AnimatorController.h"
 
 #include "engine/assets/AnimationClip.h"
+#include "engine/assets/JsonReader.h"
 #include "engine/assets/Resources.h"
 
 namespace engine {
@@ -56,7 +57,9 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& j, 
             }
             Parameter made;
             made.name = p["name"].get<std::string>();
-            const std::string type = p.value("type", std::string());
+            auto typeAt = p.find("type");
+            const std::string type =
+                typeAt != p.end() && typeAt->is_string() ? typeAt->get<std::string>() : "";
             if (type == "bool")
                 made.type = ParameterType::Bool;
             else if (type != "trigger") {
@@ -102,10 +105,7 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& j, 
                 }
             }
             if (auto speed = s.find("speed"); speed != s.end()) {
-                if (speed->is_number())
-                    made.speed = speed->get<float>();
-                else
-                    error(at + "/speed", "expected a number");
+                if (!JsonReader::ToFloat(*speed, made.speed)) error(at + "/speed", "expected a number");
             }
             c->states.push_back(std::move(made));
         }
@@ -173,8 +173,9 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& j, 
                         made.bools.push_back({p, b->get<bool>()});
                     }
                 } else if (k == "exitTime") {
-                    if (f->is_number() && f->get<float>() >= 0)
-                        made.exitTime = f->get<float>();
+                    float exit = 0;
+                    if (JsonReader::ToFloat(*f, exit) && exit >= 0)
+                        made.exitTime = exit;
                     else if (!f->is_null()) {
                         error(at + "/exitTime", "expected a fraction of the clip, 0 or more, or null");
                         ok = false;

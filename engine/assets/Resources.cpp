@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/assets/AudioLength.h"
+#include "engine/assets/JsonReader.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -37,6 +38,26 @@ const char* KindName(AssetKind kind) {
 
 }  // namespace
 
+void Resources::ReadSliceBorders(const nlohmann::json& b, JsonReader& reader, Sprite& sprite) {
+    if (!b.is_object()) {
+        reader.Fail("", "expected an object with \"left\", \"bottom\", \"right\" and \"top\"");
+        return;
+    }
+    // A bad border stays 0: the picture then stretches whole, which shows but does not break.
+    const std::pair<const char*, float*> borders[] = {{"left", &sprite.borderLeft},
+                                                      {"bottom", &sprite.borderBottom},
+                                                      {"right", &sprite.borderRight},
+                                                      {"top", &sprite.borderTop}};
+    for (const auto& [key, out] : borders) {
+        float v = 0;
+        if (!reader.Float(b, "", key, v)) continue;
+        if (v < 0)
+            reader.Fail(JsonReader::Step("", key), "expected pixels, 0 or more");
+        else
+            *out = v;
+    }
+}
+
 bool Resources::ReadTextFile(const std::filesystem::path& file, std::string& out) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
@@ -52,8 +73,9 @@ nlohmann::json Resources::ReadJsonFile(const std::filesystem::path& file) {
         Log::Warning(file.string() + ": cannot be read");
         return nlohmann::json::value_t::discarded;
     }
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) Log::Warning(file.string() + ": not valid JSON");
+    std::string problem;
+    auto j = ParseJson(text, &problem);
+    if (j.is_discarded()) Log::Warning(file.string() + ": " + problem);
     return j;
 }
 
@@ -63,6 +85,9 @@ Resources::~Resources() {
 }
 
 Resources& Resources::Current() { return *current; }
+Resources* Resources::CurrentOrNull() {
+    return current;
+}
 void Resources::SetCurrent(Resources* resources) { current = resources; }
 
 bool Resources::IsSafeName(std::string_view name) {
@@ -171,13 +196,9 @@ std::unique_ptr<Asset> Resources::LoadFile(AssetKind kind, const std::filesystem
             }
             // Nine-slice borders live beside the picture in <name>.slice.json.
             if (const auto* meta = LoadJson(std::string(name) + ".slice")) {
-                const auto& b = *meta;
-                if (b.is_object()) {
-                    s->borderLeft = b.value("left", 0.f);
-                    s->borderBottom = b.value("bottom", 0.f);
-                    s->borderRight = b.value("right", 0.f);
-                    s->borderTop = b.value("top", 0.f);
-                }
+                JsonReader reader("data/" + std::string(name) + ".slice.json");
+                ReadSliceBorders(*meta, reader, *s);
+                for (const auto& e : reader.Errors()) Log::Warning(e);
             }
             return s;
         }

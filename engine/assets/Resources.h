@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class JsonReader;
+
 class Resources {
 public:
     Resources(Backend& backend, std::vector<std::filesystem::path> roots);
@@ -28,6 +30,8 @@ public:
     Resources& operator=(const Resources&) = delete;
 
     static Resources& Current();
+    // The current store, or nullptr when none is set.
+    static Resources* CurrentOrNull();
     static void SetCurrent(Resources* resources);
 
     // Loads an asset of a kind by name; nullptr (and one warning) when missing or bad.
@@ -51,6 +55,10 @@ public:
     // The file parsed as JSON; a discarded value (and one warning naming the file) when it
     // cannot be read or parsed. For the loaders that kinds register.
     static nlohmann::json ReadJsonFile(const std::filesystem::path& file);
+
+    // Nine-slice borders from a picture's <name>.slice.json; each bad value is recorded in
+    // `reader` and its border stays 0.
+    static void ReadSliceBorders(const nlohmann::json& document, JsonReader& reader, Sprite& sprite);
 
     using Loader = std::function<std::unique_ptr<Asset>(Resources&, const std::filesystem::path&, std::string_view name)>;
     // Teaches the store a kind it does not load itself (layouts, animation data).

@@ -2,10 +2,12 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "engine/assets/JsonReader.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/Log.h"
 
@@ -36,10 +38,8 @@ std::string Demangle(const char* name) {
 
 bool ReadNumbers(const json& j, float* out, std::size_t min, std::size_t max) {
     if (!j.is_array() || j.size() < min || j.size() > max) return false;
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
+    for (std::size_t i = 0; i < j.size(); ++i)
+        if (!JsonReader::ToFloat(j[i], out[i])) return false;
     return true;
 }
 
@@ -72,10 +72,13 @@ public:
 
     void Field(std::string_view n, bool& v) override { Value(n, v, [](const json& j, bool& o) { return j.is_boolean() ? (o = j.get<bool>(), true) : false; }, "true or false"); }
     void Field(std::string_view n, int& v) override {
-        Value(n, v, [](const json& j, int& o) { return j.is_number_integer() ? (o = j.get<int>(), true) : false; }, "a whole number");
+        Value(
+            n, v, [](const json& j, int& o) { return j.is_number_integer() && JsonReader::ToInt(j, o); },
+            "a whole number");
     }
     void Field(std::string_view n, float& v) override {
-        Value(n, v, [](const json& j, float& o) { return j.is_number() ? (o = j.get<float>(), true) : false; }, "a number");
+        Value(
+            n, v, [](const json& j, float& o) { return JsonReader::ToFloat(j, o); }, "a number");
     }
     void Field(std::string_view n, std::string& v) override {
         Value(n, v, [](const json& j, std::string& o) { return j.is_string() ? (o = j.get<std::string>(), true) : false; }, "a text");
@@ -112,8 +115,9 @@ public:
             if (!j.is_array()) return false;
             o.clear();
             for (const auto& e : j) {
-                if (!e.is_number()) return false;
-                o.push_back(e.get<float>());
+                float f = 0;
+                if (!JsonReader::ToFloat(e, f)) return false;
+                o.push_back(f);
             }
             return true;
         }, "a list of numbers");
@@ -281,8 +285,7 @@ bool ReadRect(const json& j, RectTransform& r, Context& ctx, const std::string& 
             ok = ReadNumbers(*it, f, 2, 3);
             if (ok) r.localScale = {f[0], f[1], it->size() == 3 ? f[2] : 1.f};
         } else if (k == "rotation") {
-            ok = it->is_number();
-            if (ok) r.rotation = it->get<float>();
+            ok = JsonReader::ToFloat(*it, r.rotation);
         } else {
             ctx.Error(where + "/" + k, "unknown rect field");
             continue;
@@ -296,14 +299,17 @@ class Builder {
 public:
     Builder(Resources& r, std::vector<std::string>& e) : resources(r), errors(e) {}
 
-    std::unique_ptr<GameObject> Build(const LayoutAsset& layout, int depth) {
+    std::unique_ptr<GameObject> Build(const LayoutAsset& layout, int includeDepth, int nodeDepth) {
         contexts.push_back(std::make_unique<Context>(Context{resources, errors, layout.file}));
         Context& ctx = *contexts.back();
         if (!layout.root.is_object()) {
             ctx.Error("/", "a layout is one object node");
             return nullptr;
         }
-        return Node(layout.root, "", nullptr, ctx, depth);
+        chain.push_back(layout.file);
+        auto tree = Node(layout.root, "", nullptr, ctx, includeDepth, nodeDepth);
+        chain.pop_back();
+        return tree;
     }
 
     void ResolveReferences() {
@@ -314,17 +320,39 @@ public:
     }
 
 private:
+    std::string Chain(const std::string& last = "") const {
+        std::string text;
+        for (const auto& file : chain) text += (text.empty() ? "" : " > ") + file;
+        return last.empty() ? text : text + " > " + last;
+    }
+
     std::unique_ptr<GameObject> Node(const json& j, const std::string& where, GameObject* root, Context& ctx,
-                                     int depth) {
+                                     int includeDepth, int nodeDepth) {
         if (!j.is_object()) {
             ctx.Error(where.empty() ? "/" : where, "expected an object node");
             return nullptr;
         }
+        if (nodeDepth > kMaxLayoutDepth) {
+            // Deeper trees would run the builder (and every walk of the tree) out of stack.
+            ctx.Error(where, "objects nested deeper than " + std::to_string(kMaxLayoutDepth) + "; left out");
+            return nullptr;
+        }
+        if (objects >= kMaxLayoutObjects) {
+            // Layouts that include others several times multiply: the total is capped, not only
+            // the depth. Said once, with the includes that led here.
+            if (!overCap)
+                ctx.Error(where.empty() ? "/" : where,
+                          "the layout makes more than " + std::to_string(kMaxLayoutObjects) +
+                              " objects; the rest is left out (" + Chain() + ")");
+            overCap = true;
+            return nullptr;
+        }
         std::unique_ptr<GameObject> obj;
         if (auto inc = j.find("layout"); inc != j.end()) {
-            obj = Include(*inc, where, ctx, depth);
+            obj = Include(*inc, where, ctx, includeDepth, nodeDepth);
             if (!obj) return nullptr;
         } else {
+            ++objects;
             obj = std::make_unique<GameObject>("GameObject");
         }
         GameObject* self = obj.get();
@@ -353,8 +381,9 @@ private:
                     ctx.Error(here, "expected a list");
                     continue;
                 }
-                for (std::size_t i = 0; i < it->size(); ++i)
-                    if (auto child = Node((*it)[i], here + "/" + std::to_string(i), root, ctx, depth))
+                for (std::size_t i = 0; i < it->size() && !overCap; ++i)
+                    if (auto child = Node((*it)[i], here + "/" + std::to_string(i), root, ctx, includeDepth,
+                                          nodeDepth + 1))
                         self->AddChild(std::move(child));
             } else {
                 ctx.Error(here, "unknown node field");
@@ -363,13 +392,14 @@ private:
         return obj;
     }
 
-    std::unique_ptr<GameObject> Include(const json& name, const std::string& where, Context& ctx, int depth) {
+    std::unique_ptr<GameObject> Include(const json& name, const std::string& where, Context& ctx,
+                                        int includeDepth, int nodeDepth) {
         if (!name.is_string()) {
             ctx.Error(where + "/layout", "expected a layout name");
             return nullptr;
         }
-        if (depth > 16) {
-            ctx.Error(where + "/layout", "layouts include each other too deeply");
+        if (includeDepth > 16) {
+            ctx.Error(where + "/layout", "layouts include each other too deeply (" + Chain() + ")");
             return nullptr;
         }
         const auto* other = resources.Load<LayoutAsset>("layouts/" + name.get<std::string>(), true);
@@ -377,7 +407,12 @@ private:
             ctx.Error(where + "/layout", "missing layout '" + name.get<std::string>() + "'");
             return nullptr;
         }
-        return Build(*other, depth + 1);
+        // A layout inside itself would repeat until a limit stops it: never meant.
+        if (std::find(chain.begin(), chain.end(), other->file) != chain.end()) {
+            ctx.Error(where + "/layout", "the layout includes itself (" + Chain(other->file) + ")");
+            return nullptr;
+        }
+        return Build(*other, includeDepth + 1, nodeDepth);
     }
 
     void AddComponent(const json& j, const std::string& where, GameObject* node, GameObject* root, Context& ctx) {
@@ -404,6 +439,9 @@ private:
     std::vector<std::string>& errors;
     std::vector<std::unique_ptr<Context>> contexts;
     std::vector<Pending> pending;
+    std::vector<std::string> chain;  // the files of the includes being built, outermost first
+    int objects = 0;
+    bool overCap = false;
 };
 
 }  // namespace
@@ -421,7 +459,7 @@ void RegisterLayoutLoader(Resources& resources) {
 
 std::unique_ptr<GameObject> Layouts::Build(const LayoutAsset& layout, std::vector<std::string>& errors) {
     Builder builder(Resources::Current(), errors);
-    auto tree = builder.Build(layout, 0);
+    auto tree = builder.Build(layout, 0, 1);
     if (tree) builder.ResolveReferences();
     return tree;
 }

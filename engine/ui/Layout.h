@@ -13,6 +13,8 @@
 // start with "@": "@A/B" is a path from the layout's root, "@.", "@./A", "@../A" are
 // relative to the node. Loading checks every type, field and reference and reports each
 // problem with the file and the place inside it; a bad element is left out, the rest loads.
+// Objects nest at most kMaxLayoutDepth deep, a layout never includes itself, and one layout
+// with its includes makes at most kMaxLayoutObjects objects.
 #pragma once
 
 #include <functional>
@@ -29,6 +31,11 @@
 namespace engine {
 
 class Resources;
+
+// Limits that keep a bad layout from exhausting the stack or memory: objects inside each
+// other (includes count), and all the objects one layout makes with its includes.
+constexpr int kMaxLayoutDepth = 64;
+constexpr int kMaxLayoutObjects = 10000;
 
 class LayoutAsset : public AssetOf<AssetKind::Layout> {
 public:

@@ -10,6 +10,8 @@ const Levels::List& Levels::GetList(LevelType levelType) {
             return list_logo_country();
         case LevelType::Logo_Letters:
             return listLogoLetters;
+        case LevelType::Birth_2Correct:
+            return listBirth.empty() ? list : listBirth;
         default:
             return list;
     }
@@ -49,13 +51,9 @@ void ReadList(const json& document, ContentReader& reader, const char* key, Leve
 
 std::unique_ptr<Levels> Levels::Read(const json& document, ContentReader& reader) {
     auto levels = std::make_unique<Levels>();
-    int items = levels->itemsInLevel;
-    if (reader.Int(document, "", "itemsInLevel", items)) {
-        if (items >= 1)
-            levels->itemsInLevel = items;
-        else  // no level could be built from fewer than one question
-            reader.Fail("/itemsInLevel", "expected a whole number of at least 1");
-    }
+    // No level can be built from fewer than one question, and a review level holds twice as
+    // many, so a huge value would overflow the question arithmetic.
+    reader.Int(document, "", "itemsInLevel", levels->itemsInLevel, 1, kMaxItemsInLevel);
     ReadList(document, reader, "list", levels->list);
     if (document.contains("listCatagoryTitle")) {
         ReadList(document, reader, "listCatagoryTitle", levels->listCatagoryTitle);
@@ -66,5 +64,6 @@ std::unique_ptr<Levels> Levels::Read(const json& document, ContentReader& reader
         ReadList(document, reader, "listLetters", levels->listCatagoryTitle);
     }
     ReadList(document, reader, "listLogoLetters", levels->listLogoLetters);
+    if (document.contains("listBirth")) ReadList(document, reader, "listBirth", levels->listBirth);
     return levels;
 }

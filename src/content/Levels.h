@@ -20,10 +20,14 @@ public:
     };
     using List = std::vector<Level>;
 
+    static constexpr int kMaxItemsInLevel = 100;  // the file is held to 1 to this
     int itemsInLevel = 5;    // questions in an ordinary level; review levels have twice as many
-    List list;               // Title_Logo, Logo_Title, Birth_2Correct
+    List list;               // Title_Logo, Logo_Title (and Birth_2Correct without listBirth)
     List listCatagoryTitle;  // Category_Title (authored data may call it listLetters)
     List listLogoLetters;    // Logo_Letters
+    // Birth_2Correct: the countries with a dated independence from another state; when the
+    // data has none, the mode asks `list` like the others.
+    List listBirth;
 
     // The list of a mode; a value outside the enumeration gets `list`.
     const List& GetList(LevelType levelType);
@@ -34,6 +38,7 @@ public:
     List& listAll() { return list; }
     List& listAllCatagoryTitle() { return listCatagoryTitle; }
     List& listAllLogoLetters() { return listLogoLetters; }
+    List& listAllBirth() { return listBirth; }
 
     static std::unique_ptr<Levels> Read(const nlohmann::json& document, ContentReader& reader);
 

@@ -61,10 +61,11 @@ std::unique_ptr<PlayerXP> PlayerXP::Read(const nlohmann::json& document, Content
     if (const auto* list = reader.Array(document, "", "settings")) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             const auto& v = (*list)[i];
-            if (!v.is_number_integer() || v.get<long long>() <= 0)
+            int need = 0;
+            if (!v.is_number_integer() || !ContentReader::ToInt(v, need) || need <= 0)
                 reader.Fail(ContentReader::Step("/settings", i), "expected a whole number above 0");
             else
-                xp->settings.push_back(v.get<int>());
+                xp->settings.push_back(need);
         }
         if (xp->settings.empty()) reader.Fail("/settings", "needs at least one threshold");
     }
@@ -78,8 +79,9 @@ std::unique_ptr<PlayerXP> PlayerXP::Read(const nlohmann::json& document, Content
             }
             GameTypesOpening row;
             levelType((*list)[i], path, row.levelType);
-            reader.Int((*list)[i], path, "openInXpLevel", row.openInXpLevel);
-            reader.Int((*list)[i], path, "coinsPrice", row.coinsPrice);
+            reader.Int((*list)[i], path, "openInXpLevel", row.openInXpLevel, 0, kMaxLevel);
+            // -1: the mode cannot be bought, only opened by experience.
+            reader.Int((*list)[i], path, "coinsPrice", row.coinsPrice, -1, 1000000000);
             xp->gameTypeOpening.push_back(row);
         }
     }
@@ -92,7 +94,7 @@ std::unique_ptr<PlayerXP> PlayerXP::Read(const nlohmann::json& document, Content
             }
             LevelTypeProgress row;
             levelType((*list)[i], path, row.levelType);
-            reader.Int((*list)[i], path, "maxLevels", row.maxLevels);
+            reader.Int((*list)[i], path, "maxLevels", row.maxLevels, 1, 1000000);
             xp->gameLevelTypeProgresses.push_back(row);
         }
     }

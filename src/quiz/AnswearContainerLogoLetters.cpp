@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "engine/tweens/Tweens.h"
 
 namespace {
 
@@ -135,8 +136,12 @@ void AnswearContainerLogoLetters::ReadTemplates() {
     templatesRead = true;
     if (!wordLetters.empty() && wordLetters.front()) {
         placeSize = wordLetters.front()->rectTransform().sizeDelta;
-        if (wordLetters.front()->text) placeFont = wordLetters.front()->text->fontSize;
+        if (wordLetters.front()->text) {
+            placeFont = wordLetters.front()->text->fontSize;
+            placeColor = wordLetters.front()->text->color;
+        }
     }
+    if (wordRow) rowRest = wordRow->rect.anchoredPosition;
     if (gridLayout) tileCell = gridLayout->cellSize;
     if (!allLetters.empty() && allLetters.front() && allLetters.front()->text)
         tileFont = allLetters.front()->text->fontSize;
@@ -199,6 +204,7 @@ void AnswearContainerLogoLetters::SetAnswear(const std::string& answear) {
     ReadTemplates();
     answearValue = ToUpperInvariant(answear);
     SplitCharacters(answearValue, answearChars);
+    ShowWrongWord(false);
     PrepareWord();
     PrepareTiles();
     SetInteractable(true);
@@ -275,21 +281,57 @@ void AnswearContainerLogoLetters::PrepareTiles() {
         tile->SetActive(false);
         tile->SetVisible(false);
     }
-    FitTiles(plan.columns);
+    FitTiles(plan.columns, (plan.tiles + plan.columns - 1) / plan.columns);
 }
 
-void AnswearContainerLogoLetters::FitTiles(int columns) {
+void AnswearContainerLogoLetters::FitTiles(int columns, int rows) {
     if (!gridLayout) return;
     gridLayout->constraintCount = columns;
-    const float width =
-        gridLayout->gameObject().Size().x - gridLayout->paddingLeft - gridLayout->paddingRight;
-    const float fit =
+    // The cells shrink until the grid fits its area both ways: three rows of full-size tiles
+    // would otherwise run over the word above and the backspace below.
+    const engine::Vector2 area = gridLayout->gameObject().Size();
+    const float width = area.x - gridLayout->paddingLeft - gridLayout->paddingRight;
+    const float height = area.y - gridLayout->paddingTop - gridLayout->paddingBottom;
+    const float fitX =
         (width - gridLayout->spacing.x * static_cast<float>(columns - 1)) / static_cast<float>(columns);
-    const float scale = width > 0 ? std::min(1.f, fit / tileCell.x) : 1.f;
+    const float fitY = (height - gridLayout->spacing.y * static_cast<float>(std::max(rows, 1) - 1)) /
+                       static_cast<float>(std::max(rows, 1));
+    float scale = 1.f;
+    if (width > 0) scale = std::min(scale, fitX / tileCell.x);
+    if (height > 0) scale = std::min(scale, fitY / tileCell.y);
+    scale = std::max(scale, 0.1f);
     gridLayout->cellSize = {tileCell.x * scale, tileCell.y * scale};
     const int font = std::max(12, static_cast<int>(std::lround(static_cast<float>(tileFont) * scale)));
     for (AnswearLetter* tile : allLetters)
         if (tile && tile->text) tile->text->fontSize = font;
+}
+
+void AnswearContainerLogoLetters::ShowWrongWord(bool wrong) {
+    if (wrong == wrongShown && !wrong) return;
+    wrongShown = wrong;
+    for (AnswearLetter* place : wordLetters)
+        if (place && place->text) place->text->color = wrong ? wrongColor : placeColor;
+    if (!wordRow) return;
+    engine::Tweens::Kill(wordRow);
+    wordRow->rect.anchoredPosition = rowRest;
+    if (!wrong) return;
+    // A short shake, left and right, settling where it was.
+    auto& seq = engine::Tweens::NewSequence();
+    const float offsets[] = {28, -28, 20, -20, 10, 0};
+    for (float dx : offsets)
+        seq.Append(engine::Tweens::Move(*wordRow, rowRest + engine::Vector2{dx, 0}, 0.05f));
+    seq.SetTarget(wordRow);
+}
+
+void AnswearContainerLogoLetters::RevealAnswear() {
+    ShowWrongWord(false);
+    for (std::size_t i = 0; i < wordLetters.size() && i < answearChars.size(); ++i) {
+        AnswearLetter* place = wordLetters[i];
+        if (!place || place->IsSpace()) continue;
+        place->SetValue(answearChars[i]);
+        place->SetVisible(true);
+    }
+    SetInteractable(false);
 }
 
 void AnswearContainerLogoLetters::ArrangeWord() {
@@ -426,6 +468,7 @@ void AnswearContainerLogoLetters::Backspace() {
             }
         place->SetLeterQuestionId(-1);
         place->SetValue("");
+        ShowWrongWord(false);
         OnInput.Raise(static_cast<int>(i));
         return;
     }
@@ -444,11 +487,13 @@ void AnswearContainerLogoLetters::CheckWord() {
     if (filled != answearChars.size() || answearChars.empty()) return;
     const bool right = joined == answearValue;
     if (right) SetInteractable(false);
+    ShowWrongWord(!right);
     OnAnswear.Raise(right);
 }
 
 void AnswearContainerLogoLetters::UseHintValue(std::int32_t hintType) {
-    if (answearChars.empty()) return;
+    // A word spelled right stays as it is until the next word is set.
+    if (answearChars.empty() || !Interactable()) return;
     if (hintType == kHintFirstLetter) {
         const std::string& c = answearChars.front();
         AnswearLetter* tile = FirstVisibleTile(c);
@@ -466,6 +511,7 @@ void AnswearContainerLogoLetters::UseHintValue(std::int32_t hintType) {
             return;
         }
     } else if (hintType == kHintSkip) {
+        ShowWrongWord(false);
         PrepareWord();
         PrepareTiles();
         for (const std::string& c : answearChars) {

@@ -30,8 +30,10 @@ public:
     engine::GridLayoutGroup* gridLayout = nullptr;
     engine::CanvasGroup* canvasGroup = nullptr;  // not interactable: no tile or backspace reacts
     engine::Button* buttonBackspace = nullptr;
-    std::vector<AnswearLetter*> wordLetters;  // places of the word, in reading order
-    std::vector<AnswearLetter*> allLetters;   // tiles of the grid
+    engine::GameObject* wordRow = nullptr;             // optional: the row of places, shaken by a wrong word
+    engine::Color wrongColor{0.82f, 0.15f, 0.12f, 1};  // the letters of a wrong full word
+    std::vector<AnswearLetter*> wordLetters;           // places of the word, in reading order
+    std::vector<AnswearLetter*> allLetters;            // tiles of the grid
 
     engine::Event<bool> OnAnswear;  // the word is complete; whether it is right
     engine::Event<int> OnInput;     // after each change of the word (letters entered so far)
@@ -40,6 +42,8 @@ public:
         v.Field("gridLayout", gridLayout);
         v.Field("canvasGroup", canvasGroup);
         v.Field("buttonBackspace", buttonBackspace);
+        v.Field("wordRow", wordRow);
+        v.Field("wrongColor", wrongColor);
         v.Field("wordLetters", wordLetters);
         v.Field("allLetters", allLetters);
     }
@@ -62,6 +66,10 @@ public:
     static constexpr std::int32_t kHintFirstLetter = 3;
 
     const std::string& AnswearValue() const { return answearValue; }
+    // Whether the full word on show is wrong (its letters are red until one is taken back).
+    bool ShowsWrongWord() const { return wrongShown; }
+    // Writes the right word into the places without judging it (after a timeout).
+    void RevealAnswear();
     bool LockFirstLetter() const { return lockFirstLetter; }
 
     // Tapping a tile (also what a typed letter does).
@@ -101,7 +109,8 @@ private:
     // Sizes and places the word's letters in centred lines broken at spaces, shrinking them
     // until the word fits its row; the tiles' cells shrink to fit the grid's width.
     void ArrangeWord();
-    void FitTiles(int columns);
+    void FitTiles(int columns, int rows);
+    void ShowWrongWord(bool wrong);
 
     std::string answearValue;
     std::vector<std::string> answearChars;  // answearValue split into characters
@@ -113,6 +122,9 @@ private:
     engine::Vector2 placeSize{120, 140};
     engine::Vector2 tileCell{150, 150};
     int placeFont = 72, tileFont = 80;
+    engine::Color placeColor{0.106f, 0.165f, 0.255f, 1};  // the places' own letter colour
+    engine::Vector2 rowRest{};                            // the word row's place when still
+    bool wrongShown = false;
     // Handler ids of this panel; a copy of the panel starts without any.
     struct Subscription {
         engine::Event<AnswearLetter*>::Id letterClick = 0;

@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/tweens/Tweens.h"
+#include "quiz/FlagFrame.h"
 #include "quiz/QuizModes.h"
 #include "services/Localization.h"
 #include "services/LocalizedText.h"
@@ -25,6 +26,19 @@ bool ParseYear(const std::string& text, int& out) {
     }
     return true;
 }
+// An active country other than `asked`, drawn uniformly; nullptr when there is none.
+const Geography::Container* OtherCountry(const Geography::Container* asked) {
+    Geography* geo = Geography::Instance();
+    if (!geo) return nullptr;
+    const auto& active = geo->ActiveCountries();
+    int others = 0;
+    for (const auto& c : active) others += c.get() != asked ? 1 : 0;
+    if (others == 0) return nullptr;
+    int k = engine::Random::Range(0, others);
+    for (const auto& c : active)
+        if (c.get() != asked && k-- == 0) return c.get();
+    return nullptr;
+}
 }  // namespace
 
 void QuestionContainer::Reflect(engine::FieldVisitor& v) {
@@ -36,6 +50,7 @@ void QuestionContainer::Reflect(engine::FieldVisitor& v) {
     v.Field("maskParentTransform", maskParentTransform);
     v.Field("animation", animation);
     v.Field("canvasGroup", canvasGroup);
+    v.Field("txtNote", txtNote);
 }
 
 void QuestionContainer::Awake() {
@@ -61,6 +76,7 @@ void QuestionContainer::SetQuestion(const ::Question& value) {
     if (sprite) {
         sprite->gameObject().SetActive(QuizModes::Of(mode).pictureQuestion);
         sprite->sprite = country ? country->Flag : nullptr;
+        FlagFrame::Apply(*sprite, flagFrame);
         if ((mode == LevelType::Logo_Letters || mode == LevelType::Logo_Title) && maskParentTransform) {
             ClearMasks();
             if (country && country->TextMaskGo) {
@@ -73,7 +89,20 @@ void QuestionContainer::SetQuestion(const ::Question& value) {
             }
         }
     }
+    ShowNote({});
     UpdateTexts();
+}
+
+void QuestionContainer::ShowNote(const std::string& note) {
+    if (!txtNote) return;
+    txtNote->SetText(note);
+    txtNote->gameObject().SetActive(!note.empty());
+}
+
+int QuestionContainer::TrueYear() const {
+    int year = 0;
+    if (question && question->Country()) ParseYear(question->Country()->Birth, year);
+    return year;
 }
 
 void QuestionContainer::ClearMasks() {
@@ -111,19 +140,27 @@ void QuestionContainer::UpdateTexts() {
             header = Translate("Country");
             break;
         case LevelType::Birth_2Correct: {
-            int year = 0;
-            isCorrectQuestion = country && ParseYear(country->Birth, year);
-            // 49 draws in 100 state the first fake's year instead. Without a fake the true
-            // year is stated, so the question still has an answer.
+            int trueYear = 0;
+            const bool known = country && ParseYear(country->Birth, trueYear);
+            int year = trueYear;
+            // 49 draws in 100 state the first fake's year instead. A country without
+            // look-alikes borrows the year of another active country, or its question would
+            // always be true; only a catalogue of one states the true year every time.
             int r = engine::Random::Range(0, 100);
-            if (r > 50 && !question->Fakes().empty()) {
-                const Geography::Record& fake = question->Fakes().front();
-                if (fake)
-                    ParseYear(fake->Birth, year);
+            if (r > 50) {
+                const Geography::Container* other = nullptr;
+                if (!question->Fakes().empty())
+                    other = question->Fakes().front().get();
                 else
+                    other = OtherCountry(country.get());
+                if (other)
+                    ParseYear(other->Birth, year);
+                else if (!question->Fakes().empty())
                     year = 0;
-                isCorrectQuestion = false;
             }
+            // Judged by the year it shows: a fake that shares the country's year makes a true
+            // statement, and YES is its right answer.
+            isCorrectQuestion = known && year == trueYear;
             main = LocalizedText::Format("Independence of * from + year",
                                          country ? Translate(country->Country) : std::string(),
                                          std::to_string(year));

@@ -28,6 +28,7 @@ public:
     engine::GameObject* maskParentTransform = nullptr;  // optional: lettering mask place
     engine::AnimationPlayer* animation = nullptr;       // optional: the panel's intro
     engine::CanvasGroup* canvasGroup = nullptr;         // optional: fades the whole panel
+    engine::Text* txtNote = nullptr;                    // optional: the truth after an answer
 
     QuestionContainer() = default;
     QuestionContainer(const QuestionContainer& other) = default;
@@ -46,8 +47,14 @@ public:
     engine::Tween& DoFade(float alpha, float time);
     // Writes the texts for the current language; the independence statement is drawn anew.
     void UpdateTexts();
+    // Shows a line of truth after an answer (the true independence year); empty hides it.
+    // A new question hides it.
+    void ShowNote(const std::string& note);
+    // The asked country's independence year as the catalogue gives it; 0 when it is no number.
+    int TrueYear() const;
 
 private:
     std::optional<::Question> question;
     bool isCorrectQuestion = false;
+    float flagFrame = -1;  // the flag's frame width in the layout
 };

@@ -50,6 +50,14 @@ void TopUp(std::vector<int>& list, std::size_t target, int bound) {
 
 }  // namespace
 
+bool QuestionGenerator::IsFabricated(const Geography::Container* record) {
+    Geography* geo = Geography::Instance();
+    if (!record || !geo) return false;
+    for (const auto& c : geo->Countries)
+        if (c.get() == record) return false;
+    return true;
+}
+
 int QuestionGenerator::LevelCounter(::LevelType lt) {
     const int i = static_cast<int>(lt);
     if (i < 0 || i >= kLevelTypeCount) return 1;
@@ -76,7 +84,9 @@ void QuestionGenerator::GenerateQuestionCustom() {
 
 std::vector<int> QuestionGenerator::GetQuestionIndexes(int min, int max) {
     const Levels* levels = Levels::Instance();
-    const int I = levels ? levels->itemsInLevel : 5;
+    // The file is held to this range when it loads; a fixture or a later writer could still
+    // put a value whose double (2·I) or squares overflow.
+    const int I = std::clamp(levels ? levels->itemsInLevel : 5, 1, Levels::kMaxItemsInLevel);
     // Counters below 1 and lists of one entry would give negative positions.
     min = std::max(1, min);
     const int m = std::max(1, std::min(min, max));

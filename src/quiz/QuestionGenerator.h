@@ -86,6 +86,10 @@ public:
     bool SetLogicalCorrect(const Geography::Container* answerCountry, std::optional<bool> yesNo,
                            bool isCorrectQuestion) const;
 
+    // A wrong answer made up from a look-alike picture (a copy of the first catalogue record
+    // with another flag): it names no country.
+    static bool IsFabricated(const Geography::Container* record);
+
     // The mode's stored level counter (Vars::Title_Logo, ...); 1 for a value outside the modes.
     static int LevelCounter(::LevelType levelType);
 

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/tweens/Tweens.h"
+#include "quiz/FlagFrame.h"
+#include "quiz/QuestionGenerator.h"
 #include "services/Localization.h"
 
 namespace {
@@ -28,7 +30,9 @@ QuizMainAnswear::QuizMainAnswear(const QuizMainAnswear& other)
       textMoreLess(other.textMoreLess),
       goNonCorrect(other.goNonCorrect),
       txtNonCorrect(other.txtNonCorrect),
-      nonCorrectSprite(other.nonCorrectSprite) {}
+      nonCorrectSprite(other.nonCorrectSprite),
+      goKey(other.goKey),
+      txtKey(other.txtKey) {}
 
 QuizMainAnswear::~QuizMainAnswear() = default;
 
@@ -45,6 +49,8 @@ void QuizMainAnswear::Reflect(engine::FieldVisitor& v) {
     v.Field("goNonCorrect", goNonCorrect);
     v.Field("txtNonCorrect", txtNonCorrect);
     v.Field("nonCorrectSprite", nonCorrectSprite);
+    v.Field("goKey", goKey);
+    v.Field("txtKey", txtKey);
 }
 
 void QuizMainAnswear::OnEnable() {
@@ -127,6 +133,7 @@ void QuizMainAnswear::SetCountryAnswear(Geography::Record answer, ::LevelType mo
     isCorrect = isSelected = false;
     if (spriteFlag) {
         spriteFlag->sprite = country ? country->Flag : nullptr;
+        FlagFrame::Apply(*spriteFlag, flagFrame);
         spriteFlag->gameObject().SetActive(mode == ::LevelType::Title_Logo);
     }
     UpdateTexts();
@@ -145,9 +152,10 @@ void QuizMainAnswear::SetCountryAnswear(Geography::Record answer, ::LevelType mo
         }
     }
     // The cell takes the answer's name so that a script or a test can tap what it means.
+    // A made-up look-alike flag carries the first record's name; it is no country.
     if (engine::GameObject* cell = gameObject().Parent();
         cell && mode != ::LevelType::Birth_2Correct && country)
-        cell->name = country->Country;
+        cell->name = QuestionGenerator::IsFabricated(country.get()) ? std::string("fake") : country->Country;
     gameObject().rect.localScale = {1, 1, 1};
 }
 
@@ -184,12 +192,15 @@ void QuizMainAnswear::SetIsCorrect(bool correct) {
             note = country ? Translate(country->Continent) : std::string();
             break;
         case ::LevelType::Logo_Country:
-            note = country ? Translate(country->Capital) : std::string();
+            // Whose capital it is: "Reykjavik — Iceland".
+            note =
+                country ? Translate(country->Capital) + " — " + Translate(country->Country) : std::string();
             break;
         case ::LevelType::Logo_Title:
             note = country ? Translate(country->Country) : std::string();
             if (nonCorrectSprite && country) {
                 nonCorrectSprite->sprite = country->Flag;
+                FlagFrame::Apply(*nonCorrectSprite, noteFlagFrame);
                 nonCorrectSprite->gameObject().SetActive(true);
             }
             break;
@@ -198,7 +209,11 @@ void QuizMainAnswear::SetIsCorrect(bool correct) {
             break;
         case ::LevelType::Title_Logo:
         case ::LevelType::Logo_Letters:
-            note = country ? Translate(country->Country) : std::string();
+            // A made-up flag names no country.
+            if (country && QuestionGenerator::IsFabricated(country.get()))
+                note = Translate("not a real flag");
+            else
+                note = country ? Translate(country->Country) : std::string();
             break;
     }
     txtNonCorrect->SetText(std::move(note));
@@ -219,4 +234,13 @@ void QuizMainAnswear::SetInteractable(bool interactable) {
 void QuizMainAnswear::HideNonCorrect(float hideTime, engine::Ease easeHide) {
     if (isLogicalCorrect) return;
     engine::Tweens::Scale(gameObject(), {0, 0, 1}, hideTime).SetEase(easeHide);
+}
+
+void QuizMainAnswear::SetKeyLabel(const std::string& key) {
+    if (txtKey) txtKey->SetText(key);
+    if (goKey) goKey->SetActive(!key.empty());
+}
+
+void QuizMainAnswear::MarkRight(bool on) {
+    if (goCorrect) goCorrect->SetActive(on);
 }

@@ -40,6 +40,8 @@ public:
     engine::GameObject* goNonCorrect = nullptr;  // optional: what a wrong pick really is
     engine::Text* txtNonCorrect = nullptr;
     engine::Image* nonCorrectSprite = nullptr;
+    engine::GameObject* goKey = nullptr;  // optional: the corner label naming the key that presses it
+    engine::Text* txtKey = nullptr;
 
     QuizMainAnswear() = default;
     QuizMainAnswear(const QuizMainAnswear& other);
@@ -69,6 +71,11 @@ public:
     void HideNonCorrect(float hideTime, engine::Ease easeHide);
     // Same as a tap (keys 1 to 4): raises OnButtonClick when the button can be pressed.
     bool Click();
+    // The corner label naming the key that presses the button; empty hides it.
+    void SetKeyLabel(const std::string& key);
+    // Ticks the button as the right answer without it having been picked (after a timeout),
+    // or takes that tick off.
+    void MarkRight(bool on = true);
 
 private:
     void OnPress();
@@ -84,5 +91,6 @@ private:
     bool isSelected = false;
     bool isLogicalCorrect = false;
     std::optional<bool> yesNo;
+    float flagFrame = -1, noteFlagFrame = -1;  // the flags' frame widths in the layout
     engine::Event<>::Id pressId = 0, releaseId = 0, clickId = 0;
 };

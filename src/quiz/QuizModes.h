@@ -12,21 +12,22 @@
 class QuizModes {
 public:
     struct Mode {
-        Var<int>* counter;     // the saved level counter of the mode
-        bool letters;          // answered on the letter panel, not on answer buttons
-        bool fiftyFifty;       // the fifty-fifty hint is offered
-        bool pictureQuestion;  // the question panel shows the flag
+        Var<int>* counter;        // the saved level counter of the mode
+        bool letters;             // answered on the letter panel, not on answer buttons
+        bool fiftyFifty;          // the fifty-fifty hint is offered
+        bool pictureQuestion;     // the question panel shows the flag
+        const char* instruction;  // the line under the header that says what to do ("*": left to find)
     };
 
     // The row of a mode; a value outside the enumeration gets the first mode's row.
     static const Mode& Of(LevelType levelType) {
         static const Mode table[kLevelTypeCount] = {
-            {&Vars::Title_Logo, false, true, false},       // Title_Logo
-            {&Vars::Category_Title, false, true, false},   // Category_Title
-            {&Vars::Logo_Country, false, true, true},      // Logo_Country
-            {&Vars::Logo_Title, false, true, true},        // Logo_Title
-            {&Vars::Birth_2Correct, false, false, false},  // Birth_2Correct
-            {&Vars::Logo_Letters, true, false, true},      // Logo_Letters
+            {&Vars::Title_Logo, false, true, false, "Pick the flag of this country"},
+            {&Vars::Category_Title, false, true, false, "Pick every country of this continent — * left"},
+            {&Vars::Logo_Country, false, true, true, "Pick the capital of this country"},
+            {&Vars::Logo_Title, false, true, true, "Which country has this flag?"},
+            {&Vars::Birth_2Correct, false, false, false, "Is this year right?"},
+            {&Vars::Logo_Letters, true, false, true, "Spell this country"},
         };
         int i = static_cast<int>(levelType);
         return table[i >= 0 && i < kLevelTypeCount ? i : 0];

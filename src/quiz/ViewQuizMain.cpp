@@ -13,6 +13,7 @@
 #include "engine/platform/Time.h"
 #include "engine/tweens/Tweens.h"
 #include "quiz/AnswearContainerLogoLetters.h"
+#include "quiz/FlagFrame.h"
 #include "quiz/QuizModes.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
@@ -72,6 +73,11 @@ ViewQuizMain::ViewQuizMain(const ViewQuizMain& other)
       resultView(other.resultView),
       go5LevelsPlay(other.go5LevelsPlay),
       goNoCoinsBubble(other.goNoCoinsBubble),
+      textVideoCoins(other.textVideoCoins),
+      textInstruction(other.textInstruction),
+      textTimeUp(other.textTimeUp),
+      textCoins(other.textCoins),
+      unframedFlags(other.unframedFlags),
       hintAnimation(other.hintAnimation),
       clipCorrect(other.clipCorrect),
       clipWrong(other.clipWrong),
@@ -103,6 +109,11 @@ void ViewQuizMain::Reflect(engine::FieldVisitor& v) {
     v.Field("postmanAnimator", postmanAnimator);
     v.Field("postmanBtnVideo", postmanBtnVideo);
     v.Field("goNoCoinsBubble", goNoCoinsBubble);
+    v.Field("textVideoCoins", textVideoCoins);
+    v.Field("textInstruction", textInstruction);
+    v.Field("textTimeUp", textTimeUp);
+    v.Field("textCoins", textCoins);
+    v.Field("unframedFlags", unframedFlags);
     v.Field("lives", lives);
     v.Field("imageQuestion", imageQuestion);
     v.Field("textQuestion", textQuestion);
@@ -148,6 +159,7 @@ void ViewQuizMain::Awake() {
         countUpText = rectsStartAnimation[3]->GetComponentInChildren<engine::Text>(true);
     hidePending.assign(lives.size(), false);
     if (go5LevelsPlay) go5LevelsPlay->AddListener([this] { Show(); });
+    if (!unframedFlags.empty()) FlagFrame::unframed = unframedFlags;
     MonoView::Awake();
 }
 
@@ -218,6 +230,9 @@ void ViewQuizMain::Show() {
 void ViewQuizMain::StartLevel() {
     ++serial;
     ended = false;
+    // A new attempt; a revive goes on with the same one and keeps the list.
+    missedQuestions.clear();
+    missedCurrent = false;
     SetUpScreen();
     generator.levelType = levelType;
     const auto& buttons = CurrentAnswears();
@@ -340,6 +355,10 @@ void ViewQuizMain::SetUpScreen() {
 
     if (postmanAnimator) postmanAnimator->Restart();
     if (goNoCoinsBubble) goNoCoinsBubble->SetActive(false);
+    if (textVideoCoins) textVideoCoins->SetText("+" + std::to_string(ServerConfig::Data().VideoCoins));
+    if (textCoins) textCoins->SetText(std::to_string(Vars::Coins.Value()));
+    if (textTimeUp) textTimeUp->gameObject().SetActive(false);
+    if (textInstruction) textInstruction->gameObject().SetActive(true);
 }
 
 void ViewQuizMain::PlayIntro() {
@@ -395,6 +414,7 @@ void ViewQuizMain::Update() {
             pauseTimer = true;
             if (!ended) {
                 ended = true;
+                ShowTimeUp();
                 RaiseComplete(false, true, false);
             }
         }
@@ -496,6 +516,7 @@ void ViewQuizMain::CreateNextQuestion() {
                            std::string(LevelTypeName(levelType)) + " has no question");
         return;
     }
+    missedCurrent = false;
     QuestionContainer* panel = CurrentQuestionContainer();
     if (panel) {
         panel->SetQuestion(*q);
@@ -530,6 +551,8 @@ void ViewQuizMain::CreateAnswears() {
     SetInteractive(true);
     StartQuestionClock();
     if (!QuizModes::Of(levelType).letters) SetLogicalCorrect();
+    AssignKeyLabels();
+    UpdateInstruction();
     ToggleHints();
     // A diagnostic line (shown with --verbose) that lets whoever writes an automation script
     // see what is asked.
@@ -611,13 +634,18 @@ void ViewQuizMain::OnBtnChoose(QuizMainAnswear* answer) {
             break;
         }
         default:
-            right = answer->Country()->Country == asked.Country;
+            // A made-up look-alike carries the first record's name but is never that country.
+            right = answer->Country()->Country == asked.Country &&
+                    !QuestionGenerator::IsFabricated(answer->Country().get());
             break;
     }
     answer->SetIsCorrect(right);
+    if (levelType == LevelType::Birth_2Correct && panel && panel->TrueYear() > 0)
+        panel->ShowNote(LocalizedText::Format("Right year: *", std::to_string(panel->TrueYear())));
 
     float delay = 0.5f;
     if (!right) {
+        RecordMiss();
         SetLives(Lives() - 1);
         answer->SetInteractable(false);
         delay = 2;
@@ -628,6 +656,7 @@ void ViewQuizMain::OnBtnChoose(QuizMainAnswear* answer) {
                 if (b && b != answer && b->IsActive() && b->IsInteractable() && b->Country() &&
                     b->Country()->Continent == asked.Continent) {
                     SetLevelTime(levelTime + 2);
+                    UpdateInstruction();
                     return;  // more to find on this continent
                 }
             }
@@ -668,6 +697,8 @@ void ViewQuizMain::OnAnswearLetter(bool correct) {
     if (ended) return;
     if (correct) {
         pauseTimer = true;
+        // Nothing more counts (no skip, no letter hint) until the next word is shown.
+        SetInteractive(false);
         if (QuestionContainer* panel = CurrentQuestionContainer()) panel->ClearMasks();
         generator.RemoveCurrentQuestion();
         UpdateProgress(true);
@@ -681,6 +712,7 @@ void ViewQuizMain::OnAnswearLetter(bool correct) {
             After(2, [this, ignoreRevive] { RaiseComplete(true, false, ignoreRevive); });
         }
     } else {
+        RecordMiss();
         Cue(kWrong);
     }
     PlayClip(correct);
@@ -743,6 +775,20 @@ void ViewQuizMain::ContinueRevive() {
     SetLevelTime(static_cast<float>(DefaultTime()));
     SetInteractive(true);
     SetLives(3);
+    // After a timeout the marks come off and the question is open again.
+    if (textTimeUp) textTimeUp->gameObject().SetActive(false);
+    if (textInstruction) textInstruction->gameObject().SetActive(true);
+    if (QuizModes::Of(levelType).letters) {
+        if (anwearLetters && anwearLetters->AnswearValue().size() && generator.CurrentQuestion() &&
+            generator.CurrentQuestion()->Country())
+            anwearLetters->SetAnswear(generator.CurrentQuestion()->Country()->Country);
+    } else {
+        for (auto* b : CurrentAnswears()) {
+            if (!b || !b->IsActive() || b->IsSelected()) continue;
+            b->MarkRight(false);
+            b->SetInteractable(true);
+        }
+    }
 }
 
 void ViewQuizMain::ChangeHero(const engine::GameObject& anim) {
@@ -814,7 +860,9 @@ void ViewQuizMain::OnLetterInput(int count) {
 }
 
 void ViewQuizMain::OnBtnHint(QuizMainHint* hint) {
-    if (!hint || Lives() <= 0 || ended) return;
+    // Between a right answer and the next question the screen is locked: a hint then would
+    // act on a question the player has not seen.
+    if (!hint || Lives() <= 0 || ended || !IsInteractive()) return;
     const QuizValues& values = Values();
     int price = INT_MAX;
     switch (hint->hintType()) {
@@ -903,6 +951,8 @@ void ViewQuizMain::OnBtnHint(QuizMainHint* hint) {
             }
             RestoreTime(static_cast<float>(values.DefaultHintRestoreTime));
             Cue(kHint5050);
+            AssignKeyLabels();
+            UpdateInstruction();
             done = true;
             break;
         }
@@ -953,6 +1003,9 @@ void ViewQuizMain::ChangeLanguage(const std::string& lang) {
 
 void ViewQuizMain::OnChangedLanguage(const std::string&) {
     if (QuestionContainer* panel = CurrentQuestionContainer()) panel->UpdateTexts();
+    UpdateInstruction();
+    if (textTimeUp && textTimeUp->gameObject().ActiveSelf())
+        textTimeUp->SetText(Localization::LocalizeAsKey("Time's up"));
     for (auto* a : answearContainers)
         if (a)
             for (auto* b : a->answears)
@@ -968,6 +1021,12 @@ void ViewQuizMain::OnBackButton() {
 void ViewQuizMain::HandleKeys() {
     using engine::Input;
     using engine::Key;
+    // The review-level panel has one button: Enter or Space presses it.
+    if (go5Levels && go5LevelsPlay && go5Levels->ActiveInHierarchy() &&
+        (Input::GetKeyDown(Key::Enter) || Input::GetKeyDown(Key::Space))) {
+        go5LevelsPlay->Click();
+        return;
+    }
     if (!IsInteractive() || ended || QuizModes::Of(levelType).letters) return;
     const auto& buttons = CurrentAnswears();
     static constexpr Key kNumbers[4] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4};
@@ -991,4 +1050,86 @@ void ViewQuizMain::HandleKeys() {
             b->Click();
             return;
         }
+}
+
+// ---- the truth after a miss ----
+
+std::string ViewQuizMain::RightAnswerLine(const Question& q) const {
+    const Geography::Record& c = q.Country();
+    if (!c) return {};
+    const std::string name = Localization::LocalizeAsKey(c->Country);
+    switch (levelType) {
+        case LevelType::Category_Title: {
+            // The continent and the answers on it that were offered.
+            std::string line = Localization::LocalizeAsKey(c->Continent);
+            std::string names;
+            for (auto* b : CurrentAnswears())
+                if (b && b->IsLogicalCorrect() && b->Country()) {
+                    names += names.empty() ? "" : ", ";
+                    names += Localization::LocalizeAsKey(b->Country()->Country);
+                }
+            return names.empty() ? line : line + " — " + names;
+        }
+        case LevelType::Logo_Country:
+            return Localization::LocalizeAsKey(c->Capital) + " — " + name;
+        case LevelType::Birth_2Correct:
+            return name + " — " + c->Birth;
+        default:
+            return name;
+    }
+}
+
+void ViewQuizMain::RecordMiss() {
+    if (missedCurrent) return;
+    const Question* q = generator.CurrentQuestion();
+    if (!q || !q->Country()) return;
+    missedCurrent = true;
+    missedQuestions.push_back({q->Country()->Country, RightAnswerLine(*q)});
+}
+
+void ViewQuizMain::ShowTimeUp() {
+    if (textTimeUp) {
+        textTimeUp->SetText(Localization::LocalizeAsKey("Time's up"));
+        textTimeUp->gameObject().SetActive(true);
+        // It takes the instruction's line.
+        if (textInstruction) textInstruction->gameObject().SetActive(false);
+    }
+    SetAnswersInteractable(false);
+    if (QuizModes::Of(levelType).letters) {
+        if (anwearLetters) anwearLetters->RevealAnswear();
+    } else {
+        for (auto* b : CurrentAnswears())
+            if (b && b->IsActive() && b->IsLogicalCorrect()) b->MarkRight();
+        if (levelType == LevelType::Birth_2Correct)
+            if (QuestionContainer* panel = CurrentQuestionContainer(); panel && panel->TrueYear() > 0)
+                panel->ShowNote(LocalizedText::Format("Right year: *", std::to_string(panel->TrueYear())));
+    }
+    RecordMiss();
+}
+
+void ViewQuizMain::UpdateInstruction() {
+    if (!textInstruction) return;
+    std::string left;
+    if (levelType == LevelType::Category_Title) {
+        // Right answers still to pick on the asked continent.
+        int n = 0;
+        for (auto* b : CurrentAnswears())
+            if (b && b->IsActive() && b->IsLogicalCorrect() && !(b->IsSelected() && b->IsCorrect())) ++n;
+        left = std::to_string(n);
+    }
+    textInstruction->SetText(LocalizedText::Format(QuizModes::Of(levelType).instruction, left));
+}
+
+void ViewQuizMain::AssignKeyLabels() {
+    int k = 0;
+    for (auto* b : CurrentAnswears()) {
+        if (!b) continue;
+        if (levelType == LevelType::Birth_2Correct) {
+            b->SetKeyLabel(b->YesNo() ? (*b->YesNo() ? "Y" : "N") : "");
+        } else if (b->IsActive() && k < 4) {
+            b->SetKeyLabel(std::to_string(++k));
+        } else {
+            b->SetKeyLabel({});
+        }
+    }
 }

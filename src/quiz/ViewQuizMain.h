@@ -87,6 +87,11 @@ public:
 
     engine::Button* go5LevelsPlay = nullptr;        // the fifth-level panel's own start control
     engine::GameObject* goNoCoinsBubble = nullptr;  // shown while the hero is in kNoHitsPassive
+    engine::Text* textVideoCoins = nullptr;         // optional: the bubble's "+25", what a video pays
+    engine::Text* textInstruction = nullptr;        // optional: what to do in this mode, under the header
+    engine::Text* textTimeUp = nullptr;             // optional: shown when the clock ran out
+    engine::Text* textCoins = nullptr;              // optional: the coin balance beside the hints
+    std::vector<std::string> unframedFlags;         // flag pictures drawn without the thin frame
 
     // Run-time state. The level's questions and their count live in the generator
     // (generator.questions: still to be answered right, the first is current).
@@ -182,6 +187,12 @@ private:
     void UpdateProgress(bool animate);
     int Answered() const { return generator.totalQuestions - static_cast<int>(generator.questions.size()); }
     void HandleKeys();
+    // What the player missed: the question's subject and its right answer, once per question.
+    void RecordMiss();
+    std::string RightAnswerLine(const Question& q) const;
+    void ShowTimeUp();
+    void UpdateInstruction();
+    void AssignKeyLabels();
     void PlayClip(bool right);
     void StartLevel();
 
@@ -195,7 +206,8 @@ private:
     std::vector<bool> hidePending;  // per life icon: hidden when its clip ends
     engine::Animator* heroSubscribed = nullptr;
     std::uint32_t subHero = 0;
-    bool ended = false;  // an ending has been decided for this level
+    bool ended = false;          // an ending has been decided for this level
+    bool missedCurrent = false;  // the current question is already in missedQuestions
     int completions = 0;
     std::uint64_t introSequence = 0;
     engine::Text* countUpText = nullptr;

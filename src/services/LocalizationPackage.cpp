@@ -1,8 +1,10 @@
 #include "services/LocalizationPackage.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/Engine.h"
+#include "engine/assets/JsonReader.h"
 #include "engine/platform/Log.h"
 #include "services/SystemLanguage.h"
 
@@ -28,27 +30,42 @@ const std::vector<LocalizationPackage::Culture>& LocalizationPackage::SupportedC
     const nlohmann::json* list = res->LoadJson("lang/languages");
     if (!list || !list->is_array()) {
         engine::Log::Warning(
-            "lang/languages.json: missing or not a list of cultures; only keys will be shown");
+            "data/lang/languages.json: missing or not a list of cultures; only keys will be shown");
         return cultures;
     }
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const auto& c = (*list)[i];
-        if (!c.is_object() || !c.contains("code") || !c["code"].is_string() || !c.contains("name") ||
-            !c["name"].is_string()) {
-            engine::Log::Warning("lang/languages.json: entry " + std::to_string(i) +
-                                 " needs the texts \"code\" and \"name\"; left out");
-            continue;
-        }
-        Culture culture{c["code"].get<std::string>(), c["name"].get<std::string>(),
-                        c.value("nativeName", c["name"].get<std::string>())};
-        if (!engine::Resources::IsSafeName(culture.code)) {
-            engine::Log::Warning("lang/languages.json: entry " + std::to_string(i) +
-                                 " has a bad code; left out");
-            continue;
-        }
-        cultures.push_back(std::move(culture));
-    }
+    engine::JsonReader reader("data/lang/languages.json");
+    cultures = ReadCultures(*list, reader);
+    for (const auto& e : reader.Errors()) engine::Log::Warning(e);
     return cultures;
+}
+
+std::vector<LocalizationPackage::Culture> LocalizationPackage::ReadCultures(const nlohmann::json& list,
+                                                                            engine::JsonReader& reader) {
+    std::vector<Culture> out;
+    if (!list.is_array()) {
+        reader.Fail("", "expected a list of cultures");
+        return out;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto& c = list[i];
+        const std::string at = engine::JsonReader::Step("", i);
+        Culture culture;
+        if (!c.is_object() || !reader.String(c, at, "code", culture.code) ||
+            !reader.String(c, at, "name", culture.englishName) || culture.code.empty() ||
+            culture.englishName.empty()) {
+            reader.Fail(at, "needs the texts \"code\" and \"name\"; left out");
+            continue;
+        }
+        if (!engine::Resources::IsSafeName(culture.code)) {
+            reader.Fail(engine::JsonReader::Step(at, "code"), "not a plain language code; left out");
+            continue;
+        }
+        // A bad native name falls back to the English one; the culture still works.
+        culture.nativeName = culture.englishName;
+        reader.String(c, at, "nativeName", culture.nativeName);
+        out.push_back(std::move(culture));
+    }
+    return out;
 }
 
 std::string LocalizationPackage::DeviceLanguage() {
@@ -77,25 +94,37 @@ const LocalizationPackage::Table* LocalizationPackage::LoadTexts(const std::stri
         const nlohmann::json* doc = res->LoadJson("lang/" + code);
         if (doc && doc->is_object()) {
             ok = true;
-            table->reserve(doc->size());
-            int skipped = 0;
-            for (auto it = doc->begin(); it != doc->end(); ++it) {
-                if (it.value().is_string())
-                    table->emplace(it.key(), it.value().get<std::string>());
-                else
-                    ++skipped;
-            }
-            if (skipped > 0)
-                engine::Log::Warning("lang/" + code + ".json: " + std::to_string(skipped) +
-                                     " values are not texts; those keys show as keys");
+            engine::JsonReader reader("data/lang/" + code + ".json");
+            ReadTexts(*doc, reader, *table);
+            // A broken file could hold thousands; the first few name the fault.
+            const std::size_t shown = std::min<std::size_t>(reader.Errors().size(), 5);
+            for (std::size_t i = 0; i < shown; ++i) engine::Log::Warning(reader.Errors()[i]);
+            if (reader.Errors().size() > shown)
+                engine::Log::Warning("data/lang/" + code +
+                                     ".json: " + std::to_string(reader.Errors().size() - shown) +
+                                     " more values are not texts");
         } else {
-            engine::Log::Warning("lang/" + code + ".json: missing or not an object of texts");
+            engine::Log::Warning("data/lang/" + code + ".json: missing or not an object of texts");
         }
     }
     const Table* result = ok ? table.get() : nullptr;
     // A file that failed stays failed for this engine: one warning, not one per switch.
     tables.emplace(code, ok ? std::move(table) : nullptr);
     return result;
+}
+
+void LocalizationPackage::ReadTexts(const nlohmann::json& doc, engine::JsonReader& reader, Table& out) {
+    if (!doc.is_object()) {
+        reader.Fail("", "expected an object of texts");
+        return;
+    }
+    out.reserve(doc.size());
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.value().is_string())
+            out.emplace(it.key(), it.value().get<std::string>());
+        else
+            reader.Fail(engine::JsonReader::Step("", it.key()), "expected a text; the key shows as itself");
+    }
 }
 
 bool LocalizationPackage::SetCulture(const Culture& culture) {

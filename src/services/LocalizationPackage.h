@@ -11,6 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/JsonReader.h"
 #include "engine/platform/Event.h"
 
 namespace engine {
@@ -52,8 +55,13 @@ public:
     // Drops the cultures, the texts and the current culture.
     void Unload();
 
-private:
     using Table = std::unordered_map<std::string, std::string>;
+    // The readers behind the files, for any parsed document (tests, fuzzing): each problem is
+    // recorded in `reader` with its JSON path, and what is good is kept.
+    static std::vector<Culture> ReadCultures(const nlohmann::json& list, engine::JsonReader& reader);
+    static void ReadTexts(const nlohmann::json& doc, engine::JsonReader& reader, Table& out);
+
+private:
     engine::Resources* LoadedFrom();
     const Table* LoadTexts(const std::string& code);
 

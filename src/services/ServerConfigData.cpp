@@ -1,9 +1,12 @@
 #include "services/ServerConfigData.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/assets/JsonReader.h"
 
 namespace {
 
@@ -36,9 +39,11 @@ bool ReadInt(const json& v, std::int32_t& out) {
         return true;
     }
     if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (d != static_cast<double>(static_cast<std::int64_t>(d)) ||
-            d < std::numeric_limits<std::int32_t>::min() || d > std::numeric_limits<std::int32_t>::max())
+        // The range first: casting a double outside the target's range is undefined.
+        const double d = v.get<double>();
+        if (!(d >= std::numeric_limits<std::int32_t>::min() &&
+              d <= std::numeric_limits<std::int32_t>::max()) ||
+            d != std::trunc(d))
             return false;
         out = static_cast<std::int32_t>(d);
         return true;
@@ -83,9 +88,10 @@ std::optional<ServerConfigData> ServerConfigData::Parse(std::string_view text, s
         if (problem) *problem = std::move(why);
         return std::nullopt;
     };
-    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
+    std::string why;
+    const json doc = engine::ParseJson(text, &why);
     if (doc.is_discarded())
-        return fail(text.find_first_not_of(" \t\r\n") == std::string_view::npos ? "empty" : "not valid JSON");
+        return fail(text.find_first_not_of(" \t\r\n") == std::string_view::npos ? "empty" : why);
     if (doc.is_null()) return fail("null");
     if (!doc.is_object()) return fail("not a JSON object");
 
@@ -129,7 +135,9 @@ std::optional<ServerConfigData> ServerConfigData::Parse(std::string_view text, s
             }
         if (known) continue;
         if (SameLetters(key, "AdInterMins")) {
-            if (!v.is_number()) return fail("\"" + key + "\" is not a number");
+            // 1e999 reads as infinity, which no timer can add.
+            if (!v.is_number() || !std::isfinite(v.get<double>()))
+                return fail("\"" + key + "\" is not a number");
             d.AdInterMins = v.get<double>();
         } else if (SameLetters(key, "CrossPromoGames")) {
             d.CrossPromoGames.clear();

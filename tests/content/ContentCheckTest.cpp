@@ -45,10 +45,10 @@ TEST_F(ContentCheckTest, ReportsEachFaultWithFileAndPath) {
           R"({"settings":[10],"gameTypeOpening":[{"levelType":"Flags","openInXpLevel":1,"coinsPrice":-1}],
                                       "gameLevelTypeProgresses":[]})");
     Write("assets/DailyTasks.json",
-          R"({"TasksPerDay":3,"QuestionsInTasks":6,"TasksRefreshHours":8,"TasksStartDayHour":10,
+          R"({"TasksPerDay":3,"QuestionsInTasks":6,"TasksRefreshHours":8,"TasksStartDayHour":25,
                                         "RewardPerTask":20,"RewardForAll":"20","StartPercents":[1,1,1,1,1]})");
     Write("assets/config.json",
-          R"({"CoinsRewardForLevel":5,"VideoCoins":25,"XpWin":5,"XpLose":2,"XpWinDaily":25,
+          R"({"CoinsRewardForLevel":5,"VideoCoins":25,"XpWin":3000000000,"XpLose":2,"XpWinDaily":25,
         "XpLoseDaily":3,"AdInterMins":2.2,"PromoActive":false,"BannerAds":false,"InterstitialAds":false})");
     std::string en =
         R"({"Europe":"Europe","France":"France","Germany":"Germany","Italy":"Italy","Paris":"Paris",
@@ -59,7 +59,8 @@ TEST_F(ContentCheckTest, ReportsEachFaultWithFileAndPath) {
     Write("lang/ru.json", R"({"Europe":"Европа","France":"Франция","Germany":"Германия","Italy":"Италия",
         "Paris":"Париж","News_001":"Факт","LEVEL *":"УРОВЕНЬ","Names":"Названия","Parts of the world":"Части",
         "Country":"Страна","Logotypes":"Флаги","Birth":"Независимость","Letters":"Буквы"})");
-    Write("lang/languages.json", R"([{"code":"en","name":"English"},{"code":"ru","name":"Russian"}])");
+    Write("lang/languages.json",
+          R"([{"code":"en","name":"English"},{"code":"ru","name":"Russian","nativeName":1},{"code":"xx"}])");
     Write("layouts/menu.json", R"({"name":"Menu","components":[{"type":"LocalizedText","key":"Play"}]})");
 
     auto r = Run();
@@ -84,16 +85,105 @@ TEST_F(ContentCheckTest, ReportsEachFaultWithFileAndPath) {
         "data/assets/PlayerXP.json: /gameTypeOpening/0/levelType: not a mode (Title_Logo ... Logo_Letters)",
         "data/assets/DailyTasks.json: /RewardForAll: expected a whole number",
         "data/assets/DailyTasks.json: /StartPercents: expected one weight per mode (6)",
+        "data/assets/DailyTasks.json: /TasksStartDayHour: expected a whole number from 0 to 23",
         "data/assets/config.json: /VideoAds: missing",
+        "data/assets/config.json: /: the game cannot read it as its configuration: \"XpWin\" is not a whole "
+        "number",
+        "data/lang/languages.json: /1/nativeName: expected a text",
+        "data/lang/languages.json: /2: needs the texts \"code\" and \"name\"; left out",
         "data/lang/ru.json: /LEVEL *: has 0 \"*\" where English has 1",
         "data/lang/ru.json: /Berlin: no translation",
         "data/layouts/menu.json: /components/0/key: \"Play\" has no English text",
+        // The fixture has none of what the game opens by itself.
+        "data/layouts/scenes/instant.json: /: missing; the game opens it",
+        "data/layouts/services/SoundManager.json: /: missing; the game opens it",
+        "data/layouts/services/SimulatedAds.json: /: missing; the game opens it",
+        "data/fonts/NotoSans-Regular.ttf: /: missing; every text uses it",
     };
     for (const char* line : expected) EXPECT_TRUE(Has(r, line)) << line;
     EXPECT_NE(r.summary.find("3 countries (3 active"), std::string::npos) << r.summary;
     std::string all;
     for (const auto& p : r.problems) all += p + "\n";
     EXPECT_EQ(r.problems.size(), std::size(expected)) << all;
+}
+
+// What the game resolves, the check resolves: layouts it opens and includes, pictures, fonts,
+// sounds, animators and clips; and every picture, sound and font is decoded whole.
+TEST_F(ContentCheckTest, EveryReferenceResolvesAndEveryMediaFileDecodes) {
+    for (const char* sub : {"anim", "sounds", "ui", "fonts", "layouts/scenes"})
+        std::filesystem::create_directories(dir / sub);
+    Write("layouts/scenes/instant.json", R"({"name": "Scene", "children": [
+        {"name": "Quiz", "layout": "quiz/ViewQuizMain"},
+        {"name": "A", "components": [{"type": "Image", "sprite": "ui/none"}, {"type": "Text", "font": "fonts/None"},
+                                     {"type": "AudioSource", "clip": "sounds/none"},
+                                     {"type": "Animator", "controller": "anim/none"},
+                                     {"type": "AnimationPlayer", "clips": ["anim/none"]}]}]})");
+    Write("anim/hero.controller.json", R"({"states": [{"name": "idle", "clip": "hero/missing"}]})");
+    auto bytes = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string ogg = bytes(std::filesystem::path(MAPPORA_SOURCE_DATA_DIR) / "sounds/music_menu.ogg");
+    const std::string png = bytes(std::filesystem::path(MAPPORA_BUILD_DATA_DIR) / "flags/FR.png");
+    ASSERT_GT(ogg.size(), 200u);
+    ASSERT_GT(png.size(), 200u);
+    Write("sounds/empty.ogg", "");
+    Write("sounds/corrupt.ogg", "OggS" + std::string(300, 'x'));
+    Write("sounds/cut.ogg", ogg.substr(0, ogg.size() / 2));
+    Write("sounds/header.wav", std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0", 20));
+    // Mono 16-bit at 8000 Hz, two samples: a good file beside the bad ones.
+    Write("sounds/good.wav",
+          std::string("RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0"
+                      "data\x04\0\0\0\x01\0\x02\0",
+                      48));
+    Write("ui/header.png", png.substr(0, 33));  // signature and size, no pixels
+    Write("ui/cut.png", png.substr(0, png.size() / 2));
+    Write("fonts/empty.ttf", "");
+    Write("ui/rounded.slice.json", R"({"left": "48"})");
+    Write("ui/gone.slice.json", R"({"left": 48})");
+
+    auto r = Run();
+    const char* expected[] = {
+        "data/layouts/services/SoundManager.json: /: missing; the game opens it",
+        "data/layouts/services/SimulatedAds.json: /: missing; the game opens it",
+        "data/fonts/NotoSans-Regular.ttf: /: missing; every text uses it",
+        "data/layouts/scenes/instant.json: /children/0/layout: missing layout 'quiz/ViewQuizMain'",
+        "data/layouts/scenes/instant.json: /children/1/components/0/sprite: missing asset 'ui/none'",
+        "data/layouts/scenes/instant.json: /children/1/components/1/font: missing asset 'fonts/None'",
+        "data/layouts/scenes/instant.json: /children/1/components/2/clip: missing asset 'sounds/none'",
+        "data/layouts/scenes/instant.json: /children/1/components/3/controller: missing asset 'anim/none'",
+        "data/layouts/scenes/instant.json: /children/1/components/4/clips/0: missing asset 'anim/none'",
+        "data/anim/hero.controller.json: /states/0/clip: missing clip 'anim/hero/missing'",
+        "data/sounds/empty.ogg: empty",
+        "data/sounds/corrupt.ogg: not an Ogg Vorbis stream",
+        "data/sounds/cut.ogg: the stream ends without its last page (truncated)",
+        "data/sounds/header.wav: chunk 'fmt ' runs past the end (truncated)",
+        "data/fonts/empty.ttf: empty",
+        "data/ui/rounded.slice.json: /left: expected a number",
+        "data/ui/gone.slice.json: /: no picture ui/gone.png beside it",
+    };
+    std::string all;
+    for (const auto& p : r.problems) all += p + "\n";
+    for (const char* line : expected) EXPECT_TRUE(Has(r, line)) << line << "\n" << all;
+    EXPECT_EQ(all.find("good.wav"), std::string::npos) << all;
+    // Pictures: the message says what libpng found; the file is what matters.
+    for (const char* file : {"data/ui/header.png: ", "data/ui/cut.png: "})
+        EXPECT_TRUE(std::any_of(r.problems.begin(), r.problems.end(),
+                                [&](const std::string& p) { return p.rfind(file, 0) == 0; }))
+            << file << "\n"
+            << all;
+    EXPECT_NE(r.summary.find("1 layouts built"), std::string::npos) << r.summary;
+    EXPECT_NE(r.summary.find(", 5 sounds, "), std::string::npos) << r.summary;
+}
+
+// Files nested far too deeply are problems, not a crash of the check.
+TEST_F(ContentCheckTest, DeeplyNestedFilesAreProblems) {
+    const std::string deep = "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    Write("lang/en.json", deep);
+    Write("layouts/deep.json", deep);
+    auto r = Run();
+    EXPECT_TRUE(Has(r, "data/lang/en.json: /: nested deeper than 64 levels (line 1)"));
+    EXPECT_TRUE(Has(r, "data/layouts/deep.json: /: nested deeper than 64 levels (line 1)"));
 }
 
 TEST_F(ContentCheckTest, MissingAndMalformedFilesAreProblems) {

@@ -7,6 +7,7 @@
 #include "content/Geography.h"
 #include "content/Groups.h"
 #include "content/Levels.h"
+#include "content/PlayerXP.h"
 #include "content/QuizValues.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Image.h"
@@ -144,6 +145,9 @@ TEST(ContentReaderTest, ProblemsNameFileAndPath) {
         {R"({"Countries":[{"Country":"A","Flag":"flags/A","Population":3000000000}]})",
          "data/assets/Geography.json: /Countries/0/Population: expected a whole number from -2147483648 to "
          "2147483647"},
+        {R"({"Countries":[{"Country":"A","Flag":"flags/A","Area":1e300}]})",
+         "data/assets/Geography.json: /Countries/0/Area: expected a whole number from -2147483648 to "
+         "2147483647"},
         {R"({"Countries":[{"Country":"A","Flag":"flags/ZZ"}]})",
          "data/assets/Geography.json: /Countries/0/Flag: no picture named \"flags/ZZ\""},
         {R"({"Countries":[{"Country":"A"}]})", "data/assets/Geography.json: /Countries/0/Flag: missing"},
@@ -175,6 +179,70 @@ TEST(ContentReaderTest, ProblemsNameFileAndPath) {
     EXPECT_EQ(geo->Countries[0]->Birth, "1990");
     EXPECT_EQ(geo->Countries[0]->Area, 0);
     EXPECT_EQ(geo->Countries[0]->Flag, &a);
+}
+
+// Counts from content are held to ranges the game's arithmetic can hold; a value outside is
+// reported and the field keeps its initial value.
+TEST(ContentReaderTest, CountsOutsideTheirSaneRangeAreReported) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const Case levels[] = {
+        {R"({"itemsInLevel":1000000000})",
+         "data/assets/Levels.json: /itemsInLevel: expected a whole number from 1 to 100"},
+        {R"({"itemsInLevel":1e300})",
+         "data/assets/Levels.json: /itemsInLevel: expected a whole number from 1 to 100"},
+    };
+    for (const auto& c : levels) {
+        ContentReader reader(Levels::FileLabel());
+        auto l = Levels::FromJson(nlohmann::json::parse(c.json), reader);
+        ASSERT_TRUE(l);
+        EXPECT_EQ(l->itemsInLevel, 5) << c.json;
+        EXPECT_EQ(reader.Errors(), std::vector<std::string>{c.message});
+    }
+    const Case values[] = {
+        {R"({"DefaultLevelTime":2000000000})",
+         "data/assets/QuizValues.json: /DefaultLevelTime: expected a whole number from 1 to 86400"},
+        {R"({"TotalNews":100000})",
+         "data/assets/QuizValues.json: /TotalNews: expected a whole number from 0 to 9999"},
+        {R"({"stockEnergy":0})",
+         "data/assets/QuizValues.json: /stockEnergy: expected a whole number from 1 to 100000"},
+        {R"({"timeInSecondNeedFromRestoreOneEnergy":1e300})",
+         "data/assets/QuizValues.json: /timeInSecondNeedFromRestoreOneEnergy: expected a number of at most "
+         "3.4e38 "
+         "either way"},
+        {R"({"timeInSecondNeedFromRestoreOneEnergy":0})",
+         "data/assets/QuizValues.json: /timeInSecondNeedFromRestoreOneEnergy: expected seconds from 1 to "
+         "86400"},
+        {R"({"countEnergyIsBuyFromVideo":1e20})",
+         "data/assets/QuizValues.json: /countEnergyIsBuyFromVideo: expected a whole number from 0 to 255"},
+    };
+    for (const auto& c : values) {
+        ContentReader reader(QuizValues::FileLabel());
+        auto v = QuizValues::FromJson(nlohmann::json::parse(c.json), reader);
+        ASSERT_TRUE(v);
+        EXPECT_EQ(reader.Errors(), std::vector<std::string>{c.message});
+        const QuizValues initial;
+        EXPECT_EQ(v->DefaultLevelTime, initial.DefaultLevelTime);
+        EXPECT_EQ(v->TotalNews, initial.TotalNews);
+        EXPECT_EQ(v->stockEnergy, initial.stockEnergy);
+        EXPECT_EQ(v->timeInSecondNeedFromRestoreOneEnergy, initial.timeInSecondNeedFromRestoreOneEnergy);
+        EXPECT_EQ(v->countEnergyIsBuyFromVideo, initial.countEnergyIsBuyFromVideo);
+    }
+    ContentReader reader(PlayerXP::FileLabel());
+    auto xp = PlayerXP::FromJson(
+        nlohmann::json::parse(
+            R"({"settings":[10,3000000000],"gameLevelTypeProgresses":[{"maxLevels":1e12}]})"),
+        reader);
+    ASSERT_TRUE(xp);
+    EXPECT_EQ(xp->settings, std::vector<int>{10});
+    EXPECT_EQ(
+        reader.Errors(),
+        (std::vector<std::string>{
+            "data/assets/PlayerXP.json: /settings/1: expected a whole number above 0",
+            "data/assets/PlayerXP.json: /gameLevelTypeProgresses/0/maxLevels: expected a whole number from 1 "
+            "to 1000000"}));
 }
 
 TEST(ContentReaderTest, GroupsLeaveOutPicturesThatDoNotExist) {

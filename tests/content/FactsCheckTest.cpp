@@ -124,7 +124,7 @@ TEST_F(FactsTableTest, ContentCheckReportsFactProblems) {
     std::filesystem::create_directories(dir / "lang");
     std::ofstream(dir / "lang/en.json") << R"({"News_001":"About 55 km."})";
     std::ofstream(dir / "lang/ru.json") << R"({"News_001":"Около 60 км."})";
-    std::ofstream(dir / "lang/languages.json") << R"([{"code":"en"},{"code":"ru"}])";
+    std::ofstream(dir / "lang/languages.json") << R"([{"code":"en","name":"English","nativeName":"English"},{"code":"ru","name":"Russian","nativeName":"Русский"}])";
     auto r = ContentCheck::Run({dir}, dir / "absent.csv");
     const std::string expected[] = {"data/lang/ru.json: /News_001: numbers 60 where English has 55",
                                     (dir / "absent.csv").generic_string() + ": /: missing"};

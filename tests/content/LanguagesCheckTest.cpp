@@ -14,8 +14,6 @@ TEST(LanguagesCheckTest, ReportsEveryIncompleteLanguageAndCountsTexts) {
     const json en =
         json::parse(R"({"Play":"Play","LEVEL *":"LEVEL *","Independence of * from + year":"* since +",
         "News_001":"A fact","News_002":"Another fact"})");
-    const json list = json::parse(R"([{"code":"en","name":"English"},{"code":"ru","name":"Russian"},
-        {"code":"fr","name":"French","nativeName":"Français"},{"code":"de"},{"code":"fr","name":"French"}])");
     std::map<std::string, json> files = {
         {"ru", json::parse(R"({"Play":"Играть","LEVEL *":"УРОВЕНЬ *","Independence of * from + year":"* с +",
             "News_001":"Факт","News_002":"Ещё факт"})")},
@@ -28,7 +26,8 @@ TEST(LanguagesCheckTest, ReportsEveryIncompleteLanguageAndCountsTexts) {
     };
     languages_check::Inputs in;
     in.english = &en;
-    in.list = &list;
+    in.codes = {"en", "ru", "fr", "de", "fr"};
+    in.listRead = true;
     in.load = [&](const std::string& code) -> std::optional<json> {
         auto it = files.find(code);
         if (it == files.end()) return std::nullopt;
@@ -42,7 +41,6 @@ TEST(LanguagesCheckTest, ReportsEveryIncompleteLanguageAndCountsTexts) {
         "data/lang/fr.json: /Independence of * from + year: has 0 \"+\" where English has 1",
         "data/lang/fr.json: /News_002: no translation of this fact",
         "data/lang/fr.json: /Old key: no such English key (left from a removed text?)",
-        "data/lang/languages.json: /3: \"de\" needs an English name; the game leaves it out without one",
         "data/lang/de.json: /News_002: no translation of this fact",  // an empty text is no text
         "data/lang/languages.json: /4: \"fr\" is offered twice",
         "data/lang/it.json: /: not offered in data/lang/languages.json",
@@ -52,28 +50,27 @@ TEST(LanguagesCheckTest, ReportsEveryIncompleteLanguageAndCountsTexts) {
     for (const auto& line : expected)
         EXPECT_NE(std::find(problems.begin(), problems.end(), line), problems.end()) << line << "\n" << all;
     EXPECT_EQ(problems.size(), expected.size()) << all;
-    EXPECT_EQ(r.languages, 4u);
+    EXPECT_EQ(r.languages, 4u);  // the second "fr" is not counted
     EXPECT_EQ(r.summary,
               "en 5, ru 5, fr 4 (0 texts and 1 facts missing), de 4 (0 texts and 1 facts missing)");
     EXPECT_EQ(r.translations.size(), 3u);  // ru, fr, de go on to the numbers check of the facts
 }
 
-TEST(LanguagesCheckTest, EnglishMustBeOfferedAndTheListReadable) {
+TEST(LanguagesCheckTest, EnglishMustBeOffered) {
     const json en = json::parse(R"({"Play":"Play"})");
-    const json notAList = json::parse(R"({"code":"en"})");
-    const json noEnglish = json::parse(R"([{"code":"ru","name":"Russian"}])");
-    auto run = [&](const json* list) {
+    auto run = [&](bool listRead) {
         languages_check::Inputs in;
         in.english = &en;
-        in.list = list;
+        in.codes = {"ru"};
+        in.listRead = listRead;
         in.load = [](const std::string&) { return std::optional<json>(json::parse(R"({"Play":"Играть"})")); };
         std::vector<std::string> problems;
         languages_check::Check(in, problems);
         return problems;
     };
-    EXPECT_EQ(run(&notAList), std::vector<std::string>{"data/lang/languages.json: /: expected a list"});
-    EXPECT_EQ(run(&noEnglish),
+    EXPECT_EQ(run(true),
               std::vector<std::string>{"data/lang/languages.json: /: English (\"en\") is not offered"});
+    EXPECT_TRUE(run(false).empty());  // an unreadable list is reported where it is read
 }
 
 }  // namespace

@@ -45,6 +45,11 @@ TEST(LevelsTest, GetListPicksTheModesList) {
         EXPECT_EQ(Names(levels.GetList(lt)), c.expected) << c.levelType;
         EXPECT_EQ(levels.Count(lt), static_cast<int>(c.expected.size())) << c.levelType;
     }
+    // The independence mode has its own list once the data gives one; no other mode uses it.
+    levels.listBirth = L({"B1", "B2"});
+    EXPECT_EQ(Names(levels.GetList(LevelType::Birth_2Correct)), (std::vector<std::string>{"B1", "B2"}));
+    EXPECT_EQ(Names(levels.GetList(LevelType::Logo_Title)),
+              (std::vector<std::string>{"none", "A", "none", "B"}));
 }
 
 TEST(LevelsTest, LogoCountryListIsCachedOnceNonEmpty) {
@@ -80,7 +85,7 @@ TEST(LevelsTest, ReadsTheEarlierNameOfTheCategoryList) {
     EXPECT_EQ(levels->itemsInLevel, 5);
     EXPECT_EQ(reader.Errors(),
               (std::vector<std::string>{
-                  "data/assets/Levels.json: /itemsInLevel: expected a whole number of at least 1",
+                  "data/assets/Levels.json: /itemsInLevel: expected a whole number from 1 to 100",
                   "data/assets/Levels.json: /list/0/Country: expected a text"}));
 }
 

@@ -87,7 +87,8 @@ TEST_F(PlayerXPTest, TheShippedTableLoads) {
     ASSERT_EQ(xp->gameTypeOpening.size(), 6u);
     EXPECT_EQ(xp->gameTypeOpening[5].levelType, LevelType::Logo_Letters);
     EXPECT_EQ(xp->gameTypeOpening[5].coinsPrice, 300);
-    EXPECT_EQ(xp->GetLevelTypeTotalLevels(LevelType::Birth_2Correct), 48);
+    // The independence list holds only the countries with a dated independence.
+    EXPECT_EQ(xp->GetLevelTypeTotalLevels(LevelType::Birth_2Correct), 38);
 }
 
 class MenuXPContainerTest : public PlayerXPTest {

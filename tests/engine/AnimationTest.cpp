@@ -99,6 +99,10 @@ TEST_F(AnimationTest, ClipAndControllerErrorsNameTheFileAndThePlace) {
         {R"({"tracks": [{"property": "active", "keys": [{"v": true}]}]})", "clip.json: /tracks/0/keys/0/t:"},
         {R"({"length": -1})", "clip.json: /length:"},
         {R"({"lenght": 1})", "clip.json: /lenght: unknown clip field"},
+        {R"({"tracks": [{"property": "rotation", "keys": [{"t": 1e300, "v": 0}]}]})",
+         "clip.json: /tracks/0/keys/0/t:"},
+        {R"({"tracks": [{"property": "alpha", "keys": [{"t": 0, "v": -1e39}]}]})",
+         "clip.json: /tracks/0/keys/0/v:"},
     };
     for (const Case& c : clipCases) {
         std::vector<std::string> errors;
@@ -123,6 +127,9 @@ TEST_F(AnimationTest, ClipAndControllerErrorsNameTheFileAndThePlace) {
          "hero.json: /transitions/0: a transition needs"},
         {R"({"defaultState": "sleep", "states": [{"name": "idle", "clip": "hero/idle"}]})",
          "hero.json: /defaultState:"},
+        {R"({"parameters": [{"name": "p", "type": 1}], "states": [{"name": "idle"}]})",
+         "hero.json: /parameters/0/type: expected \"trigger\" or \"bool\""},
+        {R"({"states": [{"name": "idle", "speed": 1e39}]})", "hero.json: /states/0/speed: expected a number"},
     };
     for (const Case& c : controllerCases) {
         std::vector<std::string> errors;

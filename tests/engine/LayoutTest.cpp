@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/ui/Button.h"
@@ -97,6 +98,75 @@ TEST_F(LayoutTest, GridPlacesChildrenInFixedColumns) {
     EXPECT_EQ(topLeft("2"), Vector2(220, 0));
     EXPECT_EQ(topLeft("3"), Vector2(0, -55));
     EXPECT_EQ(root->Find("Skip")->rect.sizeDelta, Vector2(100, 100));
+}
+
+int Count(const GameObject& o) {
+    int n = 1;
+    for (const auto& c : o.Children()) n += Count(*c);
+    return n;
+}
+int Depth(const GameObject& o) {
+    int d = 0;
+    for (const auto& c : o.Children()) d = std::max(d, Depth(*c));
+    return d + 1;
+}
+
+// A layout nested far too deeply is cut at the depth limit with one clear error, instead of
+// running the builder out of stack.
+TEST_F(LayoutTest, NestingIsCutAtTheDepthLimit) {
+    constexpr int kLevels = 100000;
+    std::string text;
+    for (int i = 0; i < kLevels; ++i) text += R"({"children": [)";
+    text += "{}";
+    for (int i = 0; i < kLevels; ++i) text += "]}";
+    std::vector<std::string> errors;
+    GameObject* root = Load(text, errors);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Depth(*root), 64);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("test.json: /children/0/children/0/", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find(": objects nested deeper than 64; left out"), std::string::npos) << errors[0];
+}
+
+// Includes multiply: a layout that includes itself is refused at once, and one whose
+// includes fan out is capped in total, each with the chain of includes that led there.
+TEST_F(LayoutTest, IncludesThatRepeatOrMultiplyAreStoppedWithTheirChain) {
+    auto put = [this](const std::string& name, const std::string& text) {
+        auto asset = std::make_unique<LayoutAsset>();
+        asset->name = "layouts/" + name;
+        asset->file = "data/layouts/" + name + ".json";
+        asset->root = nlohmann::json::parse(text);
+        return static_cast<const LayoutAsset*>(engine->GetResources().Put(std::move(asset)));
+    };
+    auto fanOut = [](const char* include) {
+        std::string children;
+        for (int i = 0; i < 30; ++i) children += std::string(i ? "," : "") + include;
+        return R"({"children": [)" + children + "]}";
+    };
+
+    std::vector<std::string> errors;
+    Layouts::Instantiate(*put("t/self", R"({"children": [{"layout": "t/self"}, {"layout": "t/self"}]})"),
+                         &Canvas(), &errors);
+    const char* self = "data/layouts/t/self.json";
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          std::string(self) + ": /children/0/layout: the layout includes itself (" + self +
+                              " > " + self + ")",
+                          std::string(self) + ": /children/1/layout: the layout includes itself (" + self +
+                              " > " + self + ")"}));
+
+    // 30 × 30 × 30 objects, far past the cap.
+    put("t/f2", fanOut("{}"));
+    put("t/f1", fanOut(R"({"layout": "t/f2"})"));
+    errors.clear();
+    GameObject* root =
+        Layouts::Instantiate(*put("t/f0", fanOut(R"({"layout": "t/f1"})")), &Canvas(), &errors);
+    ASSERT_NE(root, nullptr);
+    EXPECT_LE(Count(*root), 10000);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("the layout makes more than 10000 objects; the rest is left out "
+                             "(data/layouts/t/f0.json > data/layouts/t/f1.json > data/layouts/t/f2.json)"),
+              std::string::npos)
+        << errors[0];
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "quiz/QuizModes.h"
 #include "services/Localization.h"
 #include "services/LocalizationPackage.h"
 #include "services/LocalizedText.h"
@@ -43,7 +44,7 @@ constexpr int kMinReadablePx = 24;
 // number can have (levels, seconds, prices; years).
 const std::string kStar = "888", kPlus = "8888";
 
-enum class Fill { Countries, Capitals, Continents, BirthQuestions, ModeHeaders, Keys };
+enum class Fill { Countries, Capitals, Continents, BirthQuestions, ModeHeaders, Instructions, Keys };
 
 struct Filled {
     const char* layout;  // resource name under data/
@@ -55,14 +56,18 @@ struct Filled {
 // What the code writes into elements that have no key of their own.
 const std::vector<Filled> kFilledByCode = {
     {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/Header", {Fill::ModeHeaders}, {}},
+    {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/Instruction", {Fill::Instructions}, {}},
+    {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/TimeUp", {Fill::Keys}, {"Time's up"}},
     {"layouts/quiz/ViewQuizMain",
      "Quiz/Screen/Top/Panel*/Header",
      {Fill::Keys},
      {"Country", "Continent", "Is it correct?"}},
     {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/PanelName/Text", {Fill::Countries, Fill::Continents}, {}},
+    {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/PanelCapital/Text", {Fill::Continents}, {}},
     {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/PanelFlag/Text", {Fill::Continents}, {}},
     {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/PanelLetters/Text", {Fill::Continents}, {}},
     {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/PanelBirth/Text", {Fill::BirthQuestions}, {}},
+    {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/PanelBirth/Note", {Fill::Keys}, {"Right year: *"}},
     {"layouts/quiz/ViewQuizMain",
      "Quiz/Screen/Bottom/AnswersTexts/*/Button/Body/Text",
      {Fill::Countries, Fill::Capitals},
@@ -77,8 +82,8 @@ const std::vector<Filled> kFilledByCode = {
      {"YES", "NO"}},
     {"layouts/quiz/ViewQuizMain",
      "Quiz/Screen/Bottom/AnswersFlags/*/Button/Body/NonCorrect/Text",
-     {Fill::Countries},
-     {}},
+     {Fill::Countries, Fill::Keys},
+     {"not a real flag"}},
 };
 
 // One path segment: "*" matches any name, "Name*" any name that starts with "Name".
@@ -184,8 +189,13 @@ protected:
                         out.push_back(mode + " : " + LocalizedText::Format("LEVEL *", kStar));
                     }
                     break;
-                case Fill::Keys:
-                    for (const char* k : rule.keys) out.push_back(Localization::LocalizeAsKey(k));
+                case Fill::Instructions:
+                    for (int lt = 0; lt < kLevelTypeCount; ++lt)
+                        out.push_back(LocalizedText::Format(
+                            QuizModes::Of(static_cast<LevelType>(lt)).instruction, kStar));
+                    break;
+                case Fill::Keys:  // the widest number where a key has one: a year
+                    for (const char* k : rule.keys) out.push_back(LocalizedText::Format(k, kPlus, kPlus));
                     break;
             }
         return out;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -157,6 +158,19 @@ TEST_F(QuestionGeneratorTest, ShortOrOddListsNeverGiveAPositionOutsideTheList) {
             EXPECT_EQ(AsSet(positions).size(), positions.size()) << c.what;
             EXPECT_EQ(positions.size(), c.count) << c.what;
         }
+    }
+}
+
+// A level size beyond what the loader allows (a fixture, a later writer) is held to the limit
+// instead of overflowing the review level's double size.
+TEST_F(QuestionGeneratorTest, AHugeLevelSizeIsHeldToTheLimit) {
+    levels->itemsInLevel = std::numeric_limits<int>::max();
+    for (int level : {1, 5, 7}) {
+        const auto positions = gen.GetQuestionIndexes(level, 199);
+        EXPECT_LE(positions.size(), 200u) << level;  // twice the largest level size
+        EXPECT_FALSE(positions.empty()) << level;
+        for (int p : positions) EXPECT_TRUE(p >= 0 && p < 200) << level << ": " << p;
+        EXPECT_EQ(AsSet(positions).size(), positions.size()) << level;
     }
 }
 

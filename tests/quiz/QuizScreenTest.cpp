@@ -312,8 +312,9 @@ namespace {
 
 class QuestionPanelTest : public testing_support::EngineFixture {};
 
-// The independence statement is drawn anew on each update; a year that is not a number is 0
-// and false; without a fake to borrow a year from, the true year is stated.
+// The independence statement is drawn anew on each update and judged by the year it shows.
+// A country without look-alikes borrows another country's year about half the time, so its
+// answer is not always YES; a year that is not a number is never right.
 TEST_F(QuestionPanelTest, IndependenceStatementWithoutFakesOrWithABadYear) {
     Vars::Reload();
     GameObject holder("Panel");
@@ -322,17 +323,26 @@ TEST_F(QuestionPanelTest, IndependenceStatementWithoutFakesOrWithABadYear) {
     panel->txt = textObject->AddComponent<Text>();
     auto country = std::make_shared<Geography::Container>();
     country->Country = "Latvia";
-    const std::vector<std::tuple<std::string, bool, std::string>> cases = {{"1918", true, "1918"},
-                                                                           {"c. 1918", false, "0"}};
-    for (const auto& [birth, truth, year] : cases) {
-        country->Birth = birth;
-        panel->SetQuestion(Question(LevelType::Birth_2Correct, {country}));
-        for (int draw = 0; draw < 20; ++draw) {
-            panel->UpdateTexts();
-            EXPECT_EQ(panel->IsCorrectQuestion(), truth) << birth;
-            EXPECT_NE(panel->txt->text.find(year), std::string::npos) << panel->txt->text;
-        }
+    country->Birth = "1918";
+    panel->SetQuestion(Question(LevelType::Birth_2Correct, {country}));
+    int otherYears = 0;
+    for (int draw = 0; draw < 200; ++draw) {
+        panel->UpdateTexts();
+        const bool saysTrueYear = panel->txt->text.find("1918") != std::string::npos;
+        EXPECT_EQ(panel->IsCorrectQuestion(), saysTrueYear) << panel->txt->text;
+        otherYears += saysTrueYear ? 0 : 1;
     }
+    EXPECT_GT(otherYears, 60);
+    EXPECT_LT(otherYears, 140);
+    country->Birth = "c. 1918";
+    panel->SetQuestion(Question(LevelType::Birth_2Correct, {country}));
+    bool saidZero = false;  // the year read as 0 when it is the one stated
+    for (int draw = 0; draw < 20; ++draw) {
+        panel->UpdateTexts();
+        EXPECT_FALSE(panel->IsCorrectQuestion()) << panel->txt->text;
+        saidZero = saidZero || panel->txt->text.find(" 0") != std::string::npos;
+    }
+    EXPECT_TRUE(saidZero);
     // With a fake, about half the draws state its year, and then the statement is false.
     auto fake = std::make_shared<Geography::Container>();
     fake->Birth = "1776";
@@ -347,6 +357,12 @@ TEST_F(QuestionPanelTest, IndependenceStatementWithoutFakesOrWithABadYear) {
     }
     EXPECT_GT(falseDraws, 60);
     EXPECT_LT(falseDraws, 140);
+    // A fake of the same year states the true year: the statement is judged by what it shows.
+    fake->Birth = "1918";
+    for (int draw = 0; draw < 40; ++draw) {
+        panel->UpdateTexts();
+        EXPECT_TRUE(panel->IsCorrectQuestion()) << panel->txt->text;
+    }
 }
 
 }  // namespace

@@ -141,6 +141,41 @@ TEST_F(LocalizationTest, RegionNamesEmptyTextsAndBrokenFiles) {
     std::filesystem::remove_all(dir);
 }
 
+// Wrongly typed fields and a file nested too deeply are reported with the file and the JSON
+// path; the rest of the languages still work.
+TEST_F(LocalizationTest, WronglyTypedOrDeepLanguageFilesAreReportedAndPassedOver) {
+    auto dir = std::filesystem::temp_directory_path() / ("mappora-lang-types-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "lang");
+    std::ofstream(dir / "lang/languages.json")
+        << R"([{"code":"pt","name":"Portuguese","nativeName":1},{"code":7,"name":"Seven"},
+               {"code":"dd","name":"Deep"},{"code":"en","name":"English"}])";
+    std::ofstream(dir / "lang/pt.json") << R"({"YES":"SIM","NO":["NAO"]})";
+    std::ofstream(dir / "lang/dd.json")
+        << "{\"YES\": " << std::string(50000, '[') << std::string(50000, ']') << "}";
+    automation.reset();
+    engine.reset();
+    auto roots = testing_support::DataRoots();
+    roots.insert(roots.begin(), dir);
+    engine = std::make_unique<engine::Engine>(backend, roots, &prefs);
+    Localization::Reset();
+
+    engine::LogCapture log;
+    const auto& cultures = LocalizationPackage::Instance().SupportedCultures();
+    ASSERT_EQ(cultures.size(), 3u);
+    EXPECT_EQ(cultures[0].nativeName, "Portuguese");  // the bad native name falls back
+    EXPECT_TRUE(log.Contains("data/lang/languages.json: /0/nativeName: expected a text"));
+    EXPECT_TRUE(log.Contains("data/lang/languages.json: /1/code: expected a text"));
+
+    Localization::ChangeLanguage(std::string("Portuguese"));
+    EXPECT_EQ(Localization::LocalizeAsKey("YES"), "SIM");
+    EXPECT_TRUE(log.Contains("data/lang/pt.json: /NO: expected a text"));
+    Localization::ChangeLanguage(std::string("Deep"));
+    EXPECT_EQ(Localization::LocalizeAsKey("YES"), "YES");
+    EXPECT_TRUE(log.Contains("dd.json: nested deeper than 64 levels"));
+    engine.reset();
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(LocalizationTest, LocalizedTextFollowsTheLanguage) {
     Localization::ChangeLanguage(std::string("English"));
     auto* root = Canvas().CreateChild("Labels");

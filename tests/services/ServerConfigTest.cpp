@@ -71,6 +71,9 @@ TEST_F(ServerConfigTest, UnusableLocalFileFallsBackToTheBuiltInOne) {
                          R"({"VideoCoins": "many"})",
                          R"({"XpWin": 2.5})",
                          R"({"XpWin": 3000000000})",
+                         R"({"XpWin": 1e300})",  // far outside 32 bits: refused before converting
+                         R"({"CoinsRewardForLevel": -1e300})",
+                         R"({"AdInterMins": 1e999})",  // reads as infinity
                          R"({"VideoAds": 1})",
                          R"({"AdInterMins": "2"})",
                          R"({"CrossPromoGames": {}})",

@@ -1,31 +1,48 @@
 #include "ContentCheck.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "FactsCheck.h"
+#include "GameComponents.h"
 #include "LanguagesCheck.h"
+#include "MediaCheck.h"
 #include "content/Geography.h"
 #include "content/Groups.h"
 #include "content/LevelTypeExtention.h"
 #include "content/Levels.h"
 #include "content/QuizValues.h"
+#include "engine/assets/AnimationClip.h"
+#include "engine/assets/AnimatorController.h"
+#include "engine/assets/JsonReader.h"
 #include "engine/assets/Resources.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+#include "services/LocalizationPackage.h"
+#include "services/ServerConfigData.h"
 
 using nlohmann::json;
 
 namespace {
 
 struct Checker {
-    explicit Checker(const std::vector<std::filesystem::path>& r) : roots(r), store(backend, r) {}
+    explicit Checker(const std::vector<std::filesystem::path>& r) : roots(r), store(backend, r) {
+        // The game's own loaders and components, so references resolve as they do in play.
+        engine::RegisterLayoutLoader(store);
+        engine::RegisterAnimationLoaders(store);
+        engine::RegisterEngineComponents();
+        RegisterGameComponents();
+    }
 
     std::vector<std::filesystem::path> roots;
     engine::HeadlessBackend backend;
@@ -50,12 +67,15 @@ struct Checker {
             Problem(file, "", "missing");
             return std::nullopt;
         }
-        std::ifstream in(*found, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        json doc = json::parse(text.str(), nullptr, false);
+        std::string text, problem;
+        if (!engine::Resources::ReadTextFile(*found, text)) {
+            Problem(file, "", "cannot be read");
+            return std::nullopt;
+        }
+        // Nesting is limited here too: every walk of the document below recurses.
+        json doc = engine::ParseJson(text, &problem);
         if (doc.is_discarded()) {
-            Problem(file, "", "not valid JSON");
+            Problem(file, "", problem);
             return std::nullopt;
         }
         if (!doc.is_object() && !doc.is_array()) {
@@ -127,6 +147,23 @@ void CheckKeys(Checker& c, const json& object, const std::string& file, const st
     }
 }
 
+struct CountRange {
+    const char* key;
+    int min, max;
+};
+
+// Whole numbers that count or pay something stay in a range the game's sums can hold.
+void CheckCounts(Checker& c, const json& object, const std::string& file,
+                 std::initializer_list<CountRange> ranges) {
+    engine::JsonReader reader(file);
+    for (const auto& r : ranges)
+        if (auto it = object.find(r.key); it != object.end() && it->is_number_integer()) {
+            int ignored = 0;
+            reader.Int(object, "", r.key, ignored, r.min, r.max);
+        }
+    c.problems.insert(c.problems.end(), reader.Errors().begin(), reader.Errors().end());
+}
+
 void CheckLevelTypeRows(Checker& c, const json& doc, const std::string& file, const char* key,
                         const std::vector<std::pair<const char*, const char*>>& members) {
     auto it = doc.find(key);
@@ -143,9 +180,9 @@ void CheckLevelTypeRows(Checker& c, const json& doc, const std::string& file, co
         auto lt = row.find("levelType");
         std::optional<LevelType> mode;
         if (lt != row.end() && lt->is_string()) mode = LevelTypeFromName(lt->get<std::string>());
-        if (lt != row.end() && lt->is_number_integer() && lt->get<int>() >= 0 &&
-            lt->get<int>() < kLevelTypeCount)
-            mode = static_cast<LevelType>(lt->get<int>());
+        if (int n = -1; lt != row.end() && lt->is_number_integer() && engine::JsonReader::ToInt(*lt, n) &&
+                        n >= 0 && n < kLevelTypeCount)
+            mode = static_cast<LevelType>(n);
         if (!mode)
             c.Problem(file, ContentReader::Step(path, "levelType"),
                       "not a mode (Title_Logo ... Logo_Letters)");
@@ -155,18 +192,139 @@ void CheckLevelTypeRows(Checker& c, const json& doc, const std::string& file, co
 }
 
 void CollectLayoutKeys(const json& node, const std::string& path,
-                       std::vector<std::pair<std::string, std::string>>& out) {
+                       std::vector<std::pair<std::string, std::string>>& out, int depth = 0) {
+    if (depth > engine::kMaxJsonDepth) return;  // documents are parsed within the limit
     if (node.is_object()) {
         auto type = node.find("type");
         auto key = node.find("key");
         if (type != node.end() && *type == "LocalizedText" && key != node.end() && key->is_string())
             out.emplace_back(ContentReader::Step(path, "key"), key->get<std::string>());
         for (auto it = node.begin(); it != node.end(); ++it)
-            CollectLayoutKeys(it.value(), ContentReader::Step(path, it.key()), out);
+            CollectLayoutKeys(it.value(), ContentReader::Step(path, it.key()), out, depth + 1);
     } else if (node.is_array()) {
         for (std::size_t i = 0; i < node.size(); ++i)
-            CollectLayoutKeys(node[i], ContentReader::Step(path, i), out);
+            CollectLayoutKeys(node[i], ContentReader::Step(path, i), out, depth + 1);
     }
+}
+
+// What the game opens by name from its code rather than from another asset.
+constexpr const char* kLayoutsOpenedByCode[] = {"scenes/instant", "services/SoundManager",
+                                                "services/SimulatedAds"};
+
+// Every layout built as the game builds it: components, fields, pictures, fonts, sounds,
+// animators and included layouts all resolve, or each miss is a problem with its path.
+// Answers the number of layouts built.
+std::size_t CheckLayouts(Checker& c) {
+    for (const char* name : kLayoutsOpenedByCode)
+        if (!c.store.Find(std::string("layouts/") + name, {".json"}))
+            c.Problem(std::string("data/layouts/") + name + ".json", "", "missing; the game opens it");
+    if (!c.store.Find(engine::Text::kDefaultFont, {".ttf", ".otf"}))
+        c.Problem(std::string("data/") + engine::Text::kDefaultFont + ".ttf", "",
+                  "missing; every text uses it");
+
+    engine::Resources* previous = engine::Resources::CurrentOrNull();
+    engine::Resources::SetCurrent(&c.store);
+    std::set<std::string> seen(c.problems.begin(), c.problems.end());
+    std::size_t built = 0;
+    for (const auto& name : c.store.List("layouts", {".json"})) {
+        const auto* layout = c.store.Load<engine::LayoutAsset>(name, true);
+        if (!layout) continue;  // not JSON: reported with the layout keys
+        std::vector<std::string> errors;
+        engine::Layouts::Build(*layout, errors);
+        ++built;
+        // An included layout's problems come once, not once per layout that includes it.
+        for (auto& e : errors)
+            if (seen.insert(e).second) c.problems.push_back(std::move(e));
+    }
+    engine::Resources::SetCurrent(previous);
+    return built;
+}
+
+// Every clip and animator controller under anim/, read by the game's loaders.
+std::size_t CheckAnimations(Checker& c) {
+    std::size_t count = 0;
+    for (const auto& name : c.store.List("anim", {".json"})) {
+        const std::string file = "data/" + name + ".json";
+        auto doc = c.Document(name, file);
+        if (!doc) continue;
+        std::vector<std::string> errors;
+        const std::string suffix = ".controller";
+        if (name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            engine::AnimatorController::FromJson(*doc, file, c.store, errors);
+        else
+            engine::AnimationClip::FromJson(*doc, file, errors);
+        ++count;
+        c.problems.insert(c.problems.end(), errors.begin(), errors.end());
+    }
+    return count;
+}
+
+// Nine-slice borders beside pictures, read as the store reads them.
+std::size_t CheckSlices(Checker& c) {
+    std::size_t count = 0;
+    const std::string suffix = ".slice";
+    for (const auto& name : c.store.List("", {".json"})) {
+        if (name.size() <= suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string file = "data/" + name + ".json";
+        auto doc = c.Document(name, file);
+        if (!doc) continue;
+        ++count;
+        const std::string picture = name.substr(0, name.size() - suffix.size());
+        if (!c.store.Find(picture, {".png"})) c.Problem(file, "", "no picture " + picture + ".png beside it");
+        engine::JsonReader reader(file);
+        engine::Sprite ignored;
+        engine::Resources::ReadSliceBorders(*doc, reader, ignored);
+        c.problems.insert(c.problems.end(), reader.Errors().begin(), reader.Errors().end());
+    }
+    return count;
+}
+
+// Every picture, sound and font the game ships, decoded whole. Decoding hundreds of flags is
+// most of the check's time, so files are shared among a few threads.
+std::string CheckMedia(Checker& c) {
+    using Decode = std::string (*)(const std::filesystem::path&);
+    struct Kind {
+        const char* label;
+        std::initializer_list<const char*> extensions;
+        Decode decode;
+    };
+    const Kind kinds[] = {{"pictures", {".png"}, media_check::Png},
+                          {"sounds", {".ogg", ".wav"}, media_check::Sound},
+                          {"fonts", {".ttf", ".otf"}, media_check::Font}};
+    struct Job {
+        std::string label;
+        std::filesystem::path file;
+        Decode decode;
+        std::string problem;
+    };
+    std::vector<Job> jobs;
+    std::string summary;
+    for (const Kind& k : kinds) {
+        std::size_t count = 0;
+        for (const auto& name : c.store.List("", k.extensions))
+            for (const char* ext : k.extensions)
+                // The file the game would load for this name: the first data folder that has it.
+                if (auto file = c.store.Find(name, {ext})) {
+                    jobs.push_back({"data/" + name + ext, *file, k.decode, {}});
+                    ++count;
+                }
+        summary += (summary.empty() ? "" : ", ") + std::to_string(count) + " " + k.label;
+    }
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < jobs.size();) jobs[i].problem = jobs[i].decode(jobs[i].file);
+    };
+    std::vector<std::thread> threads;
+    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    for (unsigned t = 1; t < n; ++t) threads.emplace_back(work);
+    work();
+    for (auto& t : threads) t.join();
+    for (const Job& j : jobs)
+        if (!j.problem.empty()) c.problems.push_back(j.label + ": " + j.problem);
+    return summary + " decoded";
 }
 
 }  // namespace
@@ -240,7 +398,8 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
         };
         const Named lists[] = {{"list", &levels->list},
                                {"listCatagoryTitle", &levels->listCatagoryTitle},
-                               {"listLogoLetters", &levels->listLogoLetters}};
+                               {"listLogoLetters", &levels->listLogoLetters},
+                               {"listBirth", &levels->listBirth}};
         for (const auto& [key, list] : lists)
             for (std::size_t i = 0; i < list->size(); ++i) {
                 const std::string& name = (*list)[i].Country;
@@ -253,10 +412,19 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
         for (int m = 0; m < kLevelTypeCount; ++m) {
             auto mode = static_cast<LevelType>(m);
             const Levels::List& list = levels->GetList(mode);
-            std::string where = m == 1 ? "/listCatagoryTitle" : m == 5 ? "/listLogoLetters" : "/list";
+            // The independence mode may ask a chosen part of the catalogue: its own list then
+            // holds only the countries it asks, and random draws stay inside it.
+            const bool ownPart = mode == LevelType::Birth_2Correct && !levels->listBirth.empty();
+            std::string where = m == 1    ? "/listCatagoryTitle"
+                                : m == 5  ? "/listLogoLetters"
+                                : ownPart ? "/listBirth"
+                                          : "/list";
             std::string modeName(LevelTypeName(mode));
             listCounts += (m ? "/" : "") + std::to_string(list.size());
-            if (list.size() < active)
+            std::set<std::string> inList;
+            if (ownPart)
+                for (const auto& l : list) inList.insert(l.Country);
+            if (!ownPart && list.size() < active)
                 c.Problem(levelsFile, where,
                           modeName + ": " + std::to_string(list.size()) + " entries, fewer than the " +
                               std::to_string(active) + " active countries that random draws index");
@@ -264,7 +432,7 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
             for (int p : SequentialPositions(static_cast<int>(list.size()), levels->itemsInLevel))
                 asked.insert(list[static_cast<std::size_t>(p)].Country);
             for (const auto& r : geo->Countries)
-                if (r->enabled && !asked.count(r->Country))
+                if (r->enabled && !asked.count(r->Country) && (!ownPart || inList.count(r->Country)))
                     c.Problem(levelsFile, where, modeName + ": " + r->Country + " is never asked in order");
         }
         std::set<std::string> grid;
@@ -369,11 +537,18 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
                               "expected a number of at least 0");
         }
         auto tasks = doc->find("TasksPerDay");
+        int perDay = 0;
         if (tasks != doc->end() && tasks->is_number_integer() &&
-            (tasks->get<int>() < 1 || tasks->get<int>() > kLevelTypeCount))
+            (!engine::JsonReader::ToInt(*tasks, perDay) || perDay < 1 || perDay > kLevelTypeCount))
             c.Problem(file, "/TasksPerDay", "expected 1 to 6: a batch holds one task per mode");
+        CheckCounts(c, *doc, file,
+                    {{"QuestionsInTasks", 1, 100},
+                     {"TasksRefreshHours", 1, 24 * 7},
+                     {"TasksStartDayHour", 0, 23},
+                     {"RewardPerTask", 0, 1000000000},
+                     {"RewardForAll", 0, 1000000000}});
     }
-    if (auto doc = c.Document("assets/config", "data/assets/config.json"); doc && doc->is_object())
+    if (auto doc = c.Document("assets/config", "data/assets/config.json"); doc && doc->is_object()) {
         CheckKeys(c, *doc, "data/assets/config.json", "",
                   {{"CoinsRewardForLevel", "int"},
                    {"VideoCoins", "int"},
@@ -386,12 +561,23 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
                    {"BannerAds", "bool"},
                    {"InterstitialAds", "bool"},
                    {"VideoAds", "bool"}});
+        // The game reads it as one record: a value its reader refuses drops the whole document.
+        std::string problem;
+        if (!ServerConfigData::Parse(doc->dump(-1, ' ', false, json::error_handler_t::replace), &problem))
+            c.Problem("data/assets/config.json", "",
+                      "the game cannot read it as its configuration: " + problem);
+    }
 
-    // Translations: every offered language complete.
-    auto list = c.Document("lang/languages", "data/lang/languages.json");
+    // Translations: every offered language complete, the cultures read as the game reads them.
     languages_check::Inputs langInputs;
+    if (auto list = c.Document("lang/languages", "data/lang/languages.json")) {
+        engine::JsonReader reader("data/lang/languages.json");
+        for (const auto& culture : LocalizationPackage::ReadCultures(*list, reader))
+            langInputs.codes.push_back(culture.code);
+        c.problems.insert(c.problems.end(), reader.Errors().begin(), reader.Errors().end());
+        langInputs.listRead = list->is_array();
+    }
     langInputs.english = &en;
-    langInputs.list = list ? &*list : nullptr;
     langInputs.load = [&c](const std::string& code) {
         return c.Document("lang/" + code, "data/lang/" + code + ".json");
     };
@@ -417,6 +603,11 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
             if (!english(key)) c.Problem(file, path, "\"" + key + "\" has no English text");
     }
 
+    const std::size_t layoutsBuilt = CheckLayouts(c);
+    const std::size_t animations = CheckAnimations(c);
+    const std::string media = CheckMedia(c);
+    const std::size_t slices = CheckSlices(c);
+
     Result result;
     std::ostringstream s;
     s << (geo ? geo->Countries.size() : 0) << " countries (" << active << " active, " << masks
@@ -424,8 +615,9 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
       << "level lists by mode " << (listCounts.empty() ? "-" : listCounts) << " entries, "
       << (groups ? groups->images.size() : 0) << " picture groups, " << (groups ? groups->texts.size() : 0)
       << " name groups, " << en.size() << " English texts, " << languages << " languages, "
-      << (values ? values->TotalNews : 0) << " facts, " << layoutKeys << " layout keys: " << c.problems.size()
-      << (c.problems.size() == 1 ? " problem" : " problems");
+      << (values ? values->TotalNews : 0) << " facts, " << layoutKeys << " layout keys, " << layoutsBuilt
+      << " layouts built, " << animations << " animations, " << slices << " slice files, " << media << ": "
+      << c.problems.size() << (c.problems.size() == 1 ? " problem" : " problems");
     result.summary = s.str() + "; texts per language: " + langs.summary + "; " + factsSummary;
     result.problems = std::move(c.problems);
     return result;

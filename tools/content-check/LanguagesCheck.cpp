@@ -35,21 +35,10 @@ Result Check(const Inputs& in, std::vector<std::string>& problems) {
 
     std::set<std::string> offered;
     std::vector<std::string> counts;
-    if (in.list && !in.list->is_array()) problem(listFile, "", "expected a list");
-    for (std::size_t i = 0; in.list && in.list->is_array() && i < in.list->size(); ++i) {
-        const json& entry = (*in.list)[i];
-        const std::string at = ContentReader::Step("", i);
-        if (!entry.is_object() || !entry.contains("code") || !entry["code"].is_string()) {
-            problem(listFile, at, "expected an object with a code");
-            continue;
-        }
-        const std::string code = entry["code"].get<std::string>();
-        // The game leaves out a culture without an English name; the native name is optional.
-        if (!entry.contains("name") || !IsText(entry["name"]))
-            problem(listFile, at,
-                    "\"" + code + "\" needs an English name; the game leaves it out without one");
+    for (std::size_t i = 0; i < in.codes.size(); ++i) {
+        const std::string& code = in.codes[i];
         if (!offered.insert(code).second) {
-            problem(listFile, at, "\"" + code + "\" is offered twice");
+            problem(listFile, ContentReader::Step("", i), "\"" + code + "\" is offered twice");
             continue;
         }
         ++result.languages;
@@ -93,7 +82,7 @@ Result Check(const Inputs& in, std::vector<std::string>& problems) {
         counts.push_back(count);
         result.translations.emplace_back(file, std::move(*texts));
     }
-    if (in.list && in.list->is_array() && !offered.count("en"))
+    if (in.listRead && !offered.count("en"))
         problem(listFile, "", "English (\"en\") is not offered");
     for (const auto& name : in.files) {
         const std::string code = name.substr(name.find('/') + 1);

@@ -1,4 +1,5 @@
-// LanguagesCheck: every language the game offers (data/lang/languages.json) is complete: each
+// LanguagesCheck: every language the game offers (the cultures of data/lang/languages.json as
+// the game reads them) is complete: each
 // English key has a text, with the same "*" and "+" fill-ins, no text is left over from a
 // removed key, and every language file under data/lang is offered. The summary counts the
 // texts per language so a short file shows at a glance.
@@ -16,7 +17,8 @@ namespace languages_check {
 
 struct Inputs {
     const nlohmann::json* english = nullptr;  // data/lang/en.json
-    const nlohmann::json* list = nullptr;     // data/lang/languages.json, nullptr when unreadable
+    std::vector<std::string> codes;           // the offered cultures' codes, in their order
+    bool listRead = false;                    // false when languages.json could not be read
     // Reads data/lang/<code>.json (reporting a missing or broken file itself).
     std::function<std::optional<nlohmann::json>(const std::string& code)> load;
     std::vector<std::string> files;  // the language files found, as "lang/<code>"

@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // Builds every content file under data/ from the sources in node_modules, the Factbook
-// extract in ../shared/data and the hand-written files in src/.
+// extract in ../shared/data (or the file MAPPORA_FACTBOOK names) and the hand-written files in src/.
 //   node build.mjs                  build everything
 //   node build.mjs --list-capitals  print "ISO<TAB>capital" (input of extract-geonames.py)
 //   node build.mjs --export-csv F   write the language files as one CSV (key,en,ru,es,de,fr,pt-BR) to F
@@ -238,11 +238,18 @@ const spellCost = name => {
 const letterOrder = countries.map((c, rank) => ({ n: c.name, s: rank + spellCost(c.name) }))
   .sort((a, b) => a.s - b.s).map(x => x.n);
 
+// Independence mode: only countries whose year is a dated independence from another state
+// (the Factbook's "(from X)"); founding, unification and constitution years stay in the
+// catalogue but would leave the player guessing what "independent since" means.
+const birthLeft = countries.filter(c => !c.independentFrom);
+const birthOrder = countries.filter(c => c.independentFrom).map(c => c.name);
+
 const levels = {
   itemsInLevel: 5,
   list: wrap(familiar),
   listCatagoryTitle: wrap(catOrder),
   listLogoLetters: wrap(letterOrder),
+  listBirth: wrap(birthOrder),
 };
 writeJson(path.join(DATA, 'assets', 'Levels.json'), levels);
 
@@ -307,7 +314,8 @@ const quizValues = {
 };
 writeJson(path.join(DATA, 'assets', 'QuizValues.json'), quizValues);
 
-const maxLevels = lt => reachableLevels(levels[lt === 'Category_Title' ? 'listCatagoryTitle' : lt === 'Logo_Letters' ? 'listLogoLetters' : 'list'].length, 5);
+const listOf = { Category_Title: 'listCatagoryTitle', Logo_Letters: 'listLogoLetters', Birth_2Correct: 'listBirth' };
+const maxLevels = lt => reachableLevels(levels[listOf[lt] || 'list'].length, 5);
 const playerXP = {
   // A won level gives 5 points, a lost one 2: the second mode opens after two wins,
   // the third after about five, so the first minutes already show new modes.
@@ -372,11 +380,17 @@ const notes = fs.readFileSync(notesPath, 'utf8');
 const cell = s => String(s).replace(/\|/g, '/').replace(/\s+/g, ' ').slice(0, 160);
 const table = ['| ISO | Country | Field | World Factbook | country-json | Chosen | Why |', '|---|---|---|---|---|---|---|',
   ...disagreements.map(d => `| ${d.iso} | ${d.name} | ${d.field} | ${cell(d.factbook)} | ${cell(d.countryJson)} | ${cell(d.chosen)} | ${cell(d.why || '')} |`)].join('\n');
-const begin = '<!-- disagreements:begin -->', end = '<!-- disagreements:end -->';
-fs.writeFileSync(notesPath, notes.slice(0, notes.indexOf(begin) + begin.length) + '\n' + table + '\n' + notes.slice(notes.indexOf(end)));
+const between = (text, name, body) => {
+  const begin = `<!-- ${name}:begin -->`, end = `<!-- ${name}:end -->`;
+  if (text.indexOf(begin) < 0 || text.indexOf(end) < 0) throw new Error(`NOTES.md lacks the ${name} markers`);
+  return text.slice(0, text.indexOf(begin) + begin.length) + '\n' + body + '\n' + text.slice(text.indexOf(end));
+};
+const leftTable = ['| ISO | Country | Birth | Factbook entry |', '|---|---|---|---|',
+  ...birthLeft.map(c => `| ${c.iso} | ${c.name} | ${c.birth} | ${cell(c.factbook ? c.factbook.independence : '(no Factbook entry; year set by hand)')} |`)].join('\n');
+fs.writeFileSync(notesPath, between(between(notes, 'disagreements', table), 'birth-left', leftTable));
 
 console.log(`countries ${countries.length}, masks ${masks.size}, image groups ${groups.images.length} (${G.fakes.length} with fakes), name groups ${groups.texts.length}`);
-console.log(`level lists: list ${levels.list.length}, continents ${levels.listCatagoryTitle.length}, letters ${levels.listLogoLetters.length}; levels per mode ${playerXP.gameLevelTypeProgresses.map(p => p.maxLevels).join('/')}`);
+console.log(`level lists: list ${levels.list.length}, continents ${levels.listCatagoryTitle.length}, letters ${levels.listLogoLetters.length}, independence ${levels.listBirth.length} (${birthLeft.length} countries left out); levels per mode ${playerXP.gameLevelTypeProgresses.map(p => p.maxLevels).join('/')}`);
 console.log(`language keys: ${CODES.map(c => `${c} ${Object.keys(texts[c]).length}`).join(', ')}; facts ${factCount}`);
 console.log(`map: ${countries.length - map.missing.length} countries, circles for ${map.circles.join(' ')}`);
 console.log(`source disagreements listed in NOTES.md: ${disagreements.length}`);

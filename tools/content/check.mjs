@@ -42,13 +42,15 @@ if (active.length !== geo.length) fail('every country should be enabled');
 const levels = read('assets/Levels.json');
 if (levels.itemsInLevel !== 5) fail('itemsInLevel should be 5');
 const names = new Set(geo.map(c => c.Country));
-for (const key of ['list', 'listCatagoryTitle', 'listLogoLetters']) {
+for (const key of ['list', 'listCatagoryTitle', 'listLogoLetters', 'listBirth']) {
   const l = levels[key].map(e => e.Country);
-  if (l.length < active.length) fail(`${key}: ${l.length} entries, fewer than ${active.length} active countries`);
+  // The independence list holds only the countries with a dated independence (NOTES.md).
+  const own = key === 'listBirth' ? new Set(l) : names;
+  if (key !== 'listBirth' && l.length < active.length) fail(`${key}: ${l.length} entries, fewer than ${active.length} active countries`);
   l.forEach((n, i) => { if (!names.has(n)) fail(`${key}[${i}]: "${n}" is not in the catalogue`); });
   const asked = new Set();
   for (let L = 1; L <= reachableLevels(l.length); L++) for (const p of sequentialPositions(L, l.length)) asked.add(l[p]);
-  for (const n of names) if (!asked.has(n)) fail(`${key}: ${n} is never asked in order`);
+  for (const n of own) if (!asked.has(n)) fail(`${key}: ${n} is never asked in order`);
   const grid = new Set(l.slice(1));
   if (key === 'list') for (const n of names) if (!grid.has(n)) fail(`list: ${n} missing from the progress grid`);
 }
@@ -78,7 +80,8 @@ for (const lt of LEVEL_TYPES) {
   const rows = xp.gameTypeOpening.filter(r => r.levelType === lt);
   if (rows.length !== 1) fail(`PlayerXP: ${rows.length} opening rows for ${lt}`);
   const p = xp.gameLevelTypeProgresses.find(r => r.levelType === lt);
-  const list = lt === 'Category_Title' ? levels.listCatagoryTitle : lt === 'Logo_Letters' ? levels.listLogoLetters : levels.list;
+  const list = lt === 'Category_Title' ? levels.listCatagoryTitle : lt === 'Logo_Letters' ? levels.listLogoLetters
+    : lt === 'Birth_2Correct' ? levels.listBirth : levels.list;
   if (!p || p.maxLevels !== reachableLevels(list.length)) fail(`PlayerXP: maxLevels of ${lt}`);
 }
 if (!xp.gameTypeOpening.some(r => r.openInXpLevel === 0)) fail('no mode is open at experience level 0');

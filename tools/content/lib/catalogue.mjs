@@ -6,15 +6,9 @@ import path from 'node:path';
 const NM = new URL('../node_modules/', import.meta.url).pathname;
 const readJson = p => JSON.parse(fs.readFileSync(p, 'utf8'));
 
-// The extract sits in shared/data beside the checkout; a worktree one level deeper finds it too.
-export const FACTBOOK = (() => {
-  let dir = path.resolve(new URL('../../..', import.meta.url).pathname);
-  for (let up = 0; up < 3; up++, dir = path.dirname(dir)) {
-    const p = path.join(dir, '../shared/data/factbook-2026.json');
-    if (fs.existsSync(p)) return p;
-  }
-  return path.resolve(new URL('../../..', import.meta.url).pathname, '../shared/data/factbook-2026.json');
-})();
+// Beside the repository by default; MAPPORA_FACTBOOK names another copy (a worktree elsewhere).
+export const FACTBOOK = process.env.MAPPORA_FACTBOOK ||
+  path.resolve(new URL('../../..', import.meta.url).pathname, '../shared/data/factbook-2026.json');
 
 // UN members plus the two observer states; checked against the order list below.
 export const UN_OBSERVERS = ['VA', 'PS'];
@@ -67,8 +61,9 @@ function cleanCapital(text) {
 }
 
 // Factbook "3 March 1878 (...); 22 September 1908 (...)" -> year of the first date that is
-// not a mere autonomy. Returns null when the entry has no usable AD year.
-function independenceYear(text) {
+// not a mere autonomy, and the part of the entry it comes from. Null when the entry has no
+// usable AD year.
+function independenceEntry(text) {
   if (!text) return null;
   let t = text.replace(/^no official date of independence:\s*/i, '');
   // split at semicolons outside parentheses only
@@ -82,9 +77,22 @@ function independenceYear(text) {
     if (/notable earlier date/i.test(p) && parts.indexOf(p) > 0) break;
     if (/autonom/i.test(p)) continue;
     const m = p.match(/^(?:ca\.\s*)?(?:\d{1,2}(?:-\d{1,2})?\s+[A-Z][a-z]+\s+)?(?:A\.D\.\s*)?(\d{3,4})\b(?!\s*B\.C)/);
-    if (m) return m[1];
+    if (m) return { year: m[1], part: p };
   }
   return null;
+}
+const independenceYear = text => independenceEntry(text)?.year ?? null;
+
+// The state a country became independent from, when the dated part of its Factbook entry
+// names one: "15 August 1945 (from Japan)", "(declared independence from Great Britain)".
+// Null for founding, unification or constitution dates, and for years set by hand.
+export function independentFrom(text) {
+  const e = independenceEntry(text);
+  // "(from X", "(declared from X", "(independence proclaimed from X"; not a state "formed from"
+  // colonies it united
+  const m = e && e.part.match(/\(([^()]*?)\bfrom\s+(?:the\s+)?([^;()]+)/i);
+  if (!m || /\b(formed|united|merged)\b/i.test(m[1])) return null;
+  return m[2].trim();
 }
 
 function parseNumber(text) {
@@ -173,6 +181,7 @@ export function buildCatalogue(S) {
 
     out.push({
       iso, name, continent: continentOf(iso, containment), capital, birth, area, population,
+      independentFrom: !o.birth && f ? independentFrom(f.independence) : null,
       ruName: (overrides.ru[iso] || cldrRu[iso]).replace(/’/g, "'"),
       factbookKey: fk, factbook: f,
     });

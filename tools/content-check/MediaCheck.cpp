@@ -1,0 +1,155 @@
+#include "MediaCheck.h"
+
+#include <png.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/assets/Resources.h"
+
+namespace media_check {
+
+namespace {
+
+std::uint32_t Le(const std::string& b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+std::uint32_t Be(const std::string& b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+std::string Wav(const std::string& b) {
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
+        return "not a WAVE file";
+    bool haveFormat = false;
+    std::uint32_t channels = 0, rate = 0, align = 0, bits = 0;
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const std::uint64_t size = Le(b, at + 4, 4);
+        if (at + 8 + size > b.size()) return "chunk '" + b.substr(at, 4) + "' runs past the end (truncated)";
+        if (b.compare(at, 4, "fmt ") == 0) {
+            if (size < 16) return "the format chunk is too short";
+            const std::uint32_t format = Le(b, at + 8, 2);
+            channels = Le(b, at + 10, 2);
+            rate = Le(b, at + 12, 4);
+            align = Le(b, at + 20, 2);
+            bits = Le(b, at + 22, 2);
+            if (format != 1 && format != 3 && format != 0xFFFE)
+                return "not PCM samples (format " + std::to_string(format) + ")";
+            if (channels == 0 || rate == 0 || bits == 0 || align != channels * ((bits + 7) / 8))
+                return "the format chunk is inconsistent";
+            haveFormat = true;
+        } else if (b.compare(at, 4, "data") == 0) {
+            if (!haveFormat) return "samples before the format chunk";
+            if (size == 0) return "no samples";
+            if (size % align != 0) return "the samples end inside a frame (truncated)";
+            return "";
+        }
+        at += 8 + size + (size & 1);
+    }
+    return haveFormat ? "no data chunk" : "no format chunk";
+}
+
+// A stream cut short still decodes up to the cut; its last page is then incomplete or lacks
+// the end-of-stream mark.
+bool OggEndsWhole(const std::string& b) {
+    const std::size_t last = b.rfind("OggS");
+    if (last == std::string::npos || last + 27 > b.size()) return false;
+    const std::size_t segments = static_cast<unsigned char>(b[last + 26]);
+    if (last + 27 + segments > b.size()) return false;
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i) body += static_cast<unsigned char>(b[last + 27 + i]);
+    return last + 27 + segments + body == b.size() && (b[last + 5] & 0x04) != 0;
+}
+
+std::string Ogg(const std::filesystem::path& file, const std::string& bytes) {
+    OggVorbis_File vf;
+    if (ov_fopen(file.string().c_str(), &vf) != 0) return "not an Ogg Vorbis stream";
+    if (!OggEndsWhole(bytes)) {
+        ov_clear(&vf);
+        return "the stream ends without its last page (truncated)";
+    }
+    std::string problem;
+    const vorbis_info* info = ov_info(&vf, -1);
+    if (!info || info->channels <= 0 || info->rate <= 0) problem = "no audio stream";
+    long total = 0;
+    std::vector<char> buffer(16384);
+    int section = 0;
+    while (problem.empty()) {
+        const long got = ov_read(&vf, buffer.data(), static_cast<int>(buffer.size()), 0, 2, 1, &section);
+        if (got == 0) break;
+        if (got < 0) problem = got == OV_HOLE ? "data is missing or damaged" : "the stream cannot be decoded";
+        total += got;
+    }
+    if (problem.empty() && total == 0) problem = "no samples";
+    ov_clear(&vf);
+    return problem;
+}
+
+}  // namespace
+
+std::string Png(const std::filesystem::path& file) {
+    std::string bytes;
+    if (!engine::Resources::ReadTextFile(file, bytes)) return "cannot be read";
+    if (bytes.empty()) return "empty";
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return std::string("not a readable PNG picture: ") + image.message;
+    image.format = PNG_FORMAT_RGBA;
+    // Textures of phones stop at 8192 pixels a side; the pixel cap also bounds the check's memory.
+    if (image.width == 0 || image.height == 0 || image.width > 8192 || image.height > 8192 ||
+        std::uint64_t{image.width} * image.height > 16u * 1024 * 1024) {
+        png_image_free(&image);
+        return "a picture of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+               " pixels (at most 8192 a side and 16 million in all)";
+    }
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        std::string message = image.message;
+        png_image_free(&image);
+        return "the pixels cannot be decoded: " + message;
+    }
+    return "";
+}
+
+std::string Sound(const std::filesystem::path& file) {
+    std::string bytes;
+    if (!engine::Resources::ReadTextFile(file, bytes)) return "cannot be read";
+    if (bytes.empty()) return "empty";
+    return file.extension() == ".wav" ? Wav(bytes) : Ogg(file, bytes);
+}
+
+std::string Font(const std::filesystem::path& file) {
+    std::string b;
+    if (!engine::Resources::ReadTextFile(file, b)) return "cannot be read";
+    if (b.empty()) return "empty";
+    if (b.size() < 12) return "too short for a font";
+    const std::uint32_t tag = Be(b, 0, 4);
+    if (tag != 0x00010000 && b.compare(0, 4, "OTTO") != 0 && b.compare(0, 4, "true") != 0)
+        return "not a TrueType or OpenType font";
+    const std::uint32_t tables = Be(b, 4, 2);
+    if (tables == 0 || 12 + 16ull * tables > b.size()) return "the table directory runs past the end";
+    bool head = false, cmap = false;
+    for (std::uint32_t i = 0; i < tables; ++i) {
+        const std::size_t at = 12 + 16 * static_cast<std::size_t>(i);
+        const std::uint64_t offset = Be(b, at + 8, 4), length = Be(b, at + 12, 4);
+        if (offset + length > b.size())
+            return "table '" + b.substr(at, 4) + "' runs past the end (truncated)";
+        head = head || b.compare(at, 4, "head") == 0;
+        cmap = cmap || b.compare(at, 4, "cmap") == 0;
+    }
+    if (!head || !cmap) return "no character map or header table";
+    return "";
+}
+
+}  // namespace media_check

@@ -1,0 +1,18 @@
+// MediaCheck: decodes a shipped picture, sound or font file whole, as a device would before
+// showing or playing it, so an empty, truncated or corrupt file is found before release and
+// not on a player's phone. Each answers an empty text when the file is good, else what is
+// wrong with it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace media_check {
+
+std::string Png(const std::filesystem::path& file);
+// Ogg Vorbis (.ogg) or PCM WAVE (.wav), chosen by the extension.
+std::string Sound(const std::filesystem::path& file);
+// TrueType or OpenType: the header and every table it lists lie inside the file.
+std::string Font(const std::filesystem::path& file);
+
+}  // namespace media_check
