@@ -1,7 +1,8 @@
 // AnswearContainerLogoLetters: the letter-entry panel of the Logo_Letters mode. The player
 // spells the asked country's name from a grid of tiles (the name's letters, shuffled, plus a
-// few random letters of the language's alphabet, A-Y without one); a tap moves a tile's letter into the next free place of the word,
-// backspace takes the last one back, a complete word is judged. The quiz controller hands it
+// few random letters of the language's alphabet, A-Y without one); a tap moves a tile's
+// letter into the next free place of the word, backspace takes the last one back, a complete
+// word is judged. The quiz controller hands it
 // the word (SetAnswear), listens to OnAnswear and OnInput and runs the first-letter and skip
 // hints through UseHint. On desktop a typed letter taps the first visible tile with that
 // letter (an unaccented letter also takes an accented tile: E for É, Е for Ё) and the
