@@ -40,9 +40,11 @@ void BM_PictureDecodeAndUpload(benchmark::State& state) {
     auto b = Window(1080, 1920);  // canvas pixels are window pixels
     if (!b) return state.SkipWithError("no SDL window");
     int w = 0, h = 0;
-    const TextureId flag = b->LoadTexture(std::filesystem::path(MAPPORA_BUILD_DATA_DIR) / "flags/FR.png", w, h);
+    const TextureId flag =
+        b->LoadTexture(std::filesystem::path(MAPPORA_BUILD_DATA_DIR) / "flags/FR.png", w, h);
     if (!flag) return state.SkipWithError("no flag picture");
-    const float width = static_cast<float>(state.range(0)), height = width * static_cast<float>(h) / static_cast<float>(w);
+    const float width = static_cast<float>(state.range(0)),
+                height = width * static_cast<float>(h) / static_cast<float>(w);
     DrawList list;
     const Vector2 corners[4] = {{0, height}, {width, height}, {width, 0}, {0, 0}};
     const Vector2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -53,7 +55,13 @@ void BM_PictureDecodeAndUpload(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(b->PictureBytes());
 }
-BENCHMARK(BM_PictureDecodeAndUpload)->Arg(64)->Arg(128)->Arg(256)->Arg(512)->Arg(720)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureDecodeAndUpload)
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(256)
+    ->Arg(512)
+    ->Arg(720)
+    ->Unit(benchmark::kMillisecond);
 
 // A frame of the quiz screen during play (clock running, hero idling, four flag answers).
 void BM_QuizScreenFrameSoftwareRenderer(benchmark::State& state) {
@@ -78,7 +86,8 @@ void BM_QuizScreenFrameSoftwareRenderer(benchmark::State& state) {
         if (quiz->LevelTime() < 2) quiz->RestoreTime(15);
     }
     const long presented = eng.PresentedFrames() - before;
-    state.counters["drawn_px_per_frame"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
+    state.counters["drawn_px_per_frame"] =
+        static_cast<double>(drawn) / static_cast<double>(state.iterations());
     state.counters["presented"] = static_cast<double>(presented) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_QuizScreenFrameSoftwareRenderer)->Unit(benchmark::kMicrosecond);
@@ -116,7 +125,8 @@ void BM_LevelFirstFrameAfterPlay(benchmark::State& state) {
             for (int i = 0; i < 3; ++i) eng.Frame();
             Automation automation(eng, [&](InputEvent e) { backend->Inject(std::move(e)); });
             state.ResumeTiming();
-            if (!automation.Tap("Instant/Menu/Play", [&] { eng.Frame(); })) state.SkipWithError("no Play button");
+            if (!automation.Tap("Instant/Menu/Play", [&] { eng.Frame(); }))
+                state.SkipWithError("no Play button");
             eng.Frame();
             state.PauseTiming();
             state.counters["picture_bytes"] = static_cast<double>(backend->PictureBytes());

@@ -317,7 +317,14 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
 
 void SdlBackend::WaitUntil(double t) {
     if (fixedStep > 0) return;
-    double wait = t - RealTimeSeconds();
+    const double now = RealTimeSeconds();
+    // A still screen (nothing drawn for half a second): look again only five times a second,
+    // or at once when the player does something. What starts by itself starts a little late.
+    if (lastDrawTime >= 0 && now - lastDrawTime > 0.5 && !pending) {
+        SDL_WaitEventTimeout(nullptr, 200);
+        return;
+    }
+    const double wait = t - now;
     if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
 }
 
