@@ -12,11 +12,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <thread>
 
 #include "engine/assets/PictureFile.h"
 #include "engine/input/Input.h"
@@ -350,42 +352,45 @@ TextureId SdlBackend::LoadTexture(const std::filesystem::path& png, int& width, 
     return id;
 }
 
-bool SdlBackend::Realize(TextureId id, int width, int height) {
-    Picture& p = pictures[id];
-    SDL_Surface* s = IMG_Load(p.file.c_str());
+namespace {
+// The CPU half of a picture, safe off the main thread: decodes the file and reduces it to
+// width x height when that is smaller. nullptr (and `error`) when the file is unreadable.
+SDL_Surface* DecodePicture(const std::string& file, int width, int height, std::string& error) {
+    SDL_Surface* s = IMG_Load(file.c_str());
     if (!s) {
-        Log::Warning(p.file + ": not a readable PNG picture (" + IMG_GetError() + ")");
-        p.broken = true;
-        return false;
+        error = file + ": not a readable PNG picture (" + IMG_GetError() + ")";
+        return nullptr;
     }
-    SDL_Texture* t = nullptr;
-    int w = s->w, h = s->h;
     // The blitters are fast from 32-bit ARGB (the file may be palette or RGB). BGRA32 is that
     // format on little-endian machines and keeps alpha the fourth byte everywhere.
     SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_BGRA32
                             ? s
                             : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_BGRA32, 0);
-    if (argb && (width < s->w || height < s->h)) {
-        w = std::clamp(width, 1, s->w);
-        h = std::clamp(height, 1, s->h);
-        SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_BGRA32);
-        if (small && small->pitch == w * 4) {
-            ReduceRgba(static_cast<const std::uint8_t*>(argb->pixels), argb->w, argb->h, argb->pitch,
-                       static_cast<std::uint8_t*>(small->pixels), w, h);
-            t = SDL_CreateTextureFromSurface(renderer, small);
-        }
+    if (!argb) return s;  // upload it as it is
+    if (argb != s) SDL_FreeSurface(s);
+    if (width >= argb->w && height >= argb->h) return argb;
+    const int w = std::clamp(width, 1, argb->w), h = std::clamp(height, 1, argb->h);
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_BGRA32);
+    if (!small || small->pitch != w * 4) {
         SDL_FreeSurface(small);
+        return argb;
     }
-    if (!t) {
-        w = s->w;
-        h = s->h;
-        t = SDL_CreateTextureFromSurface(renderer, argb ? argb : s);
-    }
-    if (argb != s) SDL_FreeSurface(argb);
+    ReduceRgba(static_cast<const std::uint8_t*>(argb->pixels), argb->w, argb->h, argb->pitch,
+               static_cast<std::uint8_t*>(small->pixels), w, h);
+    SDL_FreeSurface(argb);
+    return small;
+}
+}  // namespace
+
+bool SdlBackend::Upload(TextureId id, SDL_Surface* s, const std::string& error) {
+    Picture& p = pictures[id];
+    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer, s) : nullptr;
+    const int w = s ? s->w : 0, h = s ? s->h : 0;
+    if (s && !t) Log::Warning(p.file + ": picture not uploaded (" + SDL_GetError() + ")");
+    if (!s) Log::Warning(error);
     SDL_FreeSurface(s);
     if (!t) {
-        Log::Warning(p.file + ": picture not uploaded (" + SDL_GetError() + ")");
-        p.broken = true;
+        p.broken = true;  // drawn as nothing from now on, warned once
         return false;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -404,6 +409,13 @@ bool SdlBackend::Realize(TextureId id, int width, int height) {
 }
 
 void SdlBackend::RealizePictures() {
+    struct Job {
+        TextureId id;
+        int w, h;
+        SDL_Surface* surface;
+        std::string error;
+    };
+    std::vector<Job> jobs;
     for (TextureId id : drawnPictures) {
         Picture& p = pictures[id];
         if (p.broken) continue;
@@ -428,12 +440,12 @@ void SdlBackend::RealizePictures() {
                 w = std::max(1, static_cast<int>(std::lround(p.width * k)));
                 h = std::max(1, static_cast<int>(std::lround(p.height * k)));
             }
-            Realize(id, w, h);
+            jobs.push_back({id, w, h, nullptr, {}});
         } else if (w != p.textureW || h != p.textureH) {
             // Drawn at another size (a zoom, a bigger card): decode again once the size has
             // held for a few frames, never while it animates.
             if (w == p.wantedW && h == p.wantedH) {
-                if (++p.wantedFrames == 3) Realize(id, w, h);
+                if (++p.wantedFrames == 3) jobs.push_back({id, w, h, nullptr, {}});
             } else {
                 p.wantedW = w;
                 p.wantedH = h;
@@ -441,6 +453,23 @@ void SdlBackend::RealizePictures() {
             }
         }
     }
+    if (jobs.empty()) return;
+    // A new screen brings several pictures at once: decode them on a few short-lived threads
+    // (a PNG takes milliseconds); textures are made here, on the drawing thread.
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+            Job& j = jobs[i];
+            j.surface = DecodePicture(pictures[j.id].file, j.w, j.h, j.error);
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = jobs.size() < 3 ? 0 : std::min<std::size_t>({jobs.size() - 1, cores - 1, 3});
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    for (Job& j : jobs) Upload(j.id, j.surface, j.error);
 }
 
 void SdlBackend::TrimPictures() {

@@ -28,6 +28,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
 struct SDL_Vertex;
+struct SDL_Surface;
 struct _TTF_Font;
 struct Mix_Chunk;
 
@@ -96,7 +97,8 @@ private:
     // Flattens the list into triangles in window pixels and notes the size each picture is drawn at.
     void Flatten(const DrawList& list, const Viewport& v);
     void RealizePictures();
-    bool Realize(TextureId id, int width, int height);
+    // Makes the texture of a decoded picture (surface consumed); on failure warns with `error`.
+    bool Upload(TextureId id, SDL_Surface* surface, const std::string& error);
     void TrimPictures();
     // Draws the whole frame, or only inside `area` (window pixels) when given.
     void Draw(const DrawList& list, const Viewport& v, const SDL_Rect* area);
