@@ -130,6 +130,10 @@ bool SdlBackend::ChooseSoftware(const Options& options) {
         return std::string(v ? v : "");
     };
     if (options.software) return rendererReason = "asked for", true;
+    // MAPPORA_RENDERER=software|accelerated overrides the guess on a machine it gets wrong.
+    if (env("MAPPORA_RENDERER") == "software") return rendererReason = "MAPPORA_RENDERER", true;
+    if (env("MAPPORA_RENDERER") == "accelerated")
+        return rendererReason = "MAPPORA_RENDERER", forcedGpu = true, false;
     if (video == "offscreen" || video == "dummy") return rendererReason = "no display (" + video + ")", true;
     if (env("LIBGL_ALWAYS_SOFTWARE") == "1" || env("GALLIUM_DRIVER") == "llvmpipe" ||
         env("GALLIUM_DRIVER") == "softpipe")
@@ -184,7 +188,7 @@ SdlBackend::SdlBackend(const Options& options) {
     SDL_SetWindowMinimumSize(window, 270, 480);
     if (!software) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (renderer && IsSoftwareGl()) {
+        if (renderer && !forcedGpu && IsSoftwareGl()) {
             // The checks above missed an emulated GPU: the CPU draws faster without GL.
             SDL_DestroyRenderer(renderer);
             renderer = nullptr;

@@ -110,6 +110,7 @@ private:
 
     bool ok = false;
     bool software = false;
+    bool forcedGpu = false;
     std::string error, rendererReason;
     double fixedStep = 0;
     double fixedNow = 0;
