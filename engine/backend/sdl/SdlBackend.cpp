@@ -468,7 +468,7 @@ void SdlBackend::RealizePictures() {
         }
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t helpers = jobs.size() < 3 ? 0 : std::min<std::size_t>({jobs.size() - 1, cores - 1, 3});
+    const std::size_t helpers = jobs.size() < 3 ? 0 : std::min<std::size_t>({jobs.size() - 1, cores - 1, 2});
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
     work();
