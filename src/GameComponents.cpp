@@ -32,6 +32,13 @@
 #include "quiz/QuizMainAnswear.h"
 #include "quiz/QuizMainHint.h"
 #include "quiz/ViewQuizMain.h"
+// Game flow
+#include "flow/CanvasMain.h"
+#include "flow/ViewLevelUp.h"
+#include "flow/ViewNewModeAvailable.h"
+#include "flow/ViewPause.h"
+#include "flow/ViewResult.h"
+#include "flow/ViewRevive.h"
 void RegisterGameComponents() {
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<ButtonActivePassive>();
@@ -64,4 +71,11 @@ void RegisterGameComponents() {
     r.Register<QuizMainAnswear>();
     r.Register<QuizMainHint>();
     r.Register<ViewQuizMain>();
+    // Game flow
+    r.Register<CanvasMain>();
+    r.Register<ViewLevelUp>();
+    r.Register<ViewNewModeAvailable>();
+    r.Register<ViewPause>();
+    r.Register<ViewResult>();
+    r.Register<ViewRevive>();
 }

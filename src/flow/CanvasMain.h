@@ -66,10 +66,11 @@ public:
 
     // Hooks where later screens join the flow; an empty hook is skipped.
     struct Hooks {
-        std::function<void(const Task&)> completeTask;   // a won daily-task level
-        std::function<void(bool win)> showTaskResult;    // the task result screen
-        std::function<void()> updateAllHeroes;           // the shop's hero refresh
-        std::function<void()> checkNotifications;        // the fact notification refresh
+        std::function<void(const Task&)> completeTask;  // a won daily-task level
+        std::function<void(bool win)> showTaskResult;   // the task result screen
+        std::function<void()> updateAllHeroes;          // the shop's hero refresh
+        std::function<void()> checkNotifications;       // the fact notification refresh
+        std::function<bool()> ageGateDone;              // whether the age gate has finished
     };
     static inline Hooks hooks;
 
@@ -88,7 +89,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    void Update() override;
 
     // The menu in use: the first-time menu until level 1 of the first mode is won.
     ViewMenu* Menu() const;
@@ -143,7 +143,9 @@ private:
     int lastXpAdded = 0;
     bool opened = false;
     bool subscribed = false;
+    bool consentWait = false;   // the consent-information update is running
+    bool consentWait2 = false;  // the consent form is loading or open
+    std::uint64_t consentGeneration = 0;
     std::uint64_t levelSerial = 0;  // counts level starts and exits; a late reveal callback compares it
-    struct Subs;
     std::vector<std::function<void()>> unsubscribers;
 };

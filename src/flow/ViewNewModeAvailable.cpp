@@ -1,0 +1,22 @@
+#include "flow/ViewNewModeAvailable.h"
+
+#include "content/LevelTypeExtention.h"
+
+void ViewNewModeAvailable::Reflect(engine::FieldVisitor& v) {
+    MonoView::Reflect(v);
+    v.Field("txtLevelType", txtLevelType);
+    v.Field("btnClose", btnClose);
+}
+
+void ViewNewModeAvailable::Awake() {
+    if (!bound) {
+        bound = true;
+        if (btnClose) btnClose->AddListener([this] { Hide(); });
+    }
+    MonoView::Awake();
+}
+
+void ViewNewModeAvailable::ShowFor(LevelType lt) {
+    if (txtLevelType) txtLevelType->SetText(LevelTypeExtention::Localize(lt));
+    Show();
+}
