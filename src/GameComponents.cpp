@@ -32,6 +32,10 @@
 #include "quiz/QuizMainAnswear.h"
 #include "quiz/QuizMainHint.h"
 #include "quiz/ViewQuizMain.h"
+// Main menu
+#include "flow/LevelTypeSelect.h"
+#include "flow/ViewMenu.h"
+#include "progress/MenuCountryInfo.h"
 // Game flow
 #include "flow/CanvasMain.h"
 #include "flow/ViewLevelUp.h"
@@ -71,6 +75,10 @@ void RegisterGameComponents() {
     r.Register<QuizMainAnswear>();
     r.Register<QuizMainHint>();
     r.Register<ViewQuizMain>();
+    // Main menu
+    r.Register<LevelTypeSelect>();
+    r.Register<MenuCountryInfo>();
+    r.Register<ViewMenu>();
     // Game flow
     r.Register<CanvasMain>();
     r.Register<ViewLevelUp>();

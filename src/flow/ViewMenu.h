@@ -34,6 +34,7 @@ public:
     static constexpr float kSecondRefreshDelay = 0.5f;
     static constexpr int kOpenNeverLevel = 1000;  // a mode opening this late is not offered by experience
     static constexpr float kSwipeDistance = 100;
+    static constexpr double kNewsCheckSeconds = 0.25;
 
     engine::Event<> OnPlay;  // raised after the energy was spent
     std::vector<LevelType> levelTypesOrder;
@@ -135,7 +136,7 @@ private:
         bool swipeTracking = false;
         bool swipeLogged = false;
         engine::Vector2 swipeStart;
-        std::uint64_t delayedRefresh = 0;
+        double nextNewsCheck = 0;
     };
     Runtime rt;
     std::vector<std::string> levelTypesOrderNames;  // layout form of levelTypesOrder
