@@ -99,7 +99,8 @@ ViewMenu::ViewMenu(const ViewMenu& other)
       postmanAnimator(other.postmanAnimator),
       ViewAllNews(other.ViewAllNews),
       imageProgress(other.imageProgress),
-      goSettings(other.goSettings) {}
+      goSettings(other.goSettings),
+      txtCountriesHeader(other.txtCountriesHeader) {}
 
 ViewMenu::~ViewMenu() {
     // The events are process-wide; a scene torn down without destroy hooks must not leave
@@ -153,6 +154,7 @@ void ViewMenu::Reflect(engine::FieldVisitor& v) {
     v.Field("ViewAllNews", ViewAllNews);
     v.Field("imageProgress", imageProgress);
     v.Field("goSettings", goSettings);
+    v.Field("txtCountriesHeader", txtCountriesHeader);
 }
 
 // ---- creation ----
@@ -288,6 +290,12 @@ void ViewMenu::UpdateTask() {
     if (textLevel) textLevel->SetText(WithNumber("Difficulty: *", L));
     if (textLevelDetails) textLevelDetails->SetText(WithNumber("LEVEL *", Vars::XpLevel.Value()));
 
+    if (txtCountriesHeader) {
+        const Levels* levels = Levels::Instance();
+        const int I = std::max(1, levels ? levels->itemsInLevel : 5);
+        txtCountriesHeader->SetText(
+            Localization::LocalizeAsKey(L % I == 0 ? "Review level" : "Countries of the level"));
+    }
     // Country cards: the entries the next level of the mode asks about.
     if (!countryInfos.empty()) {
         Levels* levels = Levels::Instance();

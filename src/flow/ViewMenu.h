@@ -77,6 +77,8 @@ public:
     int skipWindowsCount = 1;
     // The settings panel among goSubMenus: it handles the back key itself. Optional.
     engine::GameObject* goSettings = nullptr;
+    // The cards' heading: a review level draws from the countries met before. Optional.
+    engine::Text* txtCountriesHeader = nullptr;
 
     // Screens of later work plug in here; an empty hook is skipped.
     struct Hooks {

@@ -157,8 +157,20 @@ TEST_F(ViewMenuTest, CardsNameTheCountriesOfTheNextLevel) {
             expected.push_back(
                 Localization::LocalizeAsKey(list[static_cast<std::size_t>(c.first + i)].Country));
         EXPECT_EQ(CardNames(), expected) << Name(c.lt) << " level " << c.level;
+        EXPECT_EQ(TextAt(kMain + "/Countries/Header"), "Countries of the level");
         for (auto* card : menu->countryInfos) EXPECT_NE(card->sprite->sprite, nullptr);
     }
+}
+
+TEST_F(ViewMenuTest, ReviewLevelsSayTheyReviewAndShowCountriesMetBefore) {
+    Vars::Title_Logo.SetValue(10);
+    menu->SelectLevelType(LevelType::Title_Logo);
+    EXPECT_EQ(TextAt(kMain + "/Countries/Header"), "Review level");
+    const auto& list = Levels::Instance()->GetList(LevelType::Title_Logo);
+    std::set<std::string> before;  // the countries of levels 1 to 9
+    for (int p = 1; p <= 40; ++p)
+        before.insert(Localization::LocalizeAsKey(list[static_cast<std::size_t>(p)].Country));
+    for (const auto& name : CardNames()) EXPECT_TRUE(before.count(name)) << name;
 }
 
 // ---- previous and next ----
