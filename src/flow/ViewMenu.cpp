@@ -562,16 +562,13 @@ void ViewMenu::Update() {
     UpdateBanner();
 
     using engine::Input;
-    // Enter or Space presses Play, as a tap would: only while Play is the element under its
-    // own centre, so a panel over the menu keeps the key from reaching it.
-    if ((Input::GetKeyDown(engine::Key::Enter) || Input::GetKeyDown(engine::Key::Space)) && TakesInput() &&
-        buttonPlay && buttonPlay->IsActiveAndEnabled()) {
-        engine::GameObject& play = buttonPlay->gameObject();
-        const engine::Vector2 centre = play.WorldMatrix().Apply(play.LocalRect().Center());
-        bool blocked = false;
-        engine::GameObject* hit =
-            engine::PointerRouter::Raycast(engine::Engine::Current().Canvas(), centre, &blocked);
-        if (hit && !blocked && (hit == &play || play.IsAncestorOf(hit))) buttonPlay->Click();
+    // Keys press buttons as a tap would: Enter or Space presses Play, Left and Right the
+    // previous and next mode.
+    if (TakesInput()) {
+        if (Input::GetKeyDown(engine::Key::Enter) || Input::GetKeyDown(engine::Key::Space))
+            PressIfOnTop(buttonPlay);
+        if (Input::GetKeyDown(engine::Key::Left) && btnTasksLeft) PressIfOnTop(btnTasksLeft->button);
+        if (Input::GetKeyDown(engine::Key::Right) && btnTasksRight) PressIfOnTop(btnTasksRight->button);
     }
 
     // The swipe detector only reports; modes change through the tiles and the buttons.
@@ -588,6 +585,18 @@ void ViewMenu::Update() {
         }
     }
     if (Input::GetMouseButtonUp()) rt.swipeTracking = false;
+}
+
+void ViewMenu::PressIfOnTop(engine::Button* button) {
+    // Only while the button is the element under its own centre, so a panel over the menu
+    // keeps the key from reaching it.
+    if (!button || !button->IsActiveAndEnabled()) return;
+    engine::GameObject& target = button->gameObject();
+    const engine::Vector2 centre = target.WorldMatrix().Apply(target.LocalRect().Center());
+    bool blocked = false;
+    engine::GameObject* hit =
+        engine::PointerRouter::Raycast(engine::Engine::Current().Canvas(), centre, &blocked);
+    if (hit && !blocked && (hit == &target || target.IsAncestorOf(hit))) button->Click();
 }
 
 // ---- hero ----

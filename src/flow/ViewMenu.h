@@ -144,6 +144,7 @@ private:
     std::vector<std::string> levelTypesOrderNames;  // layout form of levelTypesOrder
 
     void BuildTiles();
+    void PressIfOnTop(engine::Button* button);
     void UpdateNewsBadge();
     void UpdateBanner();
     void RefreshBanner();

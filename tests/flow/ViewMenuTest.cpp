@@ -390,6 +390,24 @@ TEST_F(ViewMenuTest, EnterOrSpacePressesPlayUnlessSomethingCoversIt) {
     }
 }
 
+TEST_F(ViewMenuTest, ArrowKeysPressPreviousAndNext) {
+    Vars::XpLevel.SetValue(10);
+    Open();
+    Key(Key::Right);
+    EXPECT_EQ(Vars::ActiveTask.Value(), static_cast<int>(menu->levelTypesOrder[1]));
+    Key(Key::Right);
+    Key(Key::Left);
+    EXPECT_EQ(Vars::ActiveTask.Value(), static_cast<int>(menu->levelTypesOrder[1]));
+    Key(Key::Left);
+    Key(Key::Left);  // already the first: the button cannot be pressed
+    EXPECT_EQ(Vars::ActiveTask.Value(), static_cast<int>(menu->levelTypesOrder[0]));
+    panel->Show();
+    Frame();
+    Key(Key::Right);
+    EXPECT_EQ(Vars::ActiveTask.Value(), static_cast<int>(menu->levelTypesOrder[0]))
+        << "the energy panel covers it";
+}
+
 // ---- showing: notices ----
 
 TEST_F(ViewMenuTest, ShowAsTheFirstActivationStaysShown) {
