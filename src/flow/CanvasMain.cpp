@@ -133,6 +133,11 @@ void CanvasMain::Awake() {
     instance = this;
     engine::Time::SetTargetFrameRate(60);
     ResetStatics();
+    if (btnConsentAccept)
+        btnConsentAccept->AddListener([] {
+            if (auto* simulated = dynamic_cast<SimulatedConsentService*>(&ConsentService::Current()))
+                simulated->Accept();
+        });
     // The quiz screen keeps its clock still behind the pause screen and lets a revive close
     // the result screen.
     if (GameQuiz) {
@@ -146,6 +151,8 @@ void CanvasMain::Start() {
 }
 
 void CanvasMain::OnDestroy() {
+    if (auto* simulated = dynamic_cast<SimulatedConsentService*>(&ConsentService::Current()))
+        if (simulated->form == goConsentForm) simulated->form = nullptr;
     Unsubscribe();
     engine::Tweens::Kill(this);
     if (instance == this) instance = nullptr;
@@ -181,7 +188,6 @@ engine::Routine CanvasMain::Opening() {
     ConsentService& consent = ConsentService::Current();
     if (auto* simulated = dynamic_cast<SimulatedConsentService*>(&consent)) {
         simulated->form = goConsentForm;
-        simulated->accept = btnConsentAccept;
     }
     const std::uint64_t gen = ++consentGeneration;
     consentWait = true;

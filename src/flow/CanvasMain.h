@@ -115,8 +115,11 @@ public:
 
     // Whether the opening sequence has finished and the handlers are connected.
     bool Opened() const { return opened; }
-    int ReviveCounter() const { return reviveCounter; }
     int LastXpAdded() const { return lastXpAdded; }
+
+    // Qualifying losses that found a rewarded video available in this run (not saved): the
+    // revive is offered at every second one.
+    int reviveCounter = 0;
 
     // Process-wide pacing state. Times are real seconds since launch (engine::Time).
     static inline double nextInterstitial = kFirstInterstitialSeconds;
@@ -139,7 +142,6 @@ private:
 
     static inline CanvasMain* instance = nullptr;
     std::optional<Task> taskLevel;
-    int reviveCounter = 0;
     int lastXpAdded = 0;
     bool opened = false;
     bool subscribed = false;

@@ -61,7 +61,11 @@ void ViewLevelUp::OnXpChanged(int level, int) {
 }
 
 void ViewLevelUp::ShowNewMode(LevelType lt) {
-    if (newModeAvailable) newModeAvailable->ShowFor(lt);
+    if (!newModeAvailable) return;
+    // The inner notice registers itself when first shown; the stand-alone one stays the instance.
+    ViewNewModeAvailable* standAlone = ViewNewModeAvailable::Instance();
+    newModeAvailable->ShowFor(lt);
+    if (standAlone && standAlone != newModeAvailable) ViewNewModeAvailable::SetCustomInstance(standAlone);
 }
 
 void ViewLevelUp::ShowTasksAvailable() {

@@ -19,4 +19,5 @@ void ViewNewModeAvailable::Awake() {
 void ViewNewModeAvailable::ShowFor(LevelType lt) {
     if (txtLevelType) txtLevelType->SetText(LevelTypeExtention::Localize(lt));
     Show();
+    if (!IsActive()) Show();  // a first activation registers the view and hides it again
 }

@@ -33,20 +33,18 @@ void SimulatedConsentService::LoadAndShowConsentFormIfRequired(Callback dismisse
         NextFrame(std::move(dismissed), std::nullopt);
         return;
     }
-    if (!form || !accept) {
+    if (!form) {
         NextFrame(std::move(dismissed), ConsentError{"the scene has no consent form", 3});
         return;
     }
     pending = std::move(dismissed);
-    if (!bound) {
-        bound = true;
-        accept->AddListener([this] {
-            if (!pending) return;
-            Callback cb = std::move(pending);
-            pending = nullptr;
-            if (form) form->SetActive(false);
-            cb(std::nullopt);
-        });
-    }
     form->SetActive(true);
+}
+
+void SimulatedConsentService::Accept() {
+    if (!pending) return;
+    Callback cb = std::move(pending);
+    pending = nullptr;
+    if (form) form->SetActive(false);
+    cb(std::nullopt);
 }

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Button.h"
 
 struct ConsentError {
     std::string message;
@@ -37,20 +36,20 @@ private:
 
 // The desktop stand-in: answers "not required" on the next frame. With `requireForm` set
 // (the --consent-form option) it shows the scene's simulated form and reports the dismissal
-// when its accept button is pressed.
+// when the form's accept button calls Accept().
 class SimulatedConsentService : public ConsentService {
 public:
     static inline bool requireForm = false;
 
-    engine::GameObject* form = nullptr;
-    engine::Button* accept = nullptr;
+    engine::GameObject* form = nullptr;  // set by the scene's controller
 
     void RequestConsentInfoUpdate(Callback done) override;
     void LoadAndShowConsentFormIfRequired(Callback dismissed) override;
     bool FormVisible() const override { return pending != nullptr && form && form->ActiveInHierarchy(); }
+    // The player accepted the form: it closes and the dismissal is reported once.
+    void Accept();
 
 private:
     static void NextFrame(Callback cb, std::optional<ConsentError> error);
     Callback pending;
-    bool bound = false;
 };
