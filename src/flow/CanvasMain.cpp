@@ -91,7 +91,8 @@ CanvasMain::CanvasMain(const CanvasMain& other)
       btnConsentAccept(other.btnConsentAccept) {}
 
 CanvasMain::~CanvasMain() {
-    Unsubscribe();
+    // The views it listened to are children of its object and already gone here.
+    unsubscribers.clear();
     if (instance == this) instance = nullptr;
 }
 

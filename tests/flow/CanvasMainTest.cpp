@@ -106,7 +106,7 @@ TEST_P(SettlementTest, SettlesTheLevelInOrder) {
             EXPECT_EQ(Active("ResultView/Screen/Card/Top/Lose/LoseTime"), c.outcome == Outcome::Timeout);
             EXPECT_EQ(Active("ResultView/Screen/Card/Top/Lose/LoseAnswer"), c.outcome != Outcome::Timeout);
         }
-        EXPECT_EQ(Active("ResultView/Screen/Card/Restart"), !win);
+        EXPECT_EQ(Active("ResultView/Screen/Card/Row/Restart"), !win);
     }
 }
 
@@ -379,6 +379,7 @@ TEST_F(CanvasMainTest, FirstRunRepairsAndStartsUp) {
 }
 
 struct RepairCase {
+    const char* name;
     int lives, hint, skip;
     const char* heroes;
     const char* active;
@@ -416,12 +417,15 @@ TEST_P(OpeningRepairTest, RepairsSavedValuesOnceAndKeepsGoodOnes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OpeningRepairTest,
-    ::testing::Values(RepairCase{-3, -1, -1, "", "", 0, -1, -1, "Postman_default", "Postman_default"},
-                      RepairCase{4, 0, 7, "Pilot", "Pilot", 4, 0, 7, "Pilot,Postman_default", "Pilot"},
-                      RepairCase{0, 3, 2, "Postman_default_gold", "", 0, 3, 2,
+    ::testing::Values(RepairCase{"FirstRun", -3, -1, -1, "", "", 0, -1, -1, "Postman_default",
+                                 "Postman_default"},
+                      RepairCase{"DefaultHeroMissing", 4, 0, 7, "Pilot", "Pilot", 4, 0, 7,
+                                 "Pilot,Postman_default", "Pilot"},
+                      RepairCase{"SimilarNameIsNotTheDefault", 0, 3, 2, "Postman_default_gold", "", 0, 3, 2,
                                  "Postman_default_gold,Postman_default", "Postman_default"},
-                      RepairCase{1, 1, 1, "Pilot,Postman_default", "Pilot", 1, 1, 1, "Pilot,Postman_default",
-                                 "Pilot"}));
+                      RepairCase{"NothingToRepair", 1, 1, 1, "Pilot,Postman_default", "Pilot", 1, 1, 1,
+                                 "Pilot,Postman_default", "Pilot"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CanvasMainTest, RestartAfterAResetRunsTheStartUpAgain) {
     Vars::Title_Logo.SetValue(6);

@@ -116,7 +116,7 @@ TEST_F(EndScreensTest, LevelUpPaysOnceAndOnlyWhenTheLevelRose) {
     PlayerXP::AddXp(Vars::XpLevel, Vars::XpCollected, PlayerXP::Instance()->Need(0));
     ASSERT_EQ(Vars::XpLevel.Value(), 1);
     EXPECT_TRUE(Active("LevelUp"));
-    EXPECT_EQ(TextAt("Game/LevelUp/Screen/Card/Star/Level"), "1");
+    EXPECT_EQ(TextAt("Game/LevelUp/Screen/Card/Top/Star/Level"), "1");
     // The collect button and the back key in one frame.
     main->LevelUp->Collect();
     main->LevelUp->OnBackButton();
