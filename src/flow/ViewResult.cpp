@@ -111,7 +111,15 @@ ViewResult* ViewResult::Build(bool win, int level, int xpAdded, bool isTimeEnded
         btnAddCoinsForVideo->gameObject().SetActive(Now() - lastShowedVideoTime < kBonusVideoWindowSeconds &&
                                                     AdsManager::IsRewardedVideoAvailable());
     // A won level is not replayed (see CanvasMain::Result_OnBtnRestart).
-    if (btnRestart) btnRestart->gameObject().SetActive(!win);
+    if (btnRestart) {
+        btnRestart->gameObject().SetActive(!win);
+        // A row left empty by it takes no room in the card.
+        if (engine::GameObject* row = btnRestart->gameObject().Parent(); row && row != &gameObject()) {
+            bool any = false;
+            for (const auto& child : row->Children()) any = any || child->ActiveSelf();
+            row->SetActive(any);
+        }
+    }
     return this;
 }
 
