@@ -41,11 +41,6 @@ void ViewRevive::Show(int lostLevel, LevelType lostType) {
     enumerator = StartCoroutine(Countdown());
 }
 
-void ViewRevive::OnEnable() {
-    // The countdown of a showing is started by Show; a view switched on by other means
-    // (the opening registers every view) runs none.
-}
-
 engine::Routine ViewRevive::RevealClose() {
     co_await engine::WaitRealSeconds(kCloseRevealSeconds);
     if (btnClose && !rewarded) btnClose->gameObject().SetActive(true);

@@ -28,7 +28,6 @@ public:
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
-    void OnEnable() override;
     void OnBackButton() override;
 
     void Show(int level, LevelType lt);
