@@ -12,6 +12,7 @@ void ViewRevive::Reflect(engine::FieldVisitor& v) {
     v.Field("btnClose", btnClose);
     v.Field("btnRevive", btnRevive);
     v.Field("btnContinue", btnContinue);
+    v.Field("goRewarded", goRewarded);
 }
 
 void ViewRevive::Awake() {
@@ -33,6 +34,7 @@ void ViewRevive::Show(int lostLevel, LevelType lostType) {
     if (btnClose) btnClose->gameObject().SetActive(false);
     if (btnContinue) btnContinue->gameObject().SetActive(false);
     if (btnRevive) btnRevive->gameObject().SetActive(true);
+    if (goRewarded) goRewarded->SetActive(false);
     SetActive(true);
     // Routines stop when the view is switched off, so both belong to this showing.
     StopCoroutine(t);
@@ -74,6 +76,7 @@ void ViewRevive::OnRevarded() {
     if (btnClose) btnClose->gameObject().SetActive(false);
     if (btnRevive) btnRevive->gameObject().SetActive(false);
     if (btnContinue) btnContinue->gameObject().SetActive(true);
+    if (goRewarded) goRewarded->SetActive(true);
     rewarded = true;
 }
 

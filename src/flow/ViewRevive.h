@@ -24,7 +24,8 @@ public:
     LevelType lt = LevelType::Title_Logo;
     engine::RoutineHandle t;  // the pending reveal of the close button
     bool rewarded = false;
-    engine::RoutineHandle enumerator;  // the running countdown
+    engine::RoutineHandle enumerator;          // the running countdown
+    engine::GameObject* goRewarded = nullptr;  // optional: shown in place of the countdown after the reward
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;

@@ -78,6 +78,7 @@ TEST_F(ReviveTest, RewardThenCloseContinuesTheLevel) {
     ads.RewardedVideoAdClosedEvent.Raise();  // reward first, then close: no decline
     EXPECT_TRUE(Active("Revive/Screen/Card/Continue"));
     EXPECT_FALSE(Active("Revive/Screen/Card/Revive"));
+    EXPECT_TRUE(Active("Revive/Screen/Card/Clock/Rewarded"));
     EXPECT_FALSE(revive->Settled());
     const double before = CanvasMain::nextInterstitial;
     revive->OnBackButton();  // the back key continues after a reward
