@@ -491,3 +491,38 @@ TEST_F(CanvasMainTest, SimulatedConsentFormHoldsTheMenuUntilAccepted) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CanvasMainTest, TwentyLevelsInARowThenARestartKeepsEverything) {
+    Open();
+    main->PlayLevel();
+    Frames(2);
+    int coins = 0;
+    for (int level = 1; level <= 20; ++level) {
+        ASSERT_EQ(main->GameQuiz->levelId, level);
+        main->GameQuiz_OnLevelComplete(level, LevelType::Title_Logo, true, false, false);
+        Seconds(1);
+        coins += config.CoinsRewardForLevel * (level % 5 == 0 ? 2 : 1);
+        ViewResult* shown = level == 1 ? main->ResultViewTutorial : main->ResultView;
+        ASSERT_TRUE(shown->IsActive()) << level;
+        shown->BtnNextClick();
+        Seconds(1);
+    }
+    EXPECT_EQ(Vars::Title_Logo.Value(), 21);
+    EXPECT_EQ(Vars::Coins.Value(), coins);
+    std::vector<std::string> before;
+    for (const auto& v : Vars::Table()) before.push_back(std::string(v.key) + "=" + v.valueText());
+
+    // Quit and start again on the same saved state.
+    Canvas().Find("Game")->Destroy();
+    Frame();
+    Vars::Reload();
+    Open();
+    std::vector<std::string> after;
+    for (const auto& v : Vars::Table()) after.push_back(std::string(v.key) + "=" + v.valueText());
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(Active("ViewMenu"));
+}
+
+}  // namespace
