@@ -11,6 +11,7 @@
 #include "flow/ViewPause.h"
 #include "flow/ViewResult.h"
 #include "flow/ViewRevive.h"
+#include "quiz/QuizMainAnswear.h"
 #include "quiz/ViewQuizMain.h"
 #include "services/ConsentService.h"
 #include "services/SoundManager.h"
@@ -523,6 +524,42 @@ TEST_F(CanvasMainTest, TwentyLevelsInARowThenARestartKeepsEverything) {
     for (const auto& v : Vars::Table()) after.push_back(std::string(v.key) + "=" + v.valueText());
     EXPECT_EQ(after, before);
     EXPECT_TRUE(Active("ViewMenu"));
+}
+
+}  // namespace
+
+namespace {
+
+QuizMainAnswear* AnswerButton(ViewQuizMain& quiz, bool right) {
+    const auto& asked = *quiz.generator.CurrentQuestion()->Country();
+    for (auto* b : quiz.CurrentAnswears())
+        if (b->IsActive() && b->IsInteractable() && (b->Country()->Country == asked.Country) == right)
+            return b;
+    return nullptr;
+}
+
+TEST_F(CanvasMainTest, MenuFromThePauseDropsTheLossThatWasAboutToBeSettled) {
+    Vars::Title_Logo.SetValue(3);
+    Open();
+    main->PlayLevel();
+    Seconds(3);
+    ViewQuizMain& quiz = *main->GameQuiz;
+    for (int guard = 0; quiz.Lives() > 0 && guard < 20; ++guard) {
+        QuizMainAnswear* wrong = AnswerButton(quiz, false);
+        ASSERT_NE(wrong, nullptr);
+        ASSERT_TRUE(wrong->Click());
+    }
+    ASSERT_EQ(quiz.Lives(), 0);
+    // The last life is gone: the loss is raised a second later. The player leaves before that.
+    main->GameQuiz_OnPauseClick();
+    Seconds(0.5);
+    main->Pause_OnBntMenu();
+    Seconds(3);
+    EXPECT_EQ(quiz.CompletionsRaised(), 0);
+    EXPECT_FALSE(Active("ResultView"));
+    EXPECT_FALSE(Active("Revive"));
+    EXPECT_TRUE(Active("ViewMenu"));
+    EXPECT_EQ(Vars::XpCollected.Value(), 0);
 }
 
 }  // namespace
