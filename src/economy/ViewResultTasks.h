@@ -28,6 +28,7 @@ public:
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
+    using MonoView::Show;
     void Show(bool win);
     void Next();
     void Restart();
