@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "DesktopServices.h"
 #include "GameComponents.h"
+#include "facts/LocalNotifications.h"
 #include "services/AnalyticsManager.h"
 #include "state/Vars.h"
 #include "engine/Engine.h"
@@ -191,6 +193,7 @@ int main(int argc, char** argv) {
     if (content.empty()) content = {MAPPORA_BUILD_DATA_DIR, MAPPORA_SOURCE_DATA_DIR};
     engine::Engine eng(*backend, content, &prefs);
     RegisterGameComponents();
+    desktop::InstallServices(!opt.headless);
     CanvasMainInstant::directLevel = opt.level;
     AnalyticsManager::SetLogEvents(opt.logAnalytics);
     if (!eng.GetResources().Find("fonts/NotoSans-Regular", {".ttf"})) {
@@ -223,6 +226,9 @@ int main(int argc, char** argv) {
         runner.AddPrinter("vars", [](std::ostream& out) {
             for (const auto& v : Vars::Table()) out << v.key << " = " << v.valueText() << "\n";
         });
+        runner.AddPrinter("notifications", [](std::ostream& out) {
+            if (auto* t = dynamic_cast<InProcessNotifications*>(&LocalNotifications::Current())) t->Print(out);
+        });
         code = runner.Run(in, opt.script, std::cout, std::cerr);
         engine::DeviceClock::SetCurrent(nullptr);
     } else if (!opt.screenshot.empty()) {
@@ -241,6 +247,7 @@ int main(int argc, char** argv) {
             backend->WaitUntil(next);
         }
     }
+    desktop::UninstallServices();
     // Scripts and launchers must see a session whose end was not saved.
     if (!prefs.Save()) {
         std::cerr << "mappora: the last save could not be written: " << prefs.LastError() << "\n";

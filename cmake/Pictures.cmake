@@ -4,6 +4,8 @@
 find_program(RSVG_CONVERT rsvg-convert)
 set(MAPPORA_PICTURE_DIR ${PROJECT_BINARY_DIR}/data)
 
+# Pictures under this folder are cropped to their visible box (tools/crop).
+set(_cropped_folder art/Countries)
 set(_widths_file ${PROJECT_SOURCE_DIR}/data/pictures.txt)
 set(_rules "")
 if(EXISTS ${_widths_file})
@@ -28,13 +30,31 @@ foreach(svg ${_svgs})
         endif()
     endforeach()
     get_filename_component(outdir ${MAPPORA_PICTURE_DIR}/${png} DIRECTORY)
-    add_custom_command(
-        OUTPUT ${MAPPORA_PICTURE_DIR}/${png}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
-        COMMAND ${RSVG_CONVERT} -w ${width} ${PROJECT_SOURCE_DIR}/data/${svg} -o ${MAPPORA_PICTURE_DIR}/${png}
-        DEPENDS ${PROJECT_SOURCE_DIR}/data/${svg}
-        COMMENT "" VERBATIM)
-    list(APPEND _pngs ${MAPPORA_PICTURE_DIR}/${png})
+    string(FIND "${svg}" "${_cropped_folder}/" cropped)
+    if(cropped EQUAL 0)
+        # Full-frame map pieces: rendered whole, then cut to their visible box with its offset
+        # beside them (<name>.crop.json), so a piece costs what it shows.
+        string(REGEX REPLACE "\\.png$" ".crop.json" crop ${png})
+        set(frame ${PROJECT_BINARY_DIR}/picture-frames/${png})
+        get_filename_component(framedir ${frame} DIRECTORY)
+        add_custom_command(
+            OUTPUT ${MAPPORA_PICTURE_DIR}/${png} ${MAPPORA_PICTURE_DIR}/${crop}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir} ${framedir}
+            COMMAND ${RSVG_CONVERT} -w ${width} ${PROJECT_SOURCE_DIR}/data/${svg} -o ${frame}
+            COMMAND mappora-crop ${frame} ${MAPPORA_PICTURE_DIR}/${png} ${MAPPORA_PICTURE_DIR}/${crop}
+            COMMAND ${CMAKE_COMMAND} -E remove ${frame}
+            DEPENDS ${PROJECT_SOURCE_DIR}/data/${svg} mappora-crop
+            COMMENT "" VERBATIM)
+        list(APPEND _pngs ${MAPPORA_PICTURE_DIR}/${png} ${MAPPORA_PICTURE_DIR}/${crop})
+    else()
+        add_custom_command(
+            OUTPUT ${MAPPORA_PICTURE_DIR}/${png}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
+            COMMAND ${RSVG_CONVERT} -w ${width} ${PROJECT_SOURCE_DIR}/data/${svg} -o ${MAPPORA_PICTURE_DIR}/${png}
+            DEPENDS ${PROJECT_SOURCE_DIR}/data/${svg}
+            COMMENT "" VERBATIM)
+        list(APPEND _pngs ${MAPPORA_PICTURE_DIR}/${png})
+    endif()
 endforeach()
 if(_svgs AND NOT RSVG_CONVERT)
     message(FATAL_ERROR "rsvg-convert (Debian package librsvg2-bin) is needed to turn data/*.svg into PNG")
