@@ -1,5 +1,6 @@
 // ProgressLauncher: buttons that open the progress map, the fact card and the fact list from
 // the development layout dev/progress (screenshots and scripts of these screens on their own).
+// Its first opening runs the fact timetable's refresh, which the game's opening sequence runs.
 #pragma once
 
 #include "engine/ui/Button.h"

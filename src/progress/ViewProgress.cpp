@@ -210,18 +210,33 @@ void ViewProgress::BuildHighlights() {
                         hgt = static_cast<float>(sprite->height) * sy;
             const float left = x * sx - mapSize.x * 0.5f, top = mapSize.y * 0.5f - y * sy;
             pieces.push_back({sprite, {left, top - hgt, w, hgt}});
-            minX = std::min(minX, left);
-            maxX = std::max(maxX, left + w);
-            minY = std::min(minY, top - hgt);
-            maxY = std::max(maxY, top);
         }
+        // The zoom centre: the drawings' centres weighted by their size. A drawing wider than
+        // half the map wraps round the date line (islands on both edges) and is left out, as
+        // are small islands far from their continent's mass by their small weight.
+        double weight = 0, cx = 0, cy = 0;
+        auto gather = [&](bool all) {
+            for (const Piece& p : pieces) {
+                if (!all && p.rect.width > mapSize.x * 0.5f) continue;
+                const double a = static_cast<double>(p.rect.width) * p.rect.height;
+                weight += a;
+                cx += a * (p.rect.x + p.rect.width * 0.5);
+                cy += a * (p.rect.y + p.rect.height * 0.5);
+                minX = std::min(minX, p.rect.x);
+                maxX = std::max(maxX, p.rect.xMax());
+                minY = std::min(minY, p.rect.y);
+                maxY = std::max(maxY, p.rect.yMax());
+            }
+        };
+        gather(false);
+        if (weight <= 0) gather(true);
         h->rect.anchorMin = h->rect.anchorMax = h->rect.pivot = {0.5f, 0.5f};
-        if (pieces.empty()) {
+        if (weight <= 0) {
             h->rect.sizeDelta = {0, 0};
             h->rect.anchoredPosition = {0, 0};
         } else {
             h->rect.sizeDelta = {maxX - minX, maxY - minY};
-            h->rect.anchoredPosition = {(minX + maxX) * 0.5f, (minY + maxY) * 0.5f};
+            h->rect.anchoredPosition = {static_cast<float>(cx / weight), static_cast<float>(cy / weight)};
         }
         for (const Piece& p : pieces) {
             engine::GameObject* o = h->CreateChild("Drawing");
