@@ -1,11 +1,14 @@
 // mappora: the desktop game. Also renders screenshots offscreen and runs automation
 // scripts, headless or in the window, for tests and support.
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,7 +58,7 @@ struct Options {
     bool framesGiven = false;
     bool logAnalytics = false;
     bool headless = false, software = false, verbose = false;
-    long seed = -1;
+    long long seed = -1;
     std::optional<CanvasMainInstant::DirectLevel> level;
 };
 
@@ -64,11 +67,16 @@ int Usage(const std::string& problem) {
     return 2;
 }
 
-bool ParseInt(const char* s, long& out) {
+// A whole number from `min` to `max`, digits only (no sign, blanks or wrap-around).
+bool ParseWhole(const char* s, long long min, long long max, long long& out) {
+    if (!*s || std::strspn(s, "0123456789") != std::strlen(s)) return false;
+    errno = 0;
     char* end = nullptr;
-    out = std::strtol(s, &end, 10);
-    return end && *end == '\0' && end != s;
+    out = std::strtoll(s, &end, 10);
+    return errno == 0 && *end == '\0' && out >= min && out <= max;
 }
+
+constexpr long long kMaxLevel = 100000;  // far beyond any mode's levels, far from overflowing the counter
 
 // Returns an exit code when the run should stop here.
 int Parse(int argc, char** argv, Options& o) {
@@ -100,22 +108,28 @@ int Parse(int argc, char** argv, Options& o) {
         } else if (a == "--level") {
             if (i + 2 >= argc) return Usage("--level needs a mode and a level number");
             auto mode = LevelTypeFromName(argv[i + 1]);
-            long n = 0;
+            long long n = 0;
             if (!mode) return Usage(std::string("unknown mode '") + argv[i + 1] + "'");
-            if (!ParseInt(argv[i + 2], n) || n < 1)
-                return Usage(std::string("--level needs a level number from 1, not '") + argv[i + 2] + "'");
+            if (!ParseWhole(argv[i + 2], 1, kMaxLevel, n))
+                return Usage(std::string("--level needs a level number from 1 to ") + std::to_string(kMaxLevel) +
+                             ", not '" + argv[i + 2] + "'");
             o.level = CanvasMainInstant::DirectLevel{*mode, static_cast<int>(n)};
             i += 2;
         } else if (a == "--data-dir" || a == "--layout" || a == "--screenshot" || a == "--script" || a == "--frames" ||
                    a == "--seed") {
             const char* v = value(a.c_str());
             if (!v) return Usage(a + " needs a value");
-            long n = 0;
+            // An empty folder name would quietly fall back to the player's real saves.
+            if (!*v && a != "--frames" && a != "--seed") return Usage(a + " needs a value, not an empty one");
+            long long n = 0;
+            const long long max = a == "--seed" ? std::numeric_limits<std::uint32_t>::max()
+                                                : std::numeric_limits<int>::max();
             if (a == "--data-dir") o.dataDir = v;
             else if (a == "--layout") o.layout = v;
             else if (a == "--screenshot") o.screenshot = v;
             else if (a == "--script") o.script = v;
-            else if (!ParseInt(v, n) || n < 0) return Usage(a + " needs a whole number, not '" + v + "'");
+            else if (!ParseWhole(v, 0, max, n))
+                return Usage(a + " needs a whole number from 0 to " + std::to_string(max) + ", not '" + v + "'");
             else if (a == "--frames") {
                 o.frames = static_cast<int>(n);
                 o.framesGiven = true;
@@ -128,6 +142,11 @@ int Parse(int argc, char** argv, Options& o) {
     if (o.headless && o.script.empty()) return Usage("--headless goes with --script");
     if (!o.screenshot.empty() && !o.script.empty()) return Usage("--screenshot and --script do not go together");
     if (!engine::Resources::IsSafeName(o.layout)) return Usage("bad layout name '" + o.layout + "'");
+    if (!o.script.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(o.script, ec) || !std::ifstream(o.script))
+            return Usage("cannot read the script '" + o.script + "' (not a readable file)");
+    }
     return -1;
 }
 
@@ -173,6 +192,10 @@ int main(int argc, char** argv) {
         auto sdl = std::make_unique<engine::SdlBackend>(so);
         if (!sdl->Ok()) {
             std::cerr << "mappora: " << sdl->Error() << "\n";
+            if (sdl->NoDisplay())
+                std::cerr << "mappora: the game needs a display (is DISPLAY set?). Without one, use\n"
+                             "  --screenshot FILE        to render offscreen to a PNG, or\n"
+                             "  --script FILE --headless to play an automation script with no window\n";
             return 1;
         }
         backend = std::move(sdl);
@@ -189,9 +212,28 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A script's device clock is in place from the start, and its opening `clock` lines run before
+    // the layout loads, so the opening sequence already sees that calendar.
+    engine::ManualDeviceClock clock{engine::DeviceClock::Current().UtcNow(),
+                                    engine::DeviceClock::Current().UtcOffsetMinutes()};
+    if (!opt.script.empty()) engine::DeviceClock::SetCurrent(&clock);
+    struct RestoreClock {
+        ~RestoreClock() { engine::DeviceClock::SetCurrent(nullptr); }
+    } restoreClock;
+
     std::vector<std::filesystem::path> content = opt.content;
     if (content.empty()) content = {MAPPORA_BUILD_DATA_DIR, MAPPORA_SOURCE_DATA_DIR};
     engine::Engine eng(*backend, content, &prefs);
+    engine::Automation automation(eng, [&](engine::InputEvent e) { backend->Inject(std::move(e)); });
+    engine::ScriptRunner runner(eng, automation, [&] {
+        if (headless) headless->Advance(engine::HeadlessBackend::kFrameSeconds);
+        eng.Frame();
+    }, &clock);
+    if (!opt.script.empty()) {
+        std::ifstream in(opt.script);
+        runner.Load(in, opt.script);
+        if (runner.RunLeadingClock(std::cout, std::cerr) != 0) return 1;
+    }
     RegisterGameComponents();
     desktop::InstallServices(!opt.headless);
     CanvasMainInstant::directLevel = opt.level;
@@ -213,24 +255,13 @@ int main(int argc, char** argv) {
 
     int code = 0;
     if (!opt.script.empty()) {
-        std::ifstream in(opt.script);
-        if (!in) return Usage("cannot read the script '" + opt.script + "'");
-        engine::ManualDeviceClock clock{engine::DeviceClock::Current().UtcNow(),
-                                        engine::DeviceClock::Current().UtcOffsetMinutes()};
-        engine::DeviceClock::SetCurrent(&clock);
-        engine::Automation automation(eng, [&](engine::InputEvent e) { backend->Inject(std::move(e)); });
-        engine::ScriptRunner runner(eng, automation, [&] {
-            if (headless) headless->Advance(engine::HeadlessBackend::kFrameSeconds);
-            eng.Frame();
-        }, &clock);
         runner.AddPrinter("vars", [](std::ostream& out) {
             for (const auto& v : Vars::Table()) out << v.key << " = " << v.valueText() << "\n";
         });
         runner.AddPrinter("notifications", [](std::ostream& out) {
             if (auto* t = dynamic_cast<InProcessNotifications*>(&LocalNotifications::Current())) t->Print(out);
         });
-        code = runner.Run(in, opt.script, std::cout, std::cerr);
-        engine::DeviceClock::SetCurrent(nullptr);
+        code = runner.Run(std::cout, std::cerr);
     } else if (!opt.screenshot.empty()) {
         for (int i = 1; i < opt.frames; ++i) eng.Frame();
         if (!eng.GetBackend().CaptureScreen(opt.screenshot)) code = 1;

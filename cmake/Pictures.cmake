@@ -6,6 +6,24 @@ set(MAPPORA_PICTURE_DIR ${PROJECT_BINARY_DIR}/data)
 
 # Pictures under this folder are cropped to their visible box (tools/crop).
 set(_cropped_folder art/Countries)
+if(EMSCRIPTEN)
+    # The browser build has no native tools of its own: the cropper is compiled for this machine.
+    find_program(MAPPORA_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH)
+    if(NOT MAPPORA_HOST_CXX)
+        message(FATAL_ERROR "a native C++ compiler is needed to crop the map pieces for the browser build")
+    endif()
+    set(_crop_tool ${PROJECT_BINARY_DIR}/host/mappora-crop)
+    add_custom_command(
+        OUTPUT ${_crop_tool}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/host
+        COMMAND ${MAPPORA_HOST_CXX} -std=c++17 -O2 ${PROJECT_SOURCE_DIR}/tools/crop/main.cpp -lpng -o ${_crop_tool}
+        DEPENDS ${PROJECT_SOURCE_DIR}/tools/crop/main.cpp
+        COMMENT "" VERBATIM)
+    set(_crop_depends ${_crop_tool})
+else()
+    set(_crop_tool mappora-crop)  # the tool target of tools/crop
+    set(_crop_depends mappora-crop)
+endif()
 set(_widths_file ${PROJECT_SOURCE_DIR}/data/pictures.txt)
 set(_rules "")
 if(EXISTS ${_widths_file})
@@ -41,9 +59,9 @@ foreach(svg ${_svgs})
             OUTPUT ${MAPPORA_PICTURE_DIR}/${png} ${MAPPORA_PICTURE_DIR}/${crop}
             COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir} ${framedir}
             COMMAND ${RSVG_CONVERT} -w ${width} ${PROJECT_SOURCE_DIR}/data/${svg} -o ${frame}
-            COMMAND mappora-crop ${frame} ${MAPPORA_PICTURE_DIR}/${png} ${MAPPORA_PICTURE_DIR}/${crop}
+            COMMAND ${_crop_tool} ${frame} ${MAPPORA_PICTURE_DIR}/${png} ${MAPPORA_PICTURE_DIR}/${crop}
             COMMAND ${CMAKE_COMMAND} -E remove ${frame}
-            DEPENDS ${PROJECT_SOURCE_DIR}/data/${svg} mappora-crop
+            DEPENDS ${PROJECT_SOURCE_DIR}/data/${svg} ${_crop_depends}
             COMMENT "" VERBATIM)
         list(APPEND _pngs ${MAPPORA_PICTURE_DIR}/${png} ${MAPPORA_PICTURE_DIR}/${crop})
     else()

@@ -1,6 +1,7 @@
 #include "engine/input/ScriptRunner.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <istream>
 #include <ostream>
@@ -35,31 +36,57 @@ Key KeyByName(const std::string& n) {
     if (n == "backspace") return Key::Backspace;
     if (n == "enter") return Key::Enter;
     if (n == "space") return Key::Space;
-    if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') return static_cast<Key>(static_cast<int>(Key::A) + (n[0] - 'a'));
+    if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z')
+        return static_cast<Key>(static_cast<int>(Key::A) + (n[0] - 'a'));
     if (n.size() == 1 && n[0] >= '0' && n[0] <= '9')
         return static_cast<Key>(static_cast<int>(Key::Num0) + (n[0] - '0'));
     return Key::None;
 }
 
 // Days from 1970-01-01 to a civil date (proleptic Gregorian).
-long DaysFromCivil(int y, unsigned m, unsigned d) {
+constexpr std::int64_t DaysFromCivil(int y, unsigned m, unsigned d) {
     y -= m <= 2;
     const int era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
     const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097L + static_cast<long>(doe) - 719468;
+    return era * std::int64_t{146097} + static_cast<std::int64_t>(doe) - 719468;
+}
+
+bool IsLeapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int DaysInMonth(int y, int m) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
+}
+
+// The calendar a script may set: wide enough for any test, well inside what the clock holds.
+constexpr int kFirstYear = 1970, kLastYear = 2200;
+constexpr std::int64_t kLastSecond = DaysFromCivil(kLastYear, 12, 31) * 86400 + 86399;
+constexpr int kMaxOffsetMinutes = 24 * 60;
+
+std::int64_t SecondsOf(DeviceClock::TimePoint t) {
+    return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count());
 }
 }  // namespace
 
 bool ScriptRunner::ParseUtc(const std::string& text, DeviceClock::TimePoint& out) {
+    if (text.size() != 20) return false;
+    // Digits exactly where the pattern has them, so no sign or blank slips through sscanf.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char want = "0000-00-00T00:00:00Z"[i];
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (want == '0' ? !digit : text[i] != want) return false;
+    }
     int y, mo, d, h, mi, s;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 7 || tail != 'Z')
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &y, &mo, &d, &h, &mi, &s) != 6) return false;
+    if (y < kFirstYear || y > kLastYear || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 ||
+        mi > 59 || s > 59)
         return false;
-    if (text.size() != 20 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return false;
-    long days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
-    out = DeviceClock::TimePoint{std::chrono::seconds(days * 86400L + h * 3600L + mi * 60L + s)};
+    const std::int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
+    out = DeviceClock::TimePoint{std::chrono::seconds(days * 86400 + h * 3600 + mi * 60 + s)};
     return true;
 }
 
@@ -68,26 +95,39 @@ std::string ScriptRunner::Step(const std::string& line, std::ostream& out) {
     if (cmd == "frames" || cmd == "seconds") {
         double n = 0;
         if (!ParseNumber(rest, n) || n < 0) return "expected a number ≥ 0";
-        int count = cmd == "frames" ? static_cast<int>(n) : static_cast<int>(std::lround(n * 60));
-        for (int i = 0; i < count; ++i) frame();
+        const double count = cmd == "frames" ? std::floor(n) : std::round(n * 60);
+        if (count > static_cast<double>(kMaxFrames))
+            return "at most " + std::to_string(kMaxFrames) + " frames (" + std::to_string(kMaxFrames / 60) +
+                   " seconds) a step";
+        for (long i = 0, end = static_cast<long>(count); i < end; ++i) frame();
         return "";
     }
     if (cmd == "clock") {
         if (!clock) return "the device clock cannot be set in this run";
         auto [first, second] = Split(rest);
+        const std::string range = "the clock runs from " + std::to_string(kFirstYear) + "-01-01 to " +
+                                  std::to_string(kLastYear) + "-12-31";
         double secs = 0;
         if (!first.empty() && first[0] == '+' && ParseNumber(first.substr(1), secs)) {
-            clock->Advance(std::chrono::seconds(static_cast<long>(secs)));
+            if (!second.empty()) return "expected nothing after +SECONDS";
+            // Checked as doubles: the sum of two longs could itself overflow.
+            const double to = static_cast<double>(SecondsOf(clock->UtcNow())) + std::trunc(secs);
+            if (to < 0 || to > static_cast<double>(kLastSecond))
+                return "moves the clock out of range: " + range;
+            clock->Advance(std::chrono::seconds(static_cast<std::int64_t>(secs)));
             return "";
         }
         DeviceClock::TimePoint t;
-        if (!ParseUtc(first, t)) return "expected a UTC time like 2026-03-02T10:00:00Z, or +SECONDS";
-        clock->Set(t);
+        if (!ParseUtc(first, t))
+            return "expected a real UTC time like 2026-03-02T10:00:00Z, or +SECONDS (" + range + ")";
+        double offset = 0;
         if (!second.empty()) {
-            double offset = 0;
-            if (!ParseNumber(second[0] == '+' ? second.substr(1) : second, offset)) return "bad zone offset";
-            clock->SetOffsetMinutes(static_cast<int>(offset));
+            if (!ParseNumber(second[0] == '+' ? second.substr(1) : second, offset) ||
+                std::fabs(offset) > kMaxOffsetMinutes || offset != std::trunc(offset))
+                return "expected a zone offset in whole minutes from -1440 to +1440";
         }
+        clock->Set(t);
+        if (!second.empty()) clock->SetOffsetMinutes(static_cast<int>(offset));
         return "";
     }
     if (cmd == "tap") {
@@ -120,7 +160,11 @@ std::string ScriptRunner::Step(const std::string& line, std::ostream& out) {
     }
     if (cmd == "print") {
         auto it = printers.find(rest);
-        if (it == printers.end()) return "nothing called '" + rest + "' to print";
+        if (it == printers.end()) {
+            std::string known;
+            for (const auto& [name, printer] : printers) known += (known.empty() ? "" : ", ") + name;
+            return "nothing called '" + rest + "' to print; known: " + (known.empty() ? "none" : known);
+        }
         it->second(out);
         return "";
     }
@@ -128,7 +172,9 @@ std::string ScriptRunner::Step(const std::string& line, std::ostream& out) {
         if (rest.empty()) return "expected a file name";
         engine.Invalidate();
         frame();
-        return engine.GetBackend().CaptureScreen(rest) ? "" : "screenshots need the window backend (run without --headless)";
+        return engine.GetBackend().CaptureScreen(rest)
+                   ? ""
+                   : "screenshots need the window backend (run without --headless)";
     }
     if (cmd == "echo") {
         out << rest << "\n";
@@ -137,21 +183,48 @@ std::string ScriptRunner::Step(const std::string& line, std::ostream& out) {
     return "unknown command '" + cmd + "'";
 }
 
-int ScriptRunner::Run(std::istream& in, const std::string& fileName, std::ostream& out, std::ostream& err) {
-    std::string raw;
-    int number = 0;
-    while (std::getline(in, raw)) {
-        ++number;
-        std::string line = Trim(raw);
+void ScriptRunner::Load(std::istream& in, const std::string& name) {
+    fileName = name;
+    lines.clear();
+    next = 0;
+    for (std::string raw; std::getline(in, raw);) lines.push_back(Trim(raw));
+}
+
+int ScriptRunner::RunWhile(const std::function<bool(const std::string&)>& take, std::ostream& out,
+                           std::ostream& err) {
+    for (; next < lines.size() && take(lines[next]); ++next) {
+        const std::string& line = lines[next];
         if (line.empty() || line[0] == '#') continue;
         std::string failure = Step(line, out);
         if (!failure.empty()) {
-            err << fileName << ":" << number << ": " << line << ": " << failure << "\n";
+            err << fileName << ":" << next + 1 << ": " << line << ": " << failure << "\n";
+            next = lines.size();
             return 1;
         }
-        if (engine.QuitRequested()) break;
+        if (engine.QuitRequested()) {
+            next = lines.size();
+            break;
+        }
     }
     return 0;
+}
+
+int ScriptRunner::RunLeadingClock(std::ostream& out, std::ostream& err) {
+    return RunWhile(
+        [](const std::string& line) {
+            return line.empty() || line[0] == '#' || Split(line).first == "clock";
+        },
+        out, err);
+}
+
+int ScriptRunner::Run(std::ostream& out, std::ostream& err) {
+    return RunWhile([](const std::string&) { return true; }, out, err);
+}
+
+int ScriptRunner::Run(std::istream& in, const std::string& name, std::ostream& out, std::ostream& err) {
+    Load(in, name);
+    if (int code = RunLeadingClock(out, err)) return code;
+    return Run(out, err);
 }
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 //   clock 2026-03-02T10:00:00Z [+180]   set the device clock (UTC, optional zone offset in minutes)
 //   clock +3600                          move the device clock on by seconds
 //   frames N | seconds S                 run frames (S seconds of frames at 60 per second)
+// Clock times stay within 1970-01-01 and 2200-12-31; a step asks for at most kMaxFrames frames.
+// The `clock` lines that open a script (before any other command) can run before the game's
+// first frame: see RunLeadingClock.
 //   tap PATH | key NAME | type TEXT      act as the player (key: escape, backspace, enter, a-z, 0-9)
 //   expect-text PATH TEXT                the first text at or under PATH is exactly TEXT
 //   expect-contains PATH TEXT            ... contains TEXT
@@ -17,6 +20,7 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/input/Automation.h"
 #include "engine/platform/DeviceClock.h"
@@ -27,24 +31,39 @@ class ScriptRunner {
 public:
     using Printer = std::function<void(std::ostream&)>;
     // `frame` runs one frame of 1/60 s; `clock` may be null when the calendar cannot be set.
-    ScriptRunner(Engine& engine, Automation& automation, std::function<void()> frame, ManualDeviceClock* clock)
+    ScriptRunner(Engine& engine, Automation& automation, std::function<void()> frame,
+                 ManualDeviceClock* clock)
         : engine(engine), automation(automation), frame(std::move(frame)), clock(clock) {}
 
+    static constexpr long kMaxFrames = 10'000'000;  // about 46 hours of game time
+
     void AddPrinter(const std::string& name, Printer printer) { printers[name] = std::move(printer); }
-    // 0 when every step passed; 1 after the first failure (reported on `err`).
+    // Reads the whole script; nothing runs yet.
+    void Load(std::istream& in, const std::string& fileName);
+    // Runs the script's opening `clock` lines (and the comments and blank lines among them), so
+    // the game can start on that calendar. 0, or 1 after a failure (reported on `err`).
+    int RunLeadingClock(std::ostream& out, std::ostream& err);
+    // Runs the rest of the loaded script. 0 when every step passed; 1 after the first failure.
+    int Run(std::ostream& out, std::ostream& err);
+    // Load, RunLeadingClock and Run in one.
     int Run(std::istream& in, const std::string& fileName, std::ostream& out, std::ostream& err);
 
-    // Parses "2026-03-02T10:00:00Z"; false when malformed.
+    // Parses "2026-03-02T10:00:00Z"; false when malformed, not a real date or out of range.
     static bool ParseUtc(const std::string& text, DeviceClock::TimePoint& out);
 
 private:
     // Runs one line; an empty answer is success, anything else says what failed.
     std::string Step(const std::string& line, std::ostream& out);
+    // Runs lines from `next` while `take` accepts them.
+    int RunWhile(const std::function<bool(const std::string&)>& take, std::ostream& out, std::ostream& err);
     Engine& engine;
     Automation& automation;
     std::function<void()> frame;
     ManualDeviceClock* clock;
     std::map<std::string, Printer> printers;
+    std::string fileName;
+    std::vector<std::string> lines;
+    std::size_t next = 0;
 };
 
 }  // namespace engine

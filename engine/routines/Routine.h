@@ -13,7 +13,7 @@
 // wait; the scheduler resumes it in the frame phase its wait belongs to.
 #pragma once
 
-#include <coroutine>
+#include "engine/routines/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -35,6 +35,11 @@ struct RoutineState {
     Wait wait;
     std::coroutine_handle<> resumePoint;  // innermost suspended frame
     bool done = false;
+#if MAPPORA_ROUTINE_TRAMPOLINE
+    // Where tail calls are missing, a routine hands the next frame to resume to the
+    // scheduler's loop instead of resuming it from inside its own frame.
+    std::coroutine_handle<> next;
+#endif
 };
 
 class Routine {
@@ -47,12 +52,20 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
+#if MAPPORA_ROUTINE_TRAMPOLINE
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                auto& p = h.promise();
+                if (p.continuation) p.state->next = p.continuation;
+                else if (p.state) p.state->done = true;
+            }
+#else
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 auto& p = h.promise();
                 if (p.continuation) return p.continuation;
                 if (p.state) p.state->done = true;
                 return std::noop_coroutine();
             }
+#endif
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -81,12 +94,21 @@ public:
 
     // co_await on a routine runs it nested: the caller resumes when it ends.
     bool await_ready() const noexcept { return !handle || handle.done(); }
+#if MAPPORA_ROUTINE_TRAMPOLINE
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> caller) noexcept {
+        handle.promise().state = caller.promise().state;
+        handle.promise().continuation = caller;
+        caller.promise().state->next = handle;
+    }
+#else
     template <class P>
     std::coroutine_handle<> await_suspend(std::coroutine_handle<P> caller) noexcept {
         handle.promise().state = caller.promise().state;
         handle.promise().continuation = caller;
         return handle;
     }
+#endif
     void await_resume() const noexcept {}
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/routines/Scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -31,6 +32,10 @@ void Scheduler::Resume(Entry& e, long frame, double gameTime, double realTime) {
     std::coroutine_handle<> point = e.state.resumePoint;
     e.state.wait = {};
     point.resume();
+#if MAPPORA_ROUTINE_TRAMPOLINE
+    // Nested routines starting and ending: each hands over the frame that runs next.
+    while (std::coroutine_handle<> next = std::exchange(e.state.next, {})) next.resume();
+#endif
     --depth;
     e.running = false;
     if (e.state.done || e.stopped) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/NumberText.h"
 #include "engine/platform/PreferenceStore.h"
 #include "state/AES.h"
 
@@ -47,9 +48,13 @@ std::string EncryptedPrefs::FloatText(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     // Shortest text that reads back as the same float; exponent written as "E+10".
+#if defined(__cpp_lib_to_chars)
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     std::string text(buffer, result.ptr);
+#else
+    std::string text = engine::NumberText::ShortestFloat(value);
+#endif
     for (char& c : text)
         if (c == 'e') c = 'E';
     return text;
@@ -107,9 +112,14 @@ bool EncryptedPrefs::ParseFloat(std::string_view text, float& out) {
         !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.'))
         return false;
     float value = 0;
+#if defined(__cpp_lib_to_chars)
     auto result =
         std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
     if (result.ec != std::errc() || result.ptr != digits.data() + digits.size()) return false;
+#else
+    std::size_t used = 0;
+    if (!engine::NumberText::ParseFloat(digits, value, used) || used != digits.size()) return false;
+#endif
     out = negative ? -value : value;
     return true;
 }

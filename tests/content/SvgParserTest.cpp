@@ -14,14 +14,23 @@ namespace {
 
 using Files = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
-Files Split(const std::string& svg) {
+Files Split(const std::string& svg, std::vector<std::string>* warningsOut = nullptr) {
     Files files;
     SvgParser parser;
-    EXPECT_TRUE(parser.Split(SvgParser::Lines(svg),
-                             [&](const std::string& name, const std::vector<std::string>& lines) {
-                                 files.emplace_back(name, lines);
-                                 return true;
-                             }));
+    std::string error;
+    std::vector<std::string> warnings;
+    EXPECT_TRUE(parser.Split(
+        SvgParser::Lines(svg),
+        [&](const std::string& name, const std::vector<std::string>& lines) {
+            files.emplace_back(name, lines);
+            return true;
+        },
+        error, warnings))
+        << error;
+    if (warningsOut)
+        *warningsOut = warnings;
+    else
+        EXPECT_TRUE(warnings.empty());
     return files;
 }
 
@@ -77,7 +86,6 @@ TEST(SvgParserTest, EdgeCases) {
         std::vector<std::vector<std::string>> bodies;  // lines after the frame, per file; empty = not checked
     };
     const std::vector<Case> cases = {
-        {"no lines", "", {}, {}},
         {"a closing line with a trailing blank does not close",
          "<g id=\"aa\">\n<title>A</title>\n</g> \n<path d=\"x\"/>\n</g>\n",
          {"A_aa.svg"},
@@ -132,6 +140,79 @@ TEST(SvgParserTest, EdgeCases) {
     }
 }
 
+// Input it cannot split fails with the reason; elements closed before the fault are written.
+TEST(SvgParserTest, RefusesInputItCannotSplit) {
+    struct Case {
+        const char* name;
+        std::string svg;
+        const char* error;
+        std::size_t written;
+    };
+    const Case cases[] = {
+        {"empty", "", "the input is empty", 0},
+        {"blank lines only", "\n  \n\t\n", "the input is empty", 0},
+        {"garbage", "\x89PNG\r\n\x1a\n\0\0\xff", "no country element", 0},
+        {"an svg without countries", "<svg>\n<g>\n<path d=\"x\"/>\n</g>\n</svg>\n", "no country element", 0},
+        {"unclosed group", "<g id=\"aa\">\n</g>\n<rect/>\n<g id=\"bb\">\n<title>B</title>\n</svg>\n",
+         "the element opened on line 4 (id \"bb\") is not closed", 1},
+        {"unclosed nested group", "<g id=\"aa\">\n<g id=\"a1\">\n</g>\n", "line 1 (id \"aa\") is not closed",
+         0},
+        {"unclosed path", "<path id=\"pp\">\n</g>\n", "line 1 (id \"pp\") is not closed", 0},
+    };
+    for (const auto& c : cases) {
+        SvgParser parser;
+        std::string error;
+        std::vector<std::string> warnings;
+        std::size_t written = 0;
+        EXPECT_FALSE(parser.Split(
+            SvgParser::Lines(c.svg),
+            [&](const std::string&, const std::vector<std::string>&) { return ++written, true; }, error,
+            warnings))
+            << c.name;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+        EXPECT_EQ(written, c.written) << c.name;
+    }
+}
+
+TEST(SvgParserTest, ASecondElementWithTheSameNameIsNumberedWithAWarning) {
+    std::vector<std::string> warnings;
+    auto files = Split(
+        "<g id=\"aa\">\n<title>A</title>\n</g>\n"
+        "<g id=\"aa\">\n<title>A</title>\n</g>\n"
+        "<g id=\"bb\">\n</g>\n"
+        "<path id=\"aa\">\n<title>A</title>\n</path>\n"
+        "<g id=\"aa\">\n<title>A_aa_2</title>\n</g>\n",
+        &warnings);
+    std::vector<std::string> names;
+    for (const auto& f : files) names.push_back(f.first);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"A_aa.svg", "A_aa_2.svg", "_bb.svg", "A_aa_3.svg", "A_aa_2_aa.svg"}));
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0],
+              "line 4: \"A_aa.svg\" was already written by an earlier element; this one is \"A_aa_2.svg\"");
+    EXPECT_NE(warnings[1].find("line 9: "), std::string::npos) << warnings[1];
+}
+
+// Tag removal and dot runs give the same names as removing one match at a time from the left.
+TEST(SvgParserTest, TitlesAndDotRunsAreCleanedAsBefore) {
+    struct Case {
+        std::string titleLine;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"<title>France</title>", "France_aa.svg"},
+        {"<title><tit<title>le>Chad</ti</title>tle>", "Chad_aa.svg"},
+        {"<title>" + std::string(7, '.') + "</title>", "___._aa.svg"},
+        {"<title>a...b....c</title>", "a_.b__c_aa.svg"},
+        {"<title></title></title>x<title>", "x_aa.svg"},
+    };
+    for (const auto& c : cases) {
+        auto files = Split("<g id=\"aa\">\n" + c.titleLine + "\n</g>\n");
+        ASSERT_EQ(files.size(), 1u) << c.titleLine;
+        EXPECT_EQ(files[0].first, c.file) << c.titleLine;
+    }
+}
+
 TEST(SvgParserTest, FileNamesStayInsideTheOutputFolder) {
     struct Case {
         const char* title;
@@ -154,6 +235,10 @@ TEST(SvgParserTest, FileNamesStayInsideTheOutputFolder) {
     EXPECT_LE(name.size(), 204u);
     EXPECT_EQ(name.substr(name.size() - 4), ".svg");
     EXPECT_EQ(name.substr(name.size() - 6, 2), "\xc3\xa9");
+    // A long run of bytes that are not UTF-8 is cut at the limit, not stepped back to nothing.
+    EXPECT_EQ(SvgParser::FileName(std::string(250, '\x80'), "xx"), std::string(200, '\x80') + ".svg");
+    EXPECT_EQ(SvgParser::FileName("a" + std::string(250, '\x80'), "xx"),
+              "a" + std::string(199, '\x80') + ".svg");
 }
 
 class SvgParserFilesTest : public ::testing::Test {
@@ -176,7 +261,7 @@ protected:
     }
 };
 
-TEST_F(SvgParserFilesTest, RunsOnceWhenAskedAndTheLaterOfTwoSameNamesWins) {
+TEST_F(SvgParserFilesTest, RunsOnceWhenAskedAndKeepsBothOfTwoSameNames) {
     WriteMaster(
         "<g id=\"aa\">\n<title>A</title>\n<path d=\"first\"/>\n</g>\n"
         "<g id=\"aa\">\n<title>A</title>\n<path d=\"second\"/>\n</g>\n"
@@ -194,12 +279,25 @@ TEST_F(SvgParserFilesTest, RunsOnceWhenAskedAndTheLaterOfTwoSameNamesWins) {
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
         if (e.is_regular_file()) names.push_back(std::filesystem::relative(e.path(), dir).generic_string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Art/Countries/A_aa.svg", "Art/Countries/____escape_zz.svg",
-                                               "Art/world.svg"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Art/Countries/A_aa.svg", "Art/Countries/A_aa_2.svg",
+                                               "Art/Countries/____escape_zz.svg", "Art/world.svg"}));
     std::string a = Read(dir / "Art" / "Countries" / "A_aa.svg");
-    EXPECT_NE(a.find("second"), std::string::npos);
-    EXPECT_EQ(a.find("first"), std::string::npos);
+    EXPECT_NE(a.find("first"), std::string::npos);
+    EXPECT_NE(Read(dir / "Art" / "Countries" / "A_aa_2.svg").find("second"), std::string::npos);
     EXPECT_EQ(a.substr(a.size() - 7), "</svg>\n");
+    ASSERT_EQ(parser.warnings.size(), 1u);
+    EXPECT_NE(parser.warnings[0].find("world.svg: line 5: \"A_aa.svg\" was already written"),
+              std::string::npos);
+}
+
+TEST_F(SvgParserFilesTest, AnEmptyMasterIsReported) {
+    WriteMaster("");
+    SvgParser parser;
+    parser.worldMapName = "world.svg";
+    parser.parse = true;
+    std::string error;
+    EXPECT_FALSE(parser.Update(dir / "Art", error));
+    EXPECT_NE(error.find("world.svg: the input is empty"), std::string::npos) << error;
 }
 
 TEST_F(SvgParserFilesTest, AMissingMasterIsReported) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 namespace {
 
@@ -10,20 +11,35 @@ bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
+// Removes `what` until none is left, also where a removal joins the two sides into a new one
+// ("<tit<title>le>" leaves nothing). One pass: a match can only end at the character just added.
 void RemoveAll(std::string& s, std::string_view what) {
-    for (std::size_t at; (at = s.find(what)) != std::string::npos;) s.erase(at, what.size());
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        out += c;
+        if (out.size() >= what.size() && std::string_view(out).substr(out.size() - what.size()) == what)
+            out.resize(out.size() - what.size());
+    }
+    s = std::move(out);
 }
 
 // Replaces what could leave the output folder or hide the file.
 std::string SafePart(std::string_view text) {
     std::string out;
-    for (char ch : text) {
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
         unsigned char c = static_cast<unsigned char>(ch);
         bool bad = c < 0x20 || c == 0x7f || ch == '/' || ch == '\\' || ch == ':' || ch == '*' || ch == '?' ||
                    ch == '"' || ch == '<' || ch == '>' || ch == '|';
-        out += bad ? '_' : ch;
+        if (ch == '.' && i + 1 < text.size() && text[i + 1] == '.') {
+            out += '_';  // each ".." from the left becomes one "_"
+            ++i;
+        } else {
+            out += bad ? '_' : ch;
+        }
     }
-    for (std::size_t at; (at = out.find("..")) != std::string::npos;) out.replace(at, 2, "_");
     return out;
 }
 
@@ -71,19 +87,32 @@ std::string SvgParser::FileName(std::string_view title, std::string_view code) {
     // Room for ".svg" within the usual 255-byte limit, cut on a UTF-8 character boundary.
     constexpr std::size_t kMax = 200;
     if (name.size() > kMax) {
+        // A character has at most three continuation bytes; a longer run is not UTF-8 and is cut
+        // where it stands (stepping back through all of it could leave nothing but ".svg").
         std::size_t cut = kMax;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        while (cut > kMax - 3 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        if ((static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) cut = kMax;
         name.resize(cut);
     }
     return name + ".svg";
 }
 
-bool SvgParser::Split(const std::vector<std::string>& input, const Writer& write) const {
+bool SvgParser::Split(const std::vector<std::string>& input, const Writer& write, std::string& error,
+                      std::vector<std::string>& warnings) const {
+    if (std::all_of(input.begin(), input.end(),
+                    [](const std::string& l) { return l.find_first_not_of(" \t") == std::string::npos; })) {
+        error = "the input is empty";
+        return false;
+    }
     std::vector<std::string> usedStyles, element;
     std::string title, code;
     bool isPath = false;
     int depth = 0;
+    std::size_t openedAt = 0, elements = 0, lineNumber = 0;
+    // Names written so far, and the next number to try for each.
+    std::unordered_map<std::string, int> written;
     for (std::string line : input) {
+        ++lineNumber;
         std::size_t first = line.find_first_not_of(" \t");
         line.erase(0, first == std::string::npos ? line.size() : first);  // trailing blanks stay
         // Classes are collected on every line, also between countries: their rules go into the
@@ -111,7 +140,24 @@ bool SvgParser::Split(const std::vector<std::string>& input, const Writer& write
                 out.insert(out.end(), element.begin(), element.end());
                 out.push_back(line);
                 out.push_back("</svg>");
-                if (!write(FileName(title, code), out)) return false;
+                std::string name = FileName(title, code);
+                if (auto [it, fresh] = written.try_emplace(name, 2); !fresh) {
+                    // Same title and code as an earlier element: keep both under distinct names.
+                    const std::string stem = name.substr(0, name.size() - 4);
+                    std::string numbered;
+                    do numbered = stem + "_" + std::to_string(it->second++) + ".svg";
+                    while (written.count(numbered));
+                    written.emplace(numbered, 2);
+                    warnings.push_back("line " + std::to_string(openedAt) + ": \"" + name +
+                                       "\" was already written by an earlier element; this one is \"" +
+                                       numbered + "\"");
+                    name = numbered;
+                }
+                ++elements;
+                if (!write(name, out)) {
+                    if (error.empty()) error = name + ": cannot be written";
+                    return false;
+                }
                 element.clear();
                 usedStyles.clear();
                 title.clear();
@@ -127,10 +173,20 @@ bool SvgParser::Split(const std::vector<std::string>& input, const Writer& write
             }
         } else if (StartsWith(line, "<path id=\"") || StartsWith(line, "<g id=\"")) {
             isPath = StartsWith(line, "<path id=\"");
+            openedAt = lineNumber;
             element.push_back(line);
             depth = isPath ? 0 : 1;
             if (code.empty()) code = line.substr(line.find('"') + 1, 2);
         }
+    }
+    if (!element.empty()) {
+        error =
+            "the element opened on line " + std::to_string(openedAt) + " (id \"" + code + "\") is not closed";
+        return false;
+    }
+    if (elements == 0) {
+        error = "no country element (a line starting <g id=\"..\"> or <path id=\"..\">) to split";
+        return false;
     }
     return true;
 }
@@ -153,15 +209,23 @@ bool SvgParser::Update(const std::filesystem::path& artFolder, std::string& erro
         error = outFolder.string() + ": " + ec.message();
         return false;
     }
-    return Split(Lines(text.str()), [&](const std::string& name, const std::vector<std::string>& lines) {
-        std::filesystem::path file = outFolder / std::filesystem::u8path(name);
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        for (const auto& l : lines) out << l << '\n';
-        out.flush();
-        if (!out) {
-            error = file.string() + ": cannot be written";
-            return false;
-        }
-        return true;
-    });
+    warnings.clear();
+    std::string splitError, writeError;
+    const bool ok = Split(
+        Lines(text.str()),
+        [&](const std::string& name, const std::vector<std::string>& lines) {
+            std::filesystem::path file = outFolder / std::filesystem::u8path(name);
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            for (const auto& l : lines) out << l << '\n';
+            out.flush();
+            if (!out) {
+                writeError = file.string() + ": cannot be written";
+                return false;
+            }
+            return true;
+        },
+        splitError, warnings);
+    for (auto& w : warnings) w = master.string() + ": " + w;
+    if (!ok) error = !writeError.empty() ? writeError : master.string() + ": " + splitError;
+    return ok;
 }

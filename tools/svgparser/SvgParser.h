@@ -23,15 +23,20 @@ public:
     std::array<std::string, 4> startLines;
     std::vector<std::pair<std::string, std::string>> Styles;  // class key -> rule line, in order
 
+    std::vector<std::string> warnings;  // of the last Update: one line per renamed duplicate
+
     // When `parse` is set: clears it and splits <artFolder>/<worldMapName> into
-    // <artFolder>/Countries/. False, with the reason, when a file cannot be read or written;
-    // files written before the failure stay.
+    // <artFolder>/Countries/. False, with the reason, when a file cannot be read or written or
+    // the master cannot be split (see Split); files written before the failure stay.
     bool Update(const std::filesystem::path& artFolder, std::string& error);
 
     // Called once per country element with the file name and the file's lines; false stops the split.
     using Writer = std::function<bool(const std::string& fileName, const std::vector<std::string>& lines)>;
-    // The split itself, on the master's lines. False when the writer failed.
-    bool Split(const std::vector<std::string>& lines, const Writer& write) const;
+    // The split itself, on the master's lines, in time linear in their length. False, with the
+    // reason in `error`, when the input is empty, holds no country element, ends inside one, or
+    // the writer failed. A file name met again gets a number ("A_aa_2.svg") and a line in `warnings`.
+    bool Split(const std::vector<std::string>& lines, const Writer& write, std::string& error,
+               std::vector<std::string>& warnings) const;
 
     // "<title>_<code>.svg" made safe to create inside the output folder: no path separators,
     // no "..", no control characters, no leading dot, at most 200 bytes.

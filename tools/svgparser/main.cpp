@@ -14,7 +14,9 @@ int main(int argc, char** argv) {
     parser.worldMapName = argv[2];
     parser.parse = true;
     std::string error;
-    if (!parser.Update(argv[1], error)) {
+    const bool ok = parser.Update(argv[1], error);
+    for (const auto& w : parser.warnings) std::cerr << "mappora-svgparser: warning: " << w << "\n";
+    if (!ok) {
         std::cerr << "mappora-svgparser: " << error << "\n";
         return 1;
     }

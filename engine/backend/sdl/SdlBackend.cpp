@@ -49,6 +49,16 @@ SdlBackend::SdlBackend(const Options& options) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
+        noDisplay = true;
+        return;
+    }
+    // With no display SDL falls back to a driver that draws nowhere: a visible window would run
+    // unseen for ever. Only an explicit SDL_VIDEODRIVER asks for that.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !options.hidden && driver && !SDL_getenv("SDL_VIDEODRIVER") &&
+                                                          (SDL_strcmp(driver, "offscreen") == 0 ||
+                                                           SDL_strcmp(driver, "dummy") == 0)) {
+        error = "no display to open the window on";
+        noDisplay = true;
         return;
     }
     if (TTF_Init() != 0) {

@@ -37,6 +37,8 @@ public:
     ~SdlBackend() override;
     bool Ok() const { return ok; }
     const std::string& Error() const { return error; }
+    // True when the failure was that no display could be reached.
+    bool NoDisplay() const { return noDisplay; }
 
     double RealTimeSeconds() override;
     void PollEvents(std::vector<InputEvent>& out) override;
@@ -72,6 +74,7 @@ private:
     void Draw(const DrawList& list);
 
     bool ok = false;
+    bool noDisplay = false;
     std::string error;
     double fixedStep = 0;
     double fixedNow = 0;

@@ -1,0 +1,79 @@
+// Figures of the browser build on this machine (no goals are asserted here):
+//   download size  every file of build/web/ compressed as a server would send it (gzip -9, brotli)
+//   first frame    navigation to the first frame with every picture decoded, fresh profile, median of 5
+//   frame time     the game's own work per frame (input, update, layout, the WebGL calls) while a
+//                  level is played by touch, CPU throttled 4x; and the display callback interval
+//
+//   node bench/web/web-figures.mjs [build/web]
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
+import { serve, launch, PHONE, waitReady, tap, until, scene, playLevel } from '../../tests/web/harness.mjs';
+
+const web = resolve(process.argv[2] || 'build/web');
+const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+const pct = (xs, p) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
+
+let raw = 0, gz = 0, br = 0;
+for (const f of readdirSync(web)) {
+  const file = join(web, f);
+  if (!statSync(file).isFile()) continue;
+  const bytes = readFileSync(file);
+  raw += bytes.length;
+  gz += gzipSync(bytes, { level: 9 }).length;
+  br += brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 9 } }).length;
+  console.log(`  ${f.padEnd(22)} ${(bytes.length / 1e6).toFixed(2)} MB`);
+}
+const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
+console.log(`download size: ${mb(raw)} raw, ${mb(gz)} gzip, ${mb(br)} brotli (goal: under 12 MB compressed)`);
+
+const server = await serve(web);
+const browser = await launch();
+try {
+  const firsts = [];
+  for (let i = 0; i < 5; ++i) {
+    const context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    const page = await context.newPage();
+    await page.goto(server.url);
+    firsts.push(await waitReady(page));
+    await context.close();
+  }
+  console.log(`first interactive frame: median ${median(firsts).toFixed(0)} ms, runs ${firsts.map((t) => t.toFixed(0)).join(' ')} ms (goal: under 1500 ms)`);
+
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await page.goto(server.url);
+  await waitReady(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  const from = await page.evaluate(() => {
+    // The whole frame as the page sees it too: time between display callbacks.
+    window.frameGaps = [];
+    let last = performance.now();
+    const step = (t) => { window.frameGaps.push(t - last); last = t; requestAnimationFrame(step); };
+    requestAnimationFrame(step);
+    return Module.ccall('mappora_frame_count', 'number', [], []);
+  });
+  await tap(page, 'Instant/Menu/Play');
+  await until('the quiz', () => scene.active(page, 'Instant/Quiz'));
+  await playLevel(page);
+  const times = await page.evaluate((start) => {
+    const n = Module.ccall('mappora_frame_count', 'number', [], []), out = [];
+    for (let i = Math.max(start, n - 1024); i < n; ++i) out.push(Module.ccall('mappora_frame_ms', 'number', ['number'], [i]));
+    return out;
+  }, from);
+  const all = times.map(Math.abs), drawn = times.filter((t) => t >= 0);
+  const line = (what, xs) => `${what}, ${xs.length} frames: median ${median(xs).toFixed(2)} ms, ` +
+    `95th percentile ${pct(xs, 0.95).toFixed(2)} ms, worst ${Math.max(...xs).toFixed(2)} ms`;
+  console.log(line('frame time during play, CPU throttled 4x, every frame', all) + ' (goal: median under 8 ms)');
+  console.log(line('  only the frames that drew', drawn));
+  const gaps = await page.evaluate(() => window.frameGaps.slice(1));
+  const total = gaps.reduce((a, b) => a + b, 0);
+  console.log(`display callback interval meanwhile: median ${median(gaps).toFixed(1)} ms, ${gaps.length} callbacks in ` +
+              `${(total / 1000).toFixed(1)} s, ${gaps.filter((g) => g > 50).length} longer than 50 ms ` +
+              '(includes the browser\'s own drawing, in software here: SwiftShader)');
+  await context.close();
+} finally {
+  await browser.close();
+  await server.close();
+}

@@ -1,0 +1,308 @@
+#include "engine/backend/web/WebBackend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <fstream>
+#include <iterator>
+
+#include "engine/input/Input.h"
+#include "engine/platform/Log.h"
+
+// Implemented in mappora_web.js.
+extern "C" {
+double mp_now();
+float mp_scale();
+int mp_poll(void* events, int capacity, int stride);
+int mp_take_dirty();
+int mp_pending();
+unsigned mp_load_texture(const char* path, int* width, int* height);
+void mp_delete_texture(unsigned texture);
+int mp_load_font(const char* path);
+float mp_measure(int font, float pixels, const char* utf8, int length);
+unsigned mp_text_line(int font, float pixels, float ascent, int height, const char* utf8, int length,
+                      unsigned reuse, int* width);
+void mp_present(const void* vertices, int vertexCount, const void* indices, int indexCount,
+                const void* commands, int commandCount, int commandStride, float r, float g, float b);
+int mp_capture(const char* path);
+unsigned mp_load_audio(const char* path);
+void mp_play(int channel, unsigned clip, float volume, int loop);
+void mp_stop(int channel);
+void mp_volume(int channel, float volume);
+int mp_playing(int channel);
+int mp_open_url(const char* url);
+int mp_online();
+}
+
+namespace engine {
+
+namespace {
+constexpr std::size_t kMaxCachedLines = 600;
+
+// The JavaScript side reads these structures straight from the heap.
+static_assert(sizeof(Vertex) == 32 && offsetof(Vertex, u) == 8 && offsetof(Vertex, color) == 16);
+static_assert(offsetof(DrawCommand, texture) == 0 && offsetof(DrawCommand, firstIndex) == 4 &&
+              offsetof(DrawCommand, indexCount) == 8 && offsetof(DrawCommand, clipped) == 12 &&
+              offsetof(DrawCommand, clip) == 16);
+
+std::uint32_t Big32(const std::vector<unsigned char>& b, std::size_t at) {
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
+           b[at + 3];
+}
+int Big16(const std::vector<unsigned char>& b, std::size_t at) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>((b[at] << 8) | b[at + 1]));
+}
+
+void AppendUtf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x110000) {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+}  // namespace
+
+WebBackend::WebBackend() = default;
+WebBackend::~WebBackend() = default;
+
+double WebBackend::RealTimeSeconds() {
+    return mp_now();
+}
+
+float WebBackend::Scale() const {
+    return mp_scale();
+}
+
+void WebBackend::PollEvents(std::vector<InputEvent>& out) {
+    DrainInjected(out);
+    const int n = mp_poll(raw.data(), static_cast<int>(raw.size()), static_cast<int>(sizeof(RawEvent)));
+    for (int i = 0; i < n; ++i) {
+        const RawEvent& r = raw[static_cast<std::size_t>(i)];
+        // Types as mappora_web.js numbers them: 1 down, 2 up, 3 move, 4 wheel, 5 key down,
+        // 6 key up, 7 text (code point in key), 8 expose.
+        switch (r.type) {
+            case 1:
+                out.emplace_back(InputEvent::Type::PointerDown, Vector2{r.x, r.y});
+                break;
+            case 2:
+                out.emplace_back(InputEvent::Type::PointerUp, Vector2{r.x, r.y});
+                break;
+            case 3:
+                out.emplace_back(InputEvent::Type::PointerMove, Vector2{r.x, r.y});
+                break;
+            case 4: {
+                InputEvent w{InputEvent::Type::Wheel, {r.x, r.y}};
+                w.wheel = r.wheel;
+                out.push_back(w);
+                break;
+            }
+            case 5:
+            case 6: {
+                InputEvent k{r.type == 5 ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, {}};
+                k.key = r.key;
+                if (k.key > 0 && k.key < static_cast<int>(Key::Count)) out.push_back(k);
+                break;
+            }
+            case 7: {
+                InputEvent t{InputEvent::Type::Text, {}};
+                AppendUtf8(t.text, static_cast<std::uint32_t>(r.key));
+                out.push_back(std::move(t));
+                break;
+            }
+            case 8:
+                out.emplace_back(InputEvent::Type::Expose, Vector2{});
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+bool WebBackend::NeedsRedraw() {
+    return mp_take_dirty() != 0;
+}
+
+int WebBackend::PendingDecodes() const {
+    return mp_pending();
+}
+
+TextureId WebBackend::LoadTexture(const std::filesystem::path& png, int& width, int& height) {
+    width = height = 0;
+    // Answers at once with the size from the file's header; the browser decodes it meanwhile
+    // and the picture shows (and the frame is drawn again) when it is ready.
+    return mp_load_texture(png.c_str(), &width, &height);
+}
+
+bool WebBackend::ReadFaceMetrics(const std::vector<unsigned char>& b, FaceMetrics& out) {
+    if (b.size() < 12) return false;
+    const std::uint32_t tables = static_cast<std::uint32_t>((b[4] << 8) | b[5]);
+    if (b.size() < 12 + tables * 16) return false;
+    std::size_t head = 0, hhea = 0;
+    for (std::uint32_t i = 0; i < tables; ++i) {
+        const std::size_t entry = 12 + i * 16;
+        const std::uint32_t tag = Big32(b, entry), offset = Big32(b, entry + 8),
+                            length = Big32(b, entry + 12);
+        if (offset > b.size() || length > b.size() - offset) return false;
+        if (tag == 0x68656164 && length >= 54) head = offset;  // 'head'
+        if (tag == 0x68686561 && length >= 36) hhea = offset;  // 'hhea'
+    }
+    if (!head || !hhea) return false;
+    out.unitsPerEm = static_cast<std::uint16_t>(Big16(b, head + 18));
+    out.ascender = Big16(b, hhea + 4);
+    out.descender = Big16(b, hhea + 6);
+    out.lineGap = Big16(b, hhea + 8);
+    return out.unitsPerEm > 0;
+}
+
+FontMetrics WebBackend::MetricsAt(const FaceMetrics& f, int pixelSize) {
+    // As FreeType's scaled metrics, rounded outwards to whole pixels.
+    const double scale = static_cast<double>(pixelSize) / f.unitsPerEm;
+    const double ascent = std::ceil(f.ascender * scale);
+    const double descent = -std::ceil(f.descender * scale);
+    const double height = std::ceil((f.ascender - f.descender + f.lineGap) * scale);
+    return {static_cast<float>(ascent), static_cast<float>(descent), static_cast<float>(height)};
+}
+
+FontId WebBackend::LoadFont(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return 0;
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    FaceMetrics face;
+    if (!ReadFaceMetrics(bytes, face)) {
+        Log::Warning("not a font: " + file.string());
+        return 0;
+    }
+    const int id = mp_load_font(file.c_str());
+    if (id <= 0) return 0;
+    if (faces.size() <= static_cast<std::size_t>(id)) faces.resize(static_cast<std::size_t>(id) + 1);
+    faces[static_cast<std::size_t>(id)] = face;
+    return static_cast<FontId>(id);
+}
+
+FontMetrics WebBackend::MetricsFor(FontId font, int pixelSize) {
+    if (font == 0 || font >= faces.size() || faces[font].unitsPerEm == 0) font = faces.size() > 1 ? 1 : 0;
+    if (font == 0 || faces[font].unitsPerEm == 0)
+        return {pixelSize * 0.8f, pixelSize * 0.2f, pixelSize * 1.2f};
+    return MetricsAt(faces[font], std::max(1, pixelSize));
+}
+
+FontMetrics WebBackend::Metrics(FontId font, int pixelSize) {
+    return MetricsFor(font, pixelSize);
+}
+
+float WebBackend::MeasureText(FontId font, int pixelSize, std::string_view utf8) {
+    if (utf8.empty()) return 0;
+    return mp_measure(static_cast<int>(font), static_cast<float>(pixelSize), utf8.data(),
+                      static_cast<int>(utf8.size()));
+}
+
+TextureId WebBackend::TextLine(FontId font, int pixelSize, std::string_view utf8, int& width, int& height) {
+    // Drawn at the screen's density so it stays sharp; sizes reported in canvas pixels.
+    const float scale = Scale();
+    const int devicePixels =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * scale)));
+    key.clear();
+    key += std::to_string(font);
+    key += ':';
+    key += std::to_string(devicePixels);
+    key += ':';
+    key.append(utf8);
+    auto report = [&](const CachedLine& l) {
+        width = static_cast<int>(std::lround(static_cast<float>(l.width) / scale));
+        height = static_cast<int>(std::lround(static_cast<float>(l.height) / scale));
+        return l.texture;
+    };
+    if (auto it = lines.find(key); it != lines.end()) {
+        it->second.lastUse = frameCounter;
+        return report(it->second);
+    }
+    width = height = 0;
+    if (utf8.empty()) return 0;
+    if (lines.size() >= kMaxCachedLines) {
+        // Drop the lines unused for longest, never ones drawn this frame.
+        std::vector<std::pair<unsigned long long, std::string>> ages;
+        for (auto& [k, l] : lines)
+            if (l.lastUse + 1 < frameCounter) ages.emplace_back(l.lastUse, k);
+        std::sort(ages.begin(), ages.end());
+        for (std::size_t i = 0; i < ages.size() && i < kMaxCachedLines / 4; ++i) {
+            auto it = lines.find(ages[i].second);
+            freeTextures.push_back(it->second.texture);
+            lines.erase(it);
+        }
+    }
+    const FontMetrics m = MetricsFor(font, devicePixels);
+    const TextureId reuse = freeTextures.empty() ? 0 : freeTextures.back();
+    int w = 0;
+    const TextureId t =
+        mp_text_line(static_cast<int>(font), static_cast<float>(devicePixels), m.ascent,
+                     static_cast<int>(m.lineHeight), utf8.data(), static_cast<int>(utf8.size()), reuse, &w);
+    if (!t) return 0;
+    if (reuse && t == reuse) freeTextures.pop_back();
+    CachedLine line{t, w, static_cast<int>(m.lineHeight), frameCounter};
+    auto [it, inserted] = lines.emplace(key, line);
+    return report(it->second);
+}
+
+void WebBackend::Present(const DrawList& list) {
+    ++frameCounter;
+    lastList = &list;
+    mp_present(list.vertices.data(), static_cast<int>(list.vertices.size()), list.indices.data(),
+               static_cast<int>(list.indices.size()), list.commands.data(),
+               static_cast<int>(list.commands.size()), static_cast<int>(sizeof(DrawCommand)),
+               list.clearColor.r, list.clearColor.g, list.clearColor.b);
+}
+
+bool WebBackend::CaptureScreen(const std::filesystem::path& png) {
+    if (!lastList) return false;
+    Present(*lastList);  // the canvas is read back in the same task as it is drawn
+    if (mp_capture(png.c_str())) return true;
+    Log::Error("screenshot not written to " + png.string());
+    return false;
+}
+
+AudioClipId WebBackend::LoadAudio(const std::filesystem::path& file) {
+    return mp_load_audio(file.c_str());
+}
+
+void WebBackend::PlayAudio(int channel, AudioClipId clip, float volume, bool loop) {
+    if (channel < 0 || channel >= 64) return;
+    mp_play(channel, clip, std::clamp(volume, 0.f, 1.f), loop ? 1 : 0);
+}
+
+void WebBackend::StopAudio(int channel) {
+    if (channel >= 0 && channel < 64) mp_stop(channel);
+}
+
+void WebBackend::SetAudioVolume(int channel, float volume) {
+    if (channel >= 0 && channel < 64) mp_volume(channel, std::clamp(volume, 0.f, 1.f));
+}
+
+bool WebBackend::IsAudioPlaying(int channel) {
+    return channel >= 0 && channel < 64 && mp_playing(channel) != 0;
+}
+
+bool WebBackend::OpenURL(std::string_view url) {
+    // Only web and mail addresses, in a new tab.
+    std::string u(url);
+    if (u.rfind("https://", 0) != 0 && u.rfind("http://", 0) != 0 && u.rfind("mailto:", 0) != 0) {
+        Log::Warning("not opened, not a web or mail address: " + u);
+        return false;
+    }
+    return mp_open_url(u.c_str()) != 0;
+}
+
+bool WebBackend::IsNetworkReachable() {
+    return mp_online() != 0;
+}
+
+}  // namespace engine

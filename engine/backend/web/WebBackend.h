@@ -1,0 +1,81 @@
+// WebBackend: the game in a browser page (Emscripten). Draws the frame's triangles on the
+// page's canvas with WebGL, lets the browser decode pictures and draw text in the Noto web
+// fonts, plays sound through Web Audio and takes one pointer from Pointer Events. The
+// JavaScript half lives in mappora_web.js; this side only passes buffers and ids across.
+// The page keeps the canvas at 9:16 (letterboxed) and at the screen's pixel density, so
+// the canvas here is always the whole 1080 x 1920 picture.
+#pragma once
+
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/platform/Backend.h"
+
+namespace engine {
+
+class WebBackend : public Backend {
+public:
+    WebBackend();
+    ~WebBackend() override;
+
+    double RealTimeSeconds() override;
+    void PollEvents(std::vector<InputEvent>& out) override;
+    void WaitUntil(double) override {}  // the browser paces frames
+
+    TextureId LoadTexture(const std::filesystem::path& png, int& width, int& height) override;
+    FontId LoadFont(const std::filesystem::path& file) override;
+    FontMetrics Metrics(FontId font, int pixelSize) override;
+    float MeasureText(FontId font, int pixelSize, std::string_view utf8) override;
+    TextureId TextLine(FontId font, int pixelSize, std::string_view utf8, int& width, int& height) override;
+
+    void Present(const DrawList& list) override;
+    bool NeedsRedraw() override;
+    bool CaptureScreen(const std::filesystem::path& png) override;
+
+    AudioClipId LoadAudio(const std::filesystem::path& file) override;
+    void PlayAudio(int channel, AudioClipId clip, float volume, bool loop) override;
+    void StopAudio(int channel) override;
+    void SetAudioVolume(int channel, float volume) override;
+    bool IsAudioPlaying(int channel) override;
+
+    bool OpenURL(std::string_view url) override;
+    bool IsNetworkReachable() override;
+
+    // Pictures and sounds still being decoded by the browser.
+    int PendingDecodes() const;
+
+    // Vertical metrics of a TrueType/OpenType font in font units, read from its tables the
+    // way FreeType reports them to the desktop's text renderer. False when not a font.
+    struct FaceMetrics {
+        int unitsPerEm = 0, ascender = 0, descender = 0, lineGap = 0;
+    };
+    static bool ReadFaceMetrics(const std::vector<unsigned char>& font, FaceMetrics& out);
+    // Metrics at a pixel size, rounded as the desktop rounds them.
+    static FontMetrics MetricsAt(const FaceMetrics& face, int pixelSize);
+
+private:
+    float Scale() const;  // device pixels per canvas pixel
+    FontMetrics MetricsFor(FontId font, int pixelSize);
+
+    std::vector<FaceMetrics> faces{FaceMetrics{}};  // id 0 is "no font"
+    struct CachedLine {
+        TextureId texture;
+        int width, height;  // device pixels
+        unsigned long long lastUse;
+    };
+    std::unordered_map<std::string, CachedLine> lines;
+    std::vector<TextureId> freeTextures;
+    std::string key;  // reused for cache lookups
+    unsigned long long frameCounter = 0;
+    const DrawList* lastList = nullptr;
+    struct RawEvent {
+        int type;
+        float x, y, wheel;
+        int key;
+    };
+    std::array<RawEvent, 64> raw{};
+};
+
+}  // namespace engine

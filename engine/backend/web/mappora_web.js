@@ -1,0 +1,484 @@
+// The JavaScript half of the web backend (an Emscripten library): WebGL drawing, pictures
+// decoded by the browser, text drawn with the page's web fonts, Web Audio, Pointer Events,
+// keys and the back gesture, and the preference store kept in localStorage.
+var MapporaWeb = {
+  $MP: {
+    canvas: null, gl: null, uint32: true, vbo: null, ibo: null, white: null, blank: null,
+    textures: [null], events: [], dirty: 1, pending: 0, scale: 1, t0: 0,
+    fonts: [null], fontIds: {}, fontsLoading: 0, measure: null, lastFont: '',
+    textCanvas: null, textCtx: null,
+    audio: null, clips: [null], channels: [], unlocked: false,
+    pointer: null, leaving: false,
+
+    init: function () {
+      MP.t0 = performance.now();
+      var canvas = document.getElementById('canvas');
+      MP.canvas = canvas;
+      var attrs = { alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false,
+                    preserveDrawingBuffer: false, powerPreference: 'low-power' };
+      var gl = canvas.getContext('webgl2', attrs);
+      if (!gl) {
+        gl = canvas.getContext('webgl', attrs);
+        MP.uint32 = !!(gl && gl.getExtension('OES_element_index_uint'));
+      }
+      if (!gl) throw new Error('WebGL is not available');
+      MP.gl = gl;
+      var vs = 'attribute vec2 aPos;attribute vec2 aUv;attribute vec4 aColor;varying vec2 vUv;varying vec4 vColor;' +
+               'void main(){vUv=aUv;vColor=aColor;gl_Position=vec4(aPos.x/540.0-1.0,1.0-aPos.y/960.0,0.0,1.0);}';
+      var fs = 'precision mediump float;varying vec2 vUv;varying vec4 vColor;uniform sampler2D uTex;' +
+               'void main(){gl_FragColor=texture2D(uTex,vUv)*vColor;}';
+      var prog = gl.createProgram();
+      [[gl.VERTEX_SHADER, vs], [gl.FRAGMENT_SHADER, fs]].forEach(function (s) {
+        var sh = gl.createShader(s[0]);
+        gl.shaderSource(sh, s[1]);
+        gl.compileShader(sh);
+        gl.attachShader(prog, sh);
+      });
+      gl.bindAttribLocation(prog, 0, 'aPos');
+      gl.bindAttribLocation(prog, 1, 'aUv');
+      gl.bindAttribLocation(prog, 2, 'aColor');
+      gl.linkProgram(prog);
+      gl.useProgram(prog);
+      gl.uniform1i(gl.getUniformLocation(prog, 'uTex'), 0);
+      MP.vbo = gl.createBuffer();
+      MP.ibo = gl.createBuffer();
+      gl.bindBuffer(gl.ARRAY_BUFFER, MP.vbo);
+      gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, MP.ibo);
+      gl.enableVertexAttribArray(0);
+      gl.enableVertexAttribArray(1);
+      gl.enableVertexAttribArray(2);
+      gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 32, 0);
+      gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 32, 8);
+      gl.vertexAttribPointer(2, 4, gl.FLOAT, false, 32, 16);
+      gl.enable(gl.BLEND);
+      // Straight alpha, as the desktop renderer blends.
+      gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+      gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+      gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+      MP.white = MP.solid([255, 255, 255, 255]);
+      MP.blank = MP.solid([0, 0, 0, 0]);
+      MP.measure = document.createElement('canvas').getContext('2d');
+      MP.textCanvas = document.createElement('canvas');
+      MP.textCtx = MP.textCanvas.getContext('2d', { willReadFrequently: false });
+      canvas.addEventListener('webglcontextlost', function (e) { e.preventDefault(); });
+      MP.listen();
+      MP.layout();
+      window.addEventListener('resize', MP.layout);
+      if (window.visualViewport) window.visualViewport.addEventListener('resize', MP.layout);
+    },
+
+    solid: function (rgba) {
+      var gl = MP.gl, t = gl.createTexture();
+      gl.bindTexture(gl.TEXTURE_2D, t);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(rgba));
+      MP.params();
+      return t;
+    },
+    params: function () {
+      var gl = MP.gl;
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    },
+
+    // The largest 9:16 box in the window, centred; the canvas has the screen's pixels.
+    layout: function () {
+      var w = window.innerWidth, h = window.innerHeight;
+      var cssW = Math.min(w, h * 9 / 16), cssH = cssW * 16 / 9;
+      var dpr = Math.min(window.devicePixelRatio || 1, 3);
+      var c = MP.canvas;
+      c.style.width = cssW + 'px';
+      c.style.height = cssH + 'px';
+      c.style.left = ((w - cssW) / 2) + 'px';
+      c.style.top = ((h - cssH) / 2) + 'px';
+      var pw = Math.round(cssW * dpr), ph = Math.round(cssH * dpr);
+      if (c.width !== pw || c.height !== ph) {
+        c.width = pw;
+        c.height = ph;
+        MP.scale = pw / 1080;
+        MP.dirty = 1;
+        MP.events.push([8, 0, 0, 0, 0]);
+      }
+    },
+
+    toCanvas: function (e) {
+      var r = MP.canvas.getBoundingClientRect();
+      return [(e.clientX - r.left) / r.width * 1080, (e.clientY - r.top) / r.height * 1920];
+    },
+
+    keyCode: function (k) {
+      var named = { Escape: 1, Backspace: 2, Enter: 3, ' ': 4, Tab: 5, ArrowLeft: 6, ArrowRight: 7, ArrowUp: 8,
+                    ArrowDown: 9, GoBack: 1, BrowserBack: 1 };
+      if (named[k]) return named[k];
+      if (k.length === 1) {
+        var c = k.toLowerCase().charCodeAt(0);
+        if (c >= 97 && c <= 122) return 10 + c - 97;
+        if (c >= 48 && c <= 57) return 36 + c - 48;
+      }
+      return 0;
+    },
+
+    listen: function () {
+      var c = MP.canvas, ev = MP.events;
+      // One pointer, as on the desktop: a second finger is ignored while the first is down.
+      c.addEventListener('pointerdown', function (e) {
+        MP.unlockAudio();
+        if (MP.pointer !== null) return;
+        if (e.pointerType === 'mouse' && e.button !== 0) return;
+        MP.pointer = e.pointerId;
+        try { c.setPointerCapture(e.pointerId); } catch (err) {}
+        var p = MP.toCanvas(e);
+        ev.push([1, p[0], p[1], 0, 0]);
+        e.preventDefault();
+      });
+      c.addEventListener('pointermove', function (e) {
+        if (MP.pointer === null ? e.pointerType !== 'mouse' : e.pointerId !== MP.pointer) return;
+        var p = MP.toCanvas(e);
+        ev.push([3, p[0], p[1], 0, 0]);
+      });
+      var up = function (cancel) {
+        return function (e) {
+          if (e.pointerId !== MP.pointer) return;
+          MP.pointer = null;
+          // A cancelled touch ends off the canvas, so it never clicks.
+          var p = cancel ? [-10000, -10000] : MP.toCanvas(e);
+          ev.push([2, p[0], p[1], 0, 0]);
+        };
+      };
+      c.addEventListener('pointerup', up(false));
+      c.addEventListener('pointercancel', up(true));
+      c.addEventListener('wheel', function (e) {
+        var p = MP.toCanvas(e);
+        var lines = e.deltaMode === 1 ? e.deltaY : e.deltaY / 100;
+        ev.push([4, p[0], p[1], -lines, 0]);
+        e.preventDefault();
+      }, { passive: false });
+      // No page scrolling, pull-to-refresh, double-tap zoom or long-press menu in the game.
+      var stop = function (e) { e.preventDefault(); };
+      ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'dblclick', 'contextmenu'].forEach(function (n) {
+        document.addEventListener(n, stop, { passive: false });
+      });
+      document.addEventListener('touchend', MP.unlockAudio, { passive: true });
+      window.addEventListener('keydown', function (e) {
+        MP.unlockAudio();
+        if (e.ctrlKey || e.metaKey || e.altKey) return;
+        var k = MP.keyCode(e.key);
+        if (k && !e.repeat) ev.push([5, 0, 0, 0, k]);
+        if (e.key.length === 1 || (e.key.length === 2 && e.key.codePointAt(0) > 0xffff)) {
+          ev.push([7, 0, 0, 0, e.key.codePointAt(0)]);
+        }
+        if (k || e.key.length === 1) e.preventDefault();
+      });
+      window.addEventListener('keyup', function (e) {
+        var k = MP.keyCode(e.key);
+        if (k) ev.push([6, 0, 0, 0, k]);
+      });
+      // The back gesture is the back key: one history entry stands in front of the page.
+      history.pushState({ mappora: 1 }, '');
+      window.addEventListener('popstate', function () {
+        if (MP.leaving) return;
+        ev.push([5, 0, 0, 0, 1]);
+        ev.push([6, 0, 0, 0, 1]);
+        history.pushState({ mappora: 1 }, '');
+      });
+      document.addEventListener('visibilitychange', function () {
+        if (document.visibilityState === 'hidden') Module['_mappora_flush']();
+        else MP.dirty = 1;
+      });
+      window.addEventListener('pagehide', function () { Module['_mappora_flush'](); });
+    },
+
+    unlockAudio: function () {
+      // Browsers let sound start only from a touch or key press.
+      if (MP.unlocked || !MP.audio) return;
+      MP.unlocked = true;
+      var a = MP.audio;
+      a.resume();
+      var b = a.createBuffer(1, 1, 22050), s = a.createBufferSource();
+      s.buffer = b;
+      s.connect(a.destination);
+      s.start(0);
+    },
+
+    readFile: function (path) {
+      try { return FS.readFile(path); } catch (e) { return null; }
+    },
+
+    family: function (font) {
+      return MP.fonts[font] || MP.fonts[1] || 'sans-serif';
+    },
+    setFont: function (ctx, font, px) {
+      ctx.font = px + 'px "' + MP.family(font) + '"';
+    },
+  },
+
+  mp_now: function () { return (performance.now() - MP.t0) / 1000; },
+  mp_scale: function () { return MP.scale; },
+  mp_take_dirty: function () { var d = MP.dirty; MP.dirty = 0; return d; },
+  mp_pending: function () { return MP.pending + MP.fontsLoading; },
+
+  mp_start__deps: ['$MP'],
+  mp_start: function () {
+    MP.init();
+    var A = window.AudioContext || window.webkitAudioContext;
+    if (A) MP.audio = new A();
+  },
+
+  mp_poll: function (buf, capacity, stride) {
+    var n = Math.min(capacity, MP.events.length);
+    for (var i = 0; i < n; ++i) {
+      var e = MP.events[i], at = buf + i * stride;
+      HEAP32[at >> 2] = e[0];
+      HEAPF32[(at + 4) >> 2] = e[1];
+      HEAPF32[(at + 8) >> 2] = e[2];
+      HEAPF32[(at + 12) >> 2] = e[3];
+      HEAP32[(at + 16) >> 2] = e[4];
+    }
+    MP.events.splice(0, n);
+    return n;
+  },
+
+  mp_load_texture: function (pathPtr, wPtr, hPtr) {
+    var bytes = MP.readFile(UTF8ToString(pathPtr));
+    // The size comes from the PNG header, so layouts know it before the picture is decoded.
+    if (!bytes || bytes.length < 24 || bytes[1] !== 0x50 || bytes[2] !== 0x4e || bytes[3] !== 0x47) return 0;
+    var dv = new DataView(bytes.buffer, bytes.byteOffset, bytes.length);
+    HEAP32[wPtr >> 2] = dv.getUint32(16);
+    HEAP32[hPtr >> 2] = dv.getUint32(20);
+    var id = MP.textures.length, entry = { tex: null };
+    MP.textures.push(entry);
+    MP.pending++;
+    var done = function () { MP.pending--; MP.dirty = 1; };
+    createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+                      { premultiplyAlpha: 'none', colorSpaceConversion: 'none' }).then(function (bmp) {
+      var gl = MP.gl;
+      entry.tex = gl.createTexture();
+      gl.bindTexture(gl.TEXTURE_2D, entry.tex);
+      MP.params();
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bmp);
+      if (bmp.close) bmp.close();
+      done();
+    }, function () { done(); });
+    return id;
+  },
+
+  mp_delete_texture: function (id) {
+    var t = MP.textures[id];
+    if (t && t.tex) MP.gl.deleteTexture(t.tex);
+    MP.textures[id] = { tex: null };
+  },
+
+  mp_load_font: function (pathPtr) {
+    var path = UTF8ToString(pathPtr);
+    if (MP.fontIds[path]) return MP.fontIds[path];
+    var bytes = MP.readFile(path);
+    if (!bytes) return 0;
+    var id = MP.fonts.length, family = 'mappora-font-' + id;
+    MP.fonts.push(family);
+    MP.fontIds[path] = id;
+    var face = new FontFace(family, bytes);
+    document.fonts.add(face);
+    MP.fontsLoading++;
+    face.load().then(function () { MP.fontsLoading--; MP.dirty = 1; },
+                     function () { MP.fontsLoading--; });
+    return id;
+  },
+
+  mp_measure: function (font, px, ptr, len) {
+    var ctx = MP.measure, f = px + 'px "' + MP.family(font) + '"';
+    if (MP.lastFont !== f) { ctx.font = f; MP.lastFont = f; }
+    return ctx.measureText(UTF8ToString(ptr, len)).width;
+  },
+
+  mp_text_line: function (font, px, ascent, height, ptr, len, reuse, wPtr) {
+    var s = UTF8ToString(ptr, len), ctx = MP.textCtx, c = MP.textCanvas;
+    MP.setFont(ctx, font, px);
+    var w = Math.ceil(ctx.measureText(s).width);
+    if (w <= 0 || height <= 0) return 0;
+    c.width = w;
+    c.height = height;
+    MP.setFont(ctx, font, px);
+    ctx.fillStyle = '#fff';
+    ctx.textBaseline = 'alphabetic';
+    ctx.fillText(s, 0, ascent);
+    var gl = MP.gl, id = reuse, entry = reuse ? MP.textures[reuse] : null;
+    if (!entry) {
+      id = MP.textures.length;
+      entry = { tex: null };
+      MP.textures.push(entry);
+    }
+    if (!entry.tex) entry.tex = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, entry.tex);
+    MP.params();
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, c);
+    HEAP32[wPtr >> 2] = w;
+    return id;
+  },
+
+  mp_present: function (v, vc, i, ic, c, cc, stride, r, g, b) {
+    var gl = MP.gl, cw = MP.canvas.width, ch = MP.canvas.height, s = MP.scale;
+    gl.viewport(0, 0, cw, ch);
+    gl.disable(gl.SCISSOR_TEST);
+    gl.clearColor(r, g, b, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    if (!cc) return;
+    gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(v, v + vc * 32), gl.STREAM_DRAW);
+    var type = gl.UNSIGNED_INT, unit = 4;
+    if (!MP.uint32) {
+      // WebGL 1 without 32-bit indices: the frame's indices fit 16 bits in practice.
+      gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, new Uint16Array(HEAPU32.subarray(i >> 2, (i >> 2) + ic)), gl.STREAM_DRAW);
+      type = gl.UNSIGNED_SHORT;
+      unit = 2;
+    } else {
+      gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, HEAPU8.subarray(i, i + ic * 4), gl.STREAM_DRAW);
+    }
+    gl.enable(gl.SCISSOR_TEST);
+    gl.activeTexture(gl.TEXTURE0);
+    var bound = null;
+    for (var k = 0; k < cc; ++k) {
+      var at = c + k * stride;
+      var tex = HEAPU32[at >> 2], first = HEAPU32[(at + 4) >> 2], count = HEAPU32[(at + 8) >> 2];
+      if (HEAPU8[at + 12]) {
+        var x = Math.floor(HEAPF32[(at + 16) >> 2] * s), y = Math.floor(HEAPF32[(at + 20) >> 2] * s);
+        var w = Math.ceil(HEAPF32[(at + 24) >> 2] * s), h = Math.ceil(HEAPF32[(at + 28) >> 2] * s);
+        gl.scissor(x, ch - (y + h), Math.max(0, w), Math.max(0, h));
+      } else {
+        gl.scissor(0, 0, cw, ch);
+      }
+      var t = tex === 0 ? MP.white : (MP.textures[tex] && MP.textures[tex].tex) || MP.blank;
+      if (t !== bound) {
+        gl.bindTexture(gl.TEXTURE_2D, t);
+        bound = t;
+      }
+      gl.drawElements(gl.TRIANGLES, count, type, first * unit);
+    }
+  },
+
+  mp_capture: function (pathPtr) {
+    var url = MP.canvas.toDataURL('image/png');
+    var bin = atob(url.substring(url.indexOf(',') + 1)), bytes = new Uint8Array(bin.length);
+    for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
+    try { FS.writeFile(UTF8ToString(pathPtr), bytes); } catch (e) { return 0; }
+    return 1;
+  },
+
+  mp_load_audio: function (pathPtr) {
+    var bytes = MP.readFile(UTF8ToString(pathPtr));
+    if (!bytes) return 0;
+    var id = MP.clips.length, clip = { buffer: null, waiting: [] };
+    MP.clips.push(clip);
+    if (!MP.audio) return id;
+    MP.pending++;
+    MP.audio.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length)).then(function (buf) {
+      clip.buffer = buf;
+      MP.pending--;
+      // Music asked for before its sound was ready starts now.
+      clip.waiting.forEach(function (ch) {
+        var c = MP.channels[ch];
+        if (c && c.clip === id && c.wanted) _mp_play(ch, id, c.volume, c.loop ? 1 : 0);
+      });
+      clip.waiting = [];
+    }, function () { MP.pending--; });
+    return id;
+  },
+
+  mp_play__deps: ['mp_stop'],
+  mp_play: function (ch, id, volume, loop) {
+    _mp_stop(ch);
+    var a = MP.audio, clip = MP.clips[id];
+    if (!a || !clip) return;
+    var c = MP.channels[ch] || (MP.channels[ch] = { gain: a.createGain() });
+    if (!c.connected) { c.gain.connect(a.destination); c.connected = true; }
+    c.clip = id;
+    c.volume = volume;
+    c.loop = !!loop;
+    c.gain.gain.value = volume;
+    if (!clip.buffer) {
+      if (loop) { c.wanted = true; clip.waiting.push(ch); }
+      return;
+    }
+    var src = a.createBufferSource();
+    src.buffer = clip.buffer;
+    src.loop = !!loop;
+    src.connect(c.gain);
+    src.onended = function () { if (c.src === src) { c.src = null; c.playing = false; } };
+    c.src = src;
+    c.playing = true;
+    src.start(0);
+  },
+
+  mp_stop: function (ch) {
+    var c = MP.channels[ch];
+    if (!c) return;
+    c.wanted = false;
+    c.playing = false;
+    if (c.src) {
+      var s = c.src;
+      c.src = null;
+      try { s.stop(); } catch (e) {}
+    }
+  },
+
+  mp_volume: function (ch, volume) {
+    var c = MP.channels[ch];
+    if (c) { c.volume = volume; c.gain.gain.value = volume; }
+  },
+
+  mp_playing: function (ch) {
+    var c = MP.channels[ch];
+    return c && (c.playing || c.wanted) ? 1 : 0;
+  },
+
+  mp_open_url: function (ptr) {
+    window.open(UTF8ToString(ptr), '_blank', 'noopener');
+    return 1;
+  },
+
+  mp_online: function () { return navigator.onLine ? 1 : 0; },
+
+  // The preference file lives in memory; its text is kept in localStorage, whose one-key
+  // update is atomic: a tab closed during a save leaves the old text or the new, whole.
+  mp_prefs_restore: function (pathPtr) {
+    var text = null;
+    try { text = localStorage.getItem('mappora/preferences.json'); } catch (e) {}
+    if (text === null) return 0;
+    FS.writeFile(UTF8ToString(pathPtr), text);
+    return 1;
+  },
+  mp_prefs_persist: function (pathPtr) {
+    var bytes = MP.readFile(UTF8ToString(pathPtr));
+    if (!bytes) return 0;
+    try {
+      localStorage.setItem('mappora/preferences.json', new TextDecoder().decode(bytes));
+    } catch (e) {
+      return 0;
+    }
+    return 1;
+  },
+  // An unreadable store is kept under a dated name, as the desktop keeps the file.
+  mp_prefs_keep_unreadable: function () {
+    try {
+      var text = localStorage.getItem('mappora/preferences.json');
+      if (text !== null) {
+        var stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').substring(0, 15);
+        localStorage.setItem('mappora/preferences.json.unreadable-' + stamp, text);
+      }
+    } catch (e) {}
+  },
+
+  mp_leave: function () {
+    // The game asked to quit: leave the page the way the back gesture would.
+    MP.leaving = true;
+    history.go(-2);
+  },
+};
+
+MapporaWeb.mp_load_audio__deps = ['mp_play'];
+Object.keys(MapporaWeb).forEach(function (k) {
+  if (k === '$MP' || k.indexOf('__') >= 0) return;
+  var deps = MapporaWeb[k + '__deps'] || [];
+  ['$MP', '$FS'].forEach(function (d) { if (deps.indexOf(d) < 0) deps.push(d); });
+  MapporaWeb[k + '__deps'] = deps;
+});
+mergeInto(LibraryManager.library, MapporaWeb);

@@ -1,0 +1,122 @@
+// Shared by the browser test and the web figures: serves build/web/ on localhost and opens
+// it in the system's headless Chromium on a phone-sized, touch, 3x screen.
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { extname, join, normalize } from 'node:path';
+import { chromium } from 'playwright-core';
+
+export const CHROMIUM = process.env.MAPPORA_CHROMIUM || '/usr/lib/chromium/chromium-headless-shell';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+};
+
+// A static server for one folder; resolves to { url, close }.
+export function serve(root) {
+  const server = createServer(async (req, res) => {
+    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+    const file = join(root, path.endsWith('/') ? path + 'index.html' : path);
+    if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
+    try {
+      const body = await readFile(file);
+      res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
+                           'Cache-Control': 'no-cache' });
+      res.end(body);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      const sockets = new Set();
+      server.on('connection', (s) => { sockets.add(s); s.on('close', () => sockets.delete(s)); });
+      resolve({
+        // localhost is a secure context, so the service worker registers.
+        url: `http://localhost:${server.address().port}/`,
+        close: () => new Promise((done) => { for (const s of sockets) s.destroy(); server.close(done); }),
+      });
+    });
+  });
+}
+
+export async function launch() {
+  return chromium.launch({
+    executablePath: CHROMIUM,
+    // MAPPORA_CHROMIUM_ARGS adds switches, e.g. --disable-webgl2 to try the WebGL 1 path.
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           ...(process.env.MAPPORA_CHROMIUM_ARGS || '').split(' ').filter(Boolean)],
+  });
+}
+
+export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// Waits until the game has shown its first frame with every picture decoded.
+export async function waitReady(page, timeout = 20000) {
+  await page.waitForFunction(() => window.Module && Module.mapporaReady > 0, null, { timeout });
+  return page.evaluate(() => Module.mapporaReady);
+}
+
+// The page's view of the scene, through the functions the game exports for it.
+export const scene = {
+  text: (page, path) => page.evaluate((p) => {
+    const t = Module.ccall('mappora_text', 'string', ['string'], [p]);
+    return t === '\x01' ? null : t;
+  }, path),
+  active: (page, path) => page.evaluate((p) => Module.ccall('mappora_active', 'number', ['string'], [p]) === 1, path),
+  vars: (page) => page.evaluate(() => Module.ccall('mappora_vars', 'string', [], [])),
+  // Where the object's centre is on the page, in CSS pixels; null when it is not there.
+  point: (page, path) => page.evaluate((p) => {
+    const c = Module.ccall('mappora_center', 'string', ['string'], [p]);
+    if (!c) return null;
+    const [x, y] = c.split(' ').map(Number);
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left + x / 1080 * r.width, y: r.top + y / 1920 * r.height };
+  }, path),
+};
+
+// A real touch on the object's centre (touch events, which the page sees as pointer events).
+export async function tap(page, path) {
+  const p = await scene.point(page, path);
+  if (!p) throw new Error(`nothing to tap at ${path}`);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+export async function until(what, check, timeout = 10000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    if (await check()) return;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// Plays the open level of names to its end by touching the flag of each asked country, as
+// a player would. `shoot(name)` pictures the first question once its answers are in.
+export async function playLevel(page, shoot) {
+  const quiz = 'Instant/Quiz/Screen';
+  await until('the first question', async () => (await scene.text(page, `${quiz}/Top/ProgressText`)) === '0/5', 15000);
+  let shot = null;
+  for (let asked = 1; asked <= 5; ++asked) {
+    await until(`question ${asked}`, async () => !!(await scene.text(page, `${quiz}/Top/PanelName/Text`)));
+    const name = await scene.text(page, `${quiz}/Top/PanelName/Text`);
+    if (!shot) {
+      await page.waitForTimeout(2000);  // the answers fly in
+      shot = shoot ? await shoot('web-quiz.png') : true;
+    }
+    const want = `${asked}/5`;
+    // A tap before the answers take input is lost; tap again until the answer counts.
+    await until(`the answer ${name} to count`, async () => {
+      if ((await scene.text(page, `${quiz}/Top/ProgressText`)) === want) return true;
+      await tap(page, `${quiz}/Bottom/AnswersFlags/${name}`);
+      await page.waitForTimeout(300);
+      return (await scene.text(page, `${quiz}/Top/ProgressText`)) === want;
+    }, 8000);
+    console.log(`    answered question ${asked} (${name}) by touch`);
+    if (asked < 5) {
+      await until('the next question', async () =>
+        (await scene.text(page, `${quiz}/Top/PanelName/Text`)) !== name, 6000).catch(() => {});
+    }
+  }
+  await until('the closing prompt', () => scene.active(page, 'Instant/Download'), 10000);
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what the browser build and its test need, only what is still missing:
+# Emscripten and headless Chromium from Debian, playwright-core from npm (it drives the
+# system's Chromium; no browser is downloaded). Exits non-zero when something cannot be
+# installed, so `make test` can skip the browser test instead of failing.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+packages=(emscripten chromium-headless-shell nodejs npm)
+missing=()
+for p in "${packages[@]}"; do
+    # Node and npm may come from elsewhere (nodesource packages): the commands are enough.
+    if [ "$p" = nodejs ] && command -v node >/dev/null; then continue; fi
+    if [ "$p" = npm ] && command -v npm >/dev/null; then continue; fi
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing missing packages for the browser build: ${missing[*]}"
+    sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "error: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+        sudo="sudo"
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update -qq
+    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ ! -f tests/web/node_modules/playwright-core/package.json ]; then
+    echo "Installing playwright-core for the browser test"
+    (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+fi

@@ -1,0 +1,11 @@
+# Writes sw.js with a version made from the build's files, so a new build replaces the
+# cached one and an unchanged build keeps it.
+set(_files index.html mappora.js mappora.wasm mappora.data manifest.webmanifest icon-192.png icon-512.png)
+set(_all "")
+foreach(f ${_files})
+    file(SHA256 ${OUT}/${f} _h)
+    string(APPEND _all "${_h}")
+endforeach()
+string(SHA256 _version "${_all}")
+string(SUBSTRING "${_version}" 0 16 VERSION)
+configure_file(${TEMPLATE} ${OUT}/sw.js @ONLY)

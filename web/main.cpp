@@ -1,0 +1,205 @@
+// mappora in a browser page: the same game as the desktop, over the web backend. The
+// browser runs the frame loop (one frame per display refresh); the preference store's file
+// is mirrored into localStorage after every save. A few exported functions let the page's
+// test read the scene the way the desktop's automation scripts do.
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "GameComponents.h"
+#include "engine/Engine.h"
+#include "engine/backend/web/WebBackend.h"
+#include "engine/input/Automation.h"
+#include "engine/input/Input.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Layout.h"
+#include "state/Vars.h"
+
+extern "C" {
+void mp_start();
+int mp_prefs_restore(const char* path);
+int mp_prefs_persist(const char* path);
+void mp_prefs_keep_unreadable();
+void mp_leave();
+}
+
+namespace {
+
+constexpr const char* kLayout = "scenes/instant";
+
+struct Game {
+    engine::WebBackend backend;
+    std::filesystem::path prefsFile;
+    std::unique_ptr<engine::PreferenceStore> prefs;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::Automation> automation;
+    ino_t savedInode = 0;
+    bool storageFailing = false;
+    bool started = false;
+    bool ready = false;  // the first frame with every picture decoded is on screen
+    // How long the last frames took to run, for the page's figures (milliseconds).
+    std::array<float, 1024> frameMs{};  // negative: nothing was drawn in that frame
+    unsigned frameCount = 0;
+    int backPresses = 0;  // Escape or the back gesture, as the game saw them
+    std::string answer;   // the last text handed to the page
+};
+Game* game = nullptr;
+
+// Every save replaces the file (temp file, rename), so a new inode means a new save.
+void Persist(bool always = false) {
+    struct stat st {};
+    if (::stat(game->prefsFile.c_str(), &st) != 0) return;
+    if (!always && st.st_ino == game->savedInode) return;
+    game->savedInode = st.st_ino;  // tried once per save, not again every frame
+    const bool ok = mp_prefs_persist(game->prefsFile.c_str()) != 0;
+    if (!ok && !game->storageFailing)
+        engine::Log::Error(
+            "Cannot keep the save in the browser's storage (full or turned off); progress "
+            "lasts until the page closes.");
+    game->storageFailing = !ok;
+}
+
+bool Start() {
+    game->engine = std::make_unique<engine::Engine>(
+        game->backend, std::vector<std::filesystem::path>{"/data-build", "/data"}, game->prefs.get());
+    RegisterGameComponents();
+    if (!engine::Layouts::Load(kLayout, &game->engine->Canvas())) {
+        engine::Log::Error(std::string("cannot open the layout ") + kLayout);
+        return false;
+    }
+    game->automation = std::make_unique<engine::Automation>(
+        *game->engine, [](engine::InputEvent e) { game->backend.Inject(std::move(e)); });
+    return true;
+}
+
+void Frame() {
+    if (!game->started) {
+        if (game->backend.PendingDecodes() > 0) return;  // the web fonts are still loading
+        game->started = true;
+        if (!Start()) {
+            emscripten_cancel_main_loop();
+            return;
+        }
+    }
+    const double begin = emscripten_get_now();
+    const long presented = game->engine->PresentedFrames();
+    game->engine->Frame();
+    Persist();
+    if (engine::Input::GetKeyDown(engine::Key::Escape)) ++game->backPresses;
+    const float ms = static_cast<float>(emscripten_get_now() - begin);
+    game->frameMs[game->frameCount++ % game->frameMs.size()] =
+        game->engine->PresentedFrames() > presented ? ms : -ms;
+    if (!game->ready && game->backend.PendingDecodes() == 0 && game->engine->PresentedFrames() > 0) {
+        game->ready = true;
+        EM_ASM({
+            Module['mapporaReady'] = performance.now();
+            var s = document.getElementById('status');
+            if (s) s.remove();
+        });
+    }
+    if (game->engine->QuitRequested()) {
+        game->prefs->Save();
+        Persist(true);
+        emscripten_cancel_main_loop();
+        mp_leave();
+    }
+}
+
+const char* Answer(std::string text) {
+    game->answer = std::move(text);
+    return game->answer.c_str();
+}
+
+bool Running() {
+    return game && game->automation;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The page is being hidden or closed: write the store now.
+EMSCRIPTEN_KEEPALIVE void mappora_flush() {
+    if (!game || !game->prefs) return;
+    game->prefs->Save();
+    Persist(true);
+}
+
+// Where a tap on the object at `path` lands, as "x y" in canvas pixels; "" when missing.
+EMSCRIPTEN_KEEPALIVE const char* mappora_center(const char* path) {
+    if (!Running()) return "";
+    auto c = game->automation->ScreenCenter(path);
+    if (!c) return "";
+    std::ostringstream out;
+    out << c->x << ' ' << c->y;
+    return Answer(out.str());
+}
+
+// The text at or under the object at `path`; "\x01" when it has none.
+EMSCRIPTEN_KEEPALIVE const char* mappora_text(const char* path) {
+    if (!Running()) return "\x01";
+    auto t = game->automation->TextAt(path);
+    return Answer(t ? *t : std::string("\x01"));
+}
+
+EMSCRIPTEN_KEEPALIVE int mappora_active(const char* path) {
+    return Running() && game->automation->ActiveAt(path) ? 1 : 0;
+}
+
+// The game's saved variables, one "key = value" line each, as the desktop script prints them.
+EMSCRIPTEN_KEEPALIVE const char* mappora_vars() {
+    std::ostringstream out;
+    for (const auto& v : Vars::Table()) out << v.key << " = " << v.valueText() << "\n";
+    return Answer(out.str());
+}
+
+EMSCRIPTEN_KEEPALIVE int mappora_ready() {
+    return game && game->ready ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE int mappora_frames() {
+    return game && game->engine ? static_cast<int>(game->engine->PresentedFrames()) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int mappora_back_presses() {
+    return game ? game->backPresses : 0;
+}
+// Frames run so far, and how long frame `i` took (the last 1024 are kept), negative when
+// it drew nothing; NaN when it is not kept.
+EMSCRIPTEN_KEEPALIVE unsigned mappora_frame_count() {
+    return game ? game->frameCount : 0;
+}
+EMSCRIPTEN_KEEPALIVE float mappora_frame_ms(unsigned i) {
+    return game && i < game->frameCount && i + game->frameMs.size() >= game->frameCount
+               ? game->frameMs[i % game->frameMs.size()]
+               : std::nanf("");
+}
+EMSCRIPTEN_KEEPALIVE int mappora_pending() {
+    return game ? game->backend.PendingDecodes() : 0;
+}
+}
+
+int main() {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    engine::DataFolder::SetOverride("/home/web_user/mappora");
+    mp_start();
+    game = new Game();  // lives as long as the page
+    if (!engine::DataFolder::Ensure()) engine::Log::Error("cannot create the data folder");
+    game->prefsFile = engine::DataFolder::Path() / engine::DataFolder::PreferencesFile;
+    mp_prefs_restore(game->prefsFile.c_str());
+    game->prefs = std::make_unique<engine::PreferenceStore>(game->prefsFile);
+    if (!game->prefs->Load()) mp_prefs_keep_unreadable();
+    struct stat st {};
+    if (::stat(game->prefsFile.c_str(), &st) == 0) game->savedInode = st.st_ino;
+    // Fonts first: text is measured as soon as the scene loads.
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator("/data/fonts", ec))
+        if (f.path().extension() == ".ttf") game->backend.LoadFont(f.path());
+    emscripten_set_main_loop(Frame, 0, 1);
+    return 0;
+}
