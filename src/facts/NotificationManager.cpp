@@ -4,22 +4,37 @@
 #include "engine/platform/Time.h"
 #include "facts/FactTexts.h"
 #include "facts/LocalNotifications.h"
+#include "services/ButtonLanguage.h"
 #include "services/Localization.h"
 #include "state/Vars.h"
 
 using namespace std::chrono;
 
 NotificationManager::~NotificationManager() {
+    if (languageSub) ButtonLanguage::OnChangeLanguage.Remove(languageSub);
     if (instance == this) instance = nullptr;
+}
+
+void NotificationManager::OnDestroy() {
+    if (languageSub) ButtonLanguage::OnChangeLanguage.Remove(languageSub);
+    languageSub = 0;
 }
 
 void NotificationManager::Awake() {
     if (!instance) instance = this;
     LocalNotifications::Current().RegisterChannel(
         {ChannelIdDefault, ChannelName, ChannelDescription, ChannelImportanceHigh});
+    // The press is announced before the language switches: the refresh waits for the next frame.
+    if (instance == this && !languageSub)
+        languageSub =
+            ButtonLanguage::OnChangeLanguage.Add([this](SystemLanguage) { languageChanged = true; });
 }
 
 void NotificationManager::Update() {
+    if (languageChanged) {
+        languageChanged = false;
+        CheckNotifications();
+    }
     // Due notifications are looked for once a second, not every frame.
     const double now = engine::Time::realtimeSinceStartup();
     if (now < nextCheck) return;

@@ -2,9 +2,11 @@
 // and 20:30 local civil time from a start date fixed the first time it schedules. It registers
 // the notification channel, schedules and cancels the whole timetable at once, and runs the
 // refresh rule that the opening sequence, the settings toggle and the language buttons call.
-// The in-process service it schedules on delivers due notifications from Update.
+// The in-process service it schedules on delivers due notifications from Update. A language
+// button's press reschedules the timetable with the texts of the new language.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/platform/Event.h"
@@ -30,6 +32,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
     // Every identifier 1..TotalNews that is scheduled or delivered is cancelled.
     static void CancelAll();
@@ -54,4 +57,6 @@ public:
 private:
     static inline NotificationManager* instance = nullptr;
     double nextCheck = 0;
+    bool languageChanged = false;  // reschedule once the new language is in place
+    std::uint32_t languageSub = 0;
 };

@@ -190,6 +190,24 @@ TEST_F(FactsScreenTest, ListShowsReleasedFactsAndGrowsWhileTheGameRuns) {
     EXPECT_EQ(list->lastActiveNewId, 2);
 }
 
+TEST_F(FactsScreenTest, LanguageButtonReschedulesInTheNewLanguage) {
+    ASSERT_TRUE(Tap("ProgressDev/Open/List"));  // the layout's first opening schedules
+    ASSERT_FALSE(notifications.Scheduled().empty());
+    const int first = notifications.Scheduled().begin()->first;
+    list->Hide();
+    Frame();
+    ASSERT_TRUE(Tap("ProgressDev/Russian"));
+    Frame();
+    Localization::ChangeLanguage(std::string("Russian"));
+    EXPECT_EQ(notifications.Scheduled().at(first).text,
+              Localization::LocalizeAsKey(FactTexts::NewsKey(first)));
+    EXPECT_EQ(notifications.Scheduled().at(first).title, Localization::LocalizeAsKey("Interesting"));
+    EXPECT_TRUE(Vars::NotificationsScheduled.Value());
+    Localization::ChangeLanguage(std::string("English"));
+    EXPECT_NE(notifications.Scheduled().at(first).text,
+              Localization::LocalizeAsKey(FactTexts::NewsKey(first)));
+}
+
 TEST_F(FactsScreenTest, PreviewsFollowTheLanguage) {
     Vars::NotifyStartDate.SetValue("02/28/2026 00:00:00");
     list->Show();
