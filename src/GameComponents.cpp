@@ -15,7 +15,6 @@
 // Progress map
 #include "progress/CountryInfo.h"
 #include "progress/MapCountryCentralizer.h"
-#include "progress/MenuCountryInfo.h"
 #include "progress/ProgressCountry.h"
 #include "progress/ProgressLauncher.h"
 #include "progress/SvgAlpha.h"
@@ -62,7 +61,6 @@ void RegisterGameComponents() {
     // Progress map
     r.Register<CountryInfo>();
     r.Register<MapCountryCentralizer>();
-    r.Register<MenuCountryInfo>();
     r.Register<ProgressCountry>();
     r.Register<ProgressLauncher>();
     r.Register<SvgAlpha>();
