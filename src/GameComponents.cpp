@@ -45,6 +45,17 @@
 #include "quiz/QuizMainAnswear.h"
 #include "quiz/QuizMainHint.h"
 #include "quiz/ViewQuizMain.h"
+// Main menu
+#include "flow/LevelTypeSelect.h"
+#include "flow/ViewMenu.h"
+#include "progress/MenuCountryInfo.h"
+// Game flow
+#include "flow/CanvasMain.h"
+#include "flow/ViewLevelUp.h"
+#include "flow/ViewNewModeAvailable.h"
+#include "flow/ViewPause.h"
+#include "flow/ViewResult.h"
+#include "flow/ViewRevive.h"
 void RegisterGameComponents() {
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<ButtonActivePassive>();
@@ -90,4 +101,15 @@ void RegisterGameComponents() {
     r.Register<QuizMainAnswear>();
     r.Register<QuizMainHint>();
     r.Register<ViewQuizMain>();
+    // Main menu
+    r.Register<LevelTypeSelect>();
+    r.Register<MenuCountryInfo>();
+    r.Register<ViewMenu>();
+    // Game flow
+    r.Register<CanvasMain>();
+    r.Register<ViewLevelUp>();
+    r.Register<ViewNewModeAvailable>();
+    r.Register<ViewPause>();
+    r.Register<ViewResult>();
+    r.Register<ViewRevive>();
 }

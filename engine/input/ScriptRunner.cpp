@@ -168,6 +168,21 @@ std::string ScriptRunner::Step(const std::string& line, std::ostream& out) {
         it->second(out);
         return "";
     }
+    if (cmd == "expect-printed") {
+        // One line of what NAME prints is exactly TEXT (e.g. "expect-printed vars Coins = 5").
+        auto [name, want] = Split(rest);
+        auto it = printers.find(name);
+        if (it == printers.end()) return "nothing called '" + name + "' to print";
+        std::ostringstream printed;
+        it->second(printed);
+        std::istringstream lines(printed.str());
+        std::string l, near;
+        while (std::getline(lines, l)) {
+            if (l == want) return "";
+            if (near.empty() && !want.empty() && l.rfind(want.substr(0, want.find(' ')), 0) == 0) near = l;
+        }
+        return "no line \"" + want + "\" in '" + name + "'" + (near.empty() ? "" : " (it has \"" + near + "\")");
+    }
     if (cmd == "screenshot") {
         if (rest.empty()) return "expected a file name";
         engine.Invalidate();

@@ -12,6 +12,7 @@
 //   expect-contains PATH TEXT            ... contains TEXT
 //   expect-active PATH | expect-inactive PATH
 //   print NAME                           print what a registered printer shows (the game adds "vars")
+//   expect-printed NAME TEXT             one line of what NAME prints is exactly TEXT
 //   screenshot FILE                      write the screen as PNG (window backend only)
 //   echo TEXT                            print TEXT
 #pragma once

@@ -4,6 +4,7 @@
 #include "engine/platform/Time.h"
 #include "facts/FactTexts.h"
 #include "facts/LocalNotifications.h"
+#include "flow/CanvasMain.h"
 #include "services/ButtonLanguage.h"
 #include "services/Localization.h"
 #include "state/Vars.h"
@@ -12,7 +13,10 @@ using namespace std::chrono;
 
 NotificationManager::~NotificationManager() {
     if (languageSub) ButtonLanguage::OnChangeLanguage.Remove(languageSub);
-    if (instance == this) instance = nullptr;
+    if (instance == this) {
+        instance = nullptr;
+        CanvasMain::hooks.checkNotifications = nullptr;
+    }
 }
 
 void NotificationManager::OnDestroy() {
@@ -21,7 +25,11 @@ void NotificationManager::OnDestroy() {
 }
 
 void NotificationManager::Awake() {
-    if (!instance) instance = this;
+    if (!instance) {
+        instance = this;
+        // The opening sequence, the settings toggle and the restart run the refresh through here.
+        CanvasMain::hooks.checkNotifications = [] { CheckNotifications(); };
+    }
     LocalNotifications::Current().RegisterChannel(
         {ChannelIdDefault, ChannelName, ChannelDescription, ChannelImportanceHigh});
     // The press is announced before the language switches: the refresh waits for the next frame.

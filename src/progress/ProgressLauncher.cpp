@@ -7,13 +7,12 @@
 #include "state/Vars.h"
 
 void ProgressLauncher::Awake() {
-    // This layout has no opening sequence: the first opening runs its timetable refresh, by
-    // the clock of that moment (scripts set theirs after the first frame).
-    auto wire = [](engine::Button* b, std::function<void()> fn) {
+    auto wire = [this](engine::Button* b, std::function<void()> fn) {
         if (!b) return;
         b->RemoveAllListeners();
-        b->AddListener([fn = std::move(fn)] {
-            if (!Vars::NotificationsScheduled.Value()) NotificationManager::CheckNotifications();
+        b->AddListener([this, fn = std::move(fn)] {
+            if (refreshTimetable && !Vars::NotificationsScheduled.Value())
+                NotificationManager::CheckNotifications();
             fn();
         });
     };

@@ -1,6 +1,7 @@
 // ProgressLauncher: buttons that open the progress map, the fact card and the fact list from
 // the development layout dev/progress (screenshots and scripts of these screens on their own).
-// Its first opening runs the fact timetable's refresh, which the game's opening sequence runs.
+// With refreshTimetable (layouts without the opening sequence) an opening first runs the fact
+// timetable's refresh while nothing is scheduled. The main menu uses it for its progress button.
 #pragma once
 
 #include "engine/ui/Button.h"
@@ -12,15 +13,21 @@ public:
     engine::Button* btnProgress = nullptr;
     engine::Button* btnCard = nullptr;
     engine::Button* btnList = nullptr;
+    bool refreshTimetable = false;
 
     ProgressLauncher() { traits |= kPassive; }
     ProgressLauncher(const ProgressLauncher& other)
-        : ComponentT(other), btnProgress(other.btnProgress), btnCard(other.btnCard), btnList(other.btnList) {}
+        : ComponentT(other),
+          btnProgress(other.btnProgress),
+          btnCard(other.btnCard),
+          btnList(other.btnList),
+          refreshTimetable(other.refreshTimetable) {}
 
     void Reflect(engine::FieldVisitor& v) override {
         v.Field("btnProgress", btnProgress);
         v.Field("btnCard", btnCard);
         v.Field("btnList", btnList);
+        v.Field("refreshTimetable", refreshTimetable);
     }
     void Awake() override;
 };

@@ -15,6 +15,8 @@ constexpr float kBannerHeight = 150;
 
 }  // namespace
 
+SimulatedAdNetwork::Stats SimulatedAdNetwork::stats;
+
 AdMediationNetwork& AdMediationNetwork::Current() {
     if (current) return *current;
     if (SimulatedAdNetwork* s = SimulatedAdNetwork::Ensure()) return *s;
@@ -136,6 +138,7 @@ void SimulatedAdNetwork::Update() {
         }
         if (!rewardGiven && elapsed >= rewardedSeconds) {
             rewardGiven = true;
+            ++stats.videosRewarded;
             RewardedVideoAdRewardedEvent.Raise(kRewardName);
         }
     }
@@ -160,6 +163,7 @@ void SimulatedAdNetwork::ShowInterstitial() {
     if (!interstitialReady || showingInterstitial || !inScene) return;
     interstitialReady = false;
     showingInterstitial = true;
+    ++stats.interstitialsShown;
     interstitialOpenPending = true;  // opened on the next frame, as a real network reports it
     gameObject().SetAsLastSibling();
     if (interstitialClose) interstitialClose->interactable = false;
@@ -169,16 +173,19 @@ void SimulatedAdNetwork::ShowInterstitial() {
 void SimulatedAdNetwork::CloseInterstitial() {
     if (!showingInterstitial) return;
     showingInterstitial = false;
+    ++stats.interstitialsClosed;
     if (interstitialPanel) interstitialPanel->SetActive(false);
     InterstitialAdClosedEvent.Raise();
 }
 
 void SimulatedAdNetwork::ShowRewardedVideo(const std::string&) {
     if (!IsRewardedVideoAvailable() || !inScene) {
+        ++stats.videosRefused;
         RewardedVideoAdShowFailedEvent.Raise(kNoFill, "No videos available");
         return;
     }
     showingVideo = true;
+    ++stats.videosShown;
     videoAvailable = false;
     videoOpenPending = true;
     rewardGiven = false;
@@ -192,6 +199,7 @@ void SimulatedAdNetwork::ShowRewardedVideo(const std::string&) {
 void SimulatedAdNetwork::CloseVideo() {
     if (!showingVideo) return;
     showingVideo = false;
+    if (!rewardGiven) ++stats.videosClosedEarly;
     videoOpenPending = false;
     if (rewardedPanel) rewardedPanel->SetActive(false);
     videoReadyAt = Now() + loadSeconds;  // the next video loads by itself
@@ -205,6 +213,7 @@ void SimulatedAdNetwork::LoadBanner() {
 
 void SimulatedAdNetwork::DisplayBanner() {
     if (!bannerLoaded || !inScene) return;
+    if (!bannerShown) ++stats.bannerShows;
     bannerShown = true;
     if (!showingVideo && !showingInterstitial) gameObject().SetAsLastSibling();
     if (bannerPanel) bannerPanel->SetActive(true);

@@ -1,0 +1,60 @@
+// The whole game scene (scenes/main) on the headless engine, with a fake ad network whose
+// videos and interstitials the test switches on, a configuration with every advert allowed,
+// and the opening sequence run to its end.
+#pragma once
+
+#include "content/LevelType.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Time.h"
+#include "engine/ui/Layout.h"
+#include "flow/CanvasMain.h"
+#include "services/AdMediationNetwork.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/FakeAdNetwork.h"
+#include "services/ServerConfig.h"
+#include "services/ServicesFixture.h"
+#include "state/Vars.h"
+
+class CanvasMainFixture : public ServicesFixture {
+protected:
+    FakeAdNetwork ads;
+    ServerConfigData config;
+    CanvasMain* main = nullptr;
+
+    void SetUp() override {
+        ServicesFixture::SetUp();
+        AdsManager::Reset();
+        AdMediationNetwork::SetCurrent(&ads);
+        config.VideoAds = true;
+        config.InterstitialAds = true;
+        config.AdInterMins = 3;
+        config.CoinsRewardForLevel = 7;
+        config.XpWin = 5;
+        config.XpLose = 2;
+        config.XpWinDaily = 25;
+        config.XpLoseDaily = 3;
+        ServerConfig::SetData(config);
+        CanvasMain::hooks = {};
+    }
+    void TearDown() override {
+        CanvasMain::hooks = {};
+        AnalyticsManager::SetLogEvents(false);
+        engine::Time::SetTimeScale(1);
+        EngineFixture::TearDown();
+        AdMediationNetwork::SetCurrent(nullptr);
+        ServerConfig::Reset();
+        AdsManager::Reset();
+        Localization::Reset();
+    }
+
+    // Loads the game scene and runs frames until the opening has finished (at most `limit` s).
+    void Open(double limit = 3) {
+        ASSERT_NE(engine::Layouts::Load("scenes/main", &Canvas()), nullptr);
+        main = CanvasMain::Instance();
+        ASSERT_NE(main, nullptr);
+        for (int i = 0; i < static_cast<int>(limit * 60) && !main->Opened(); ++i) Frame();
+        ASSERT_TRUE(main->Opened());
+    }
+    bool Active(const char* path) { return ActiveAt(std::string("Game/") + path); }
+};
