@@ -1,7 +1,8 @@
 // Opening the progress screen with its world map, as the desktop draws it: the map and the
 // continent highlights (every country drawing) are decoded and uploaded through the SDL
 // backend's software renderer, offscreen. Reports the resident memory the opening adds
-// (rss_added_MiB, from /proc/self/statm) and the time from Show to the first drawn frame.
+// (rss_added_MiB, from /proc/self/statm), the decoded picture pixels it adds (pictures_added_MiB)
+// and the time from Show to the first drawn frame.
 // The catalogue (with its flags) and the fonts are loaded before, as the menu has them.
 #include <benchmark/benchmark.h>
 
@@ -60,6 +61,7 @@ void BM_OpenProgressScreen(benchmark::State& state) {
             return;
         }
         const double before = ResidentMiB();
+        const double picturesBefore = static_cast<double>(backend.PictureBytes());
         const auto start = std::chrono::steady_clock::now();
         view->Show();
         eng.Frame();  // the first frame with the map drawn
@@ -67,6 +69,9 @@ void BM_OpenProgressScreen(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(took).count());
         state.counters["rss_added_MiB"] = ResidentMiB() - before;
         state.counters["drawings"] = view->DrawingCount();
+        // Decoded picture pixels the opening added (the backend's own count, apart from RSS).
+        state.counters["pictures_added_MiB"] =
+            (static_cast<double>(backend.PictureBytes()) - picturesBefore) / (1024.0 * 1024.0);
     }
 }
 BENCHMARK(BM_OpenProgressScreen)

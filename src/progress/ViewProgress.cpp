@@ -123,7 +123,33 @@ void ViewProgress::Awake() {
 
 void ViewProgress::OnEnable() {
     // Registration switches the view on and off again: the drawings wait for a real showing.
-    if (gameObject().ActiveInHierarchy() && IsActive()) BuildHighlights();
+    if (gameObject().ActiveInHierarchy() && IsActive()) {
+        BuildHighlights();
+        UpdateVisibleFlags();
+    }
+}
+
+void ViewProgress::UpdateVisibleFlags() {
+    if (!scrollRect || !scrollRect->content || !gridLayout) return;
+    engine::GameObject* viewport = scrollRect->viewport ? scrollRect->viewport : &scrollRect->gameObject();
+    const float viewHeight = viewport->Size().y;
+    const float offset = scrollRect->content->rect.anchoredPosition.y;  // how far the top is scrolled up
+    flagsOffset = offset;
+    const float rowHeight = gridLayout->cellSize.y + gridLayout->spacing.y;
+    if (!(rowHeight > 0)) return;
+    const int columns = std::max(1, gridLayout->Columns());
+    // Rows from where the grid will place them: the layout may not have run yet this frame.
+    int index = 0;
+    for (ProgressCountry* e : AllCountries) {
+        if (!e->flagSprite) continue;
+        bool shown = false;
+        if (e->gameObject().ActiveSelf()) {
+            const float top = gridLayout->paddingTop + static_cast<float>(index / columns) * rowHeight;
+            shown = top + rowHeight >= offset - rowHeight && top <= offset + viewHeight + rowHeight;
+            ++index;
+        }
+        if (e->flagSprite->Enabled() != shown) e->flagSprite->SetEnabled(shown);
+    }
 }
 
 void ViewProgress::OnDestroy() {
@@ -337,6 +363,7 @@ void ViewProgress::ApplyFilter() {
         if (show && !needle.empty()) show = SearchText::Contains(e->LocalizedName(), needle);
         if (e->gameObject().ActiveSelf() != show) e->gameObject().SetActive(show);
     }
+    UpdateVisibleFlags();
 }
 
 void ViewProgress::UpdateHeader() {
@@ -376,6 +403,9 @@ void ViewProgress::OnCountrySelect(ProgressCountry* entry) {
 
 void ViewProgress::Update() {
     MonoView::Update();
+    // The list moved (a drag, the wheel, the scroll to a tapped entry): other rows are in view.
+    if (scrollRect && scrollRect->content && scrollRect->content->rect.anchoredPosition.y != flagsOffset)
+        UpdateVisibleFlags();
     const bool panelOpen = countryInfo && countryInfo->gameObject().ActiveSelf();
     if (scrollRect && scrollRect->Enabled() == panelOpen) scrollRect->SetEnabled(!panelOpen);
     if (btnReturn) {

@@ -93,11 +93,15 @@ private:
     void ReapplyFocus();
     void FadeHighlights(float seconds);
     void OnLanguage(const std::string& language);
+    // Draws the flags of the rows in view (and one row beyond), so a screen decodes the
+    // pictures it shows rather than every flag of the grid.
+    void UpdateVisibleFlags();
     void Unsubscribe();
 
     engine::Event<ProgressCountry*>::Id selectSub = 0;
     engine::Event<const std::string&>::Id languageSub = 0;
     std::uint64_t scrollTween = 0;
+    float flagsOffset = -1;  // the list's scroll offset the drawn flags were chosen for
     bool highlightsBuilt = false;
     int drawingCount = 0;
 };

@@ -239,6 +239,22 @@ TEST_F(ProgressScreenTest, LanguageChangeRelocalisesNamesAndSearch) {
     Localization::ChangeLanguage(std::string("English"));
 }
 
+TEST_F(ProgressScreenTest, OnlyFlagsNearTheViewAreDrawn) {
+    Frames(2);
+    auto* first = view->AllCountries.front();
+    auto* last = view->AllCountries.back();
+    EXPECT_TRUE(first->flagSprite->Enabled());
+    EXPECT_FALSE(last->flagSprite->Enabled()) << "a flag far below the view is not drawn";
+    view->scrollRect->SetVerticalNormalizedPosition(0);  // the bottom
+    Frames(2);
+    EXPECT_TRUE(last->flagSprite->Enabled());
+    EXPECT_FALSE(first->flagSprite->Enabled());
+    Type("zzz no such country");
+    Type(last->LocalizedName());
+    Seconds(1);  // the list springs back to its shorter content
+    EXPECT_TRUE(last->flagSprite->Enabled()) << "a search result moves to the top rows";
+}
+
 TEST_F(ProgressScreenTest, DestroyedScreenLeavesNoHandlers) {
     view->gameObject().Destroy();
     Frame();
