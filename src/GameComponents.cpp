@@ -8,6 +8,17 @@
 #include "flow/PointerButton.h"
 // Core services and economy
 #include "economy/CoinsMapper.h"
+#include "economy/DailyBonusItem.h"
+#include "economy/EconomyScreens.h"
+#include "economy/HeroPurchaseContainer.h"
+#include "economy/ShopPurchaseContainer.h"
+#include "economy/TaskContainer.h"
+#include "economy/TaskTotalContainer.h"
+#include "economy/ViewDailyBonus.h"
+#include "economy/ViewResultTasks.h"
+#include "economy/ViewShop.h"
+#include "economy/ViewTasks.h"
+#include "economy/ViewTasksAvailable.h"
 #include "economy/EnergyController.h"
 #include "economy/EnergyView.h"
 #include "economy/ViewEnergyPanel.h"
@@ -68,6 +79,17 @@ void RegisterGameComponents() {
     r.Register<EnergyController>();
     r.Register<EnergyView>();
     r.Register<ViewEnergyPanel>();
+    r.Register<DailyBonusItem>();
+    r.Register<HeroPurchaseContainer>();
+    r.Register<ScreenButton>();
+    r.Register<ShopPurchaseContainer>();
+    r.Register<TaskContainer>();
+    r.Register<TaskTotalContainer>();
+    r.Register<ViewDailyBonus>();
+    r.Register<ViewResultTasks>();
+    r.Register<ViewShop>();
+    r.Register<ViewTasks>();
+    r.Register<ViewTasksAvailable>();
     r.Register<MenuXPContainer>();
     // Progress map
     r.Register<CountryInfo>();
@@ -112,4 +134,5 @@ void RegisterGameComponents() {
     r.Register<ViewPause>();
     r.Register<ViewResult>();
     r.Register<ViewRevive>();
+    ConnectEconomyScreens();
 }

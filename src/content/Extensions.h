@@ -1,12 +1,17 @@
 // Extensions: small shared helpers of the game. Randomize is the one list shuffle used by the
 // catalogue, the letter grid and question generation, so every shuffle draws from the
 // engine's random source in the same way and tests with a fixed seed see the same orders.
+// ReplaceToHero puts the chosen hero's figure on the screens that show one.
 #pragma once
 
 #include <cstddef>
 #include <utility>
 
 #include "engine/platform/Random.h"
+
+namespace engine {
+class GameObject;
+}
 
 class Extensions {
 public:
@@ -23,4 +28,8 @@ public:
         }
         return list;
     }
+
+    // Puts a copy of the hero's figure template on the quiz screen, then on the menu; each keeps
+    // its figure when it already shows this hero. Screens not built are skipped.
+    static void ReplaceToHero(const engine::GameObject& heroAnimator);
 };

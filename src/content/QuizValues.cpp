@@ -27,7 +27,8 @@ std::unique_ptr<QuizValues> QuizValues::Read(const json& document, ContentReader
             }
             HeroCoinPrice price;
             reader.String(item, path, "heroName", price.heroName);
-            reader.Int(item, path, "coinPrice", price.coinPrice, 0, kMaxCoins);
+            // A negative price marks a hero that is not for sale (given only as a gift).
+            reader.Int(item, path, "coinPrice", price.coinPrice, -kMaxCoins, kMaxCoins);
             v->heroPrices.push_back(std::move(price));
         }
     }

@@ -512,8 +512,14 @@ TEST_F(CanvasMainTest, TwentyLevelsInARowThenARestartKeepsEverything) {
     }
     EXPECT_EQ(Vars::Title_Logo.Value(), 21);
     EXPECT_EQ(Vars::Coins.Value(), coins);
+    // The full menu's first showing after the restart makes the first daily-task batch and,
+    // past experience level 4, shows the tasks notice once: those two values may change.
+    auto kept = [](const Vars::Info& v) {
+        return std::string(v.key) != "DailyTasksData" && std::string(v.key) != "DailyTasksAvailableShowed";
+    };
     std::vector<std::string> before;
-    for (const auto& v : Vars::Table()) before.push_back(std::string(v.key) + "=" + v.valueText());
+    for (const auto& v : Vars::Table())
+        if (kept(v)) before.push_back(std::string(v.key) + "=" + v.valueText());
 
     // Quit and start again on the same saved state.
     Canvas().Find("Game")->Destroy();
@@ -521,8 +527,10 @@ TEST_F(CanvasMainTest, TwentyLevelsInARowThenARestartKeepsEverything) {
     Vars::Reload();
     Open();
     std::vector<std::string> after;
-    for (const auto& v : Vars::Table()) after.push_back(std::string(v.key) + "=" + v.valueText());
+    for (const auto& v : Vars::Table())
+        if (kept(v)) after.push_back(std::string(v.key) + "=" + v.valueText());
     EXPECT_EQ(after, before);
+    EXPECT_EQ(Vars::DailyTasksAvailableShowed.Value(), Vars::XpLevel.Value() > 4);
     EXPECT_TRUE(Active("ViewMenu"));
 }
 

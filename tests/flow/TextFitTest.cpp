@@ -89,6 +89,12 @@ const std::vector<Filled> kFilledByCode = {
      "Quiz/Screen/Bottom/AnswersFlags/*/Button/Body/NonCorrect/Text",
      {Fill::Countries, Fill::Keys},
      {"not a real flag"}},
+    {"layouts/economy/ViewTasks",
+     "ViewTasks/Screen/Card/List/Task/Mode",
+     {Fill::Keys},
+     {"Names", "Parts of the world", "Country", "Logotypes", "Birth", "Letters"}},
+    {"layouts/economy/ViewDailyBonus", "ViewDailyBonus/Screen/Card/Grid/*/Day", {Fill::Keys}, {"Day *"}},
+    {"layouts/economy/ViewDailyBonus", "ViewDailyBonus/Screen/Card/Day7/Day", {Fill::Keys}, {"Day *"}},
 };
 
 // One path segment: "*" matches any name, "Name*" any name that starts with "Name".

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DailyTasksCheck.h"
 #include "FactsCheck.h"
 #include "GameComponents.h"
 #include "LanguagesCheck.h"
@@ -541,6 +542,11 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
         if (tasks != doc->end() && tasks->is_number_integer() &&
             (!engine::JsonReader::ToInt(*tasks, perDay) || perDay < 1 || perDay > kLevelTypeCount))
             c.Problem(file, "/TasksPerDay", "expected 1 to 6: a batch holds one task per mode");
+        std::set<std::string> enabled;
+        if (geo)
+            for (const auto& r : geo->Countries)
+                if (r && r->enabled) enabled.insert(r->Country);
+        if (geo) daily_tasks_check::CheckNames(*doc, file, enabled, c.problems);
         CheckCounts(c, *doc, file,
                     {{"QuestionsInTasks", 1, 100},
                      {"TasksRefreshHours", 1, 24 * 7},

@@ -341,6 +341,8 @@ writeJson(path.join(DATA, 'assets', 'DailyTasks.json'), {
   RewardForAll: 20,
   // base weight per mode, in LevelType order: the earlier modes are offered more often
   StartPercents: [1.0, 0.9, 0.8, 0.7, 0.6, 0.5],
+  // the questions of a new player's very first task: well-known catalogue countries
+  FirstTaskCountries: ['France', 'Japan', 'Brazil', 'Canada', 'Egypt'],
 });
 
 writeJson(path.join(DATA, 'assets', 'config.json'), {

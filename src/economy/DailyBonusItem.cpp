@@ -1,0 +1,33 @@
+#include "economy/DailyBonusItem.h"
+
+#include "services/Localization.h"
+
+void DailyBonusItem::Reflect(engine::FieldVisitor& v) {
+    v.Field("button", button);
+    v.Field("goUnavailable", goUnavailable);
+    v.Field("goAvailable", goAvailable);
+    v.Field("goCollected", goCollected);
+    v.Field("txtCoins", txtCoins);
+    v.Field("txtDay", txtDay);
+    v.Field("coinsCount", coinsCount);
+    v.Field("heroName", heroName);
+}
+
+void DailyBonusItem::Awake() {
+    if (button) button->AddListener([this] { Clicked.Raise(this); });
+    if (txtCoins && coinsCount > 0) txtCoins->SetText(std::to_string(coinsCount));
+}
+
+void DailyBonusItem::SetState(State value) {
+    state = value;
+    if (goUnavailable) goUnavailable->SetActive(state == State::NotAvailable);
+    if (goAvailable) goAvailable->SetActive(state == State::Available);
+    if (goCollected) goCollected->SetActive(state == State::Collected);
+}
+
+void DailyBonusItem::SetDay(int day) {
+    if (!txtDay) return;
+    std::string text = Localization::LocalizeAsKey("Day *");
+    if (auto star = text.find('*'); star != std::string::npos) text.replace(star, 1, std::to_string(day));
+    txtDay->SetText(text);
+}

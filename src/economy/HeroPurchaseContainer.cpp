@@ -1,0 +1,62 @@
+#include "economy/HeroPurchaseContainer.h"
+
+#include "content/Extensions.h"
+#include "economy/Shop.h"
+#include "economy/ViewShop.h"
+#include "state/Vars.h"
+
+void HeroPurchaseContainer::Reflect(engine::FieldVisitor& v) {
+    ShopPurchaseContainer::Reflect(v);
+    v.Field("heroAnimator", heroAnimator);
+    v.Field("buttonSelect", buttonSelect);
+    v.Field("goHeroIsActive", goHeroIsActive);
+    v.Field("goNoCoins", goNoCoins);
+    v.Field("txtNotForSale", txtNotForSale);
+}
+
+void HeroPurchaseContainer::Awake() {
+    ShopPurchaseContainer::Awake();
+    if (buttonSelect) {
+        buttonSelect->RemoveAllListeners();
+        buttonSelect->AddListener([this] { OnSelectClick(); });
+    }
+}
+
+void HeroPurchaseContainer::OnEnable() {
+    if (goNoCoins) goNoCoins->SetActive(false);
+    UpdateState();
+}
+
+void HeroPurchaseContainer::UpdateState() {
+    const std::string name = HeroName();
+    Set(1, Shop::HeroPrice(name));
+    if (heroAnimator && Vars::ActiveHero.Value() == name) Extensions::ReplaceToHero(*heroAnimator);
+}
+
+void HeroPurchaseContainer::Set(int count, int cost) {
+    ShopPurchaseContainer::Set(count, cost < 0 ? 0 : cost);
+    const std::string name = HeroName();
+    const bool owned = Shop::IsOwned(name);
+    const bool active = owned && Vars::ActiveHero.Value() == name;
+    if (goHeroIsActive) goHeroIsActive->SetActive(active);
+    if (buttonSelect) buttonSelect->gameObject().SetActive(owned && !active);
+    if (button) button->gameObject().SetActive(!owned && cost >= 0);
+    if (txtNotForSale) txtNotForSale->gameObject().SetActive(!owned && cost < 0);
+}
+
+void HeroPurchaseContainer::OnBtnClick() {
+    switch (Shop::BuyHero(HeroName())) {
+        case Shop::BuyResult::NoCoins:
+            if (goNoCoins) goNoCoins->SetActive(true);
+            break;
+        case Shop::BuyResult::Bought:
+            ViewShop::UpdateAllHeroes();
+            break;
+        default:
+            break;
+    }
+}
+
+void HeroPurchaseContainer::OnSelectClick() {
+    if (Shop::SelectHero(HeroName())) ViewShop::UpdateAllHeroes();
+}

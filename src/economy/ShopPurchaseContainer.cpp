@@ -1,0 +1,18 @@
+#include "economy/ShopPurchaseContainer.h"
+
+void ShopPurchaseContainer::Reflect(engine::FieldVisitor& v) {
+    v.Field("button", button);
+    v.Field("textCount", textCount);
+    v.Field("textCost", textCost);
+}
+
+void ShopPurchaseContainer::Awake() {
+    if (!button) return;
+    button->RemoveAllListeners();
+    button->AddListener([this] { OnBtnClick(); });
+}
+
+void ShopPurchaseContainer::Set(int count, int cost) {
+    if (textCount) textCount->SetText(std::to_string(count));
+    if (textCost) textCost->SetText(std::to_string(cost));
+}

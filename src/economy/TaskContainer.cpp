@@ -1,0 +1,56 @@
+#include "economy/TaskContainer.h"
+
+#include "content/LevelTypeExtention.h"
+#include "economy/ViewTasks.h"
+#include "flow/CanvasMain.h"
+
+void TaskContainer::Reflect(engine::FieldVisitor& v) {
+    v.Field("goAvailable", goAvailable);
+    v.Field("goCompleted", goCompleted);
+    v.Field("goCollected", goCollected);
+    v.Field("button", button);
+    v.Field("texts", texts);
+    v.Field("txtRewards", txtRewards);
+    v.Field("txtQuestions", txtQuestions);
+}
+
+void TaskContainer::Awake() {
+    if (!button) button = gameObject().GetComponent<engine::Button>();
+    if (button) {
+        button->RemoveAllListeners();
+        button->AddListener([this] { OnClick(); });
+    }
+}
+
+void TaskContainer::SetTask(const DailyTasks::Task& value) {
+    task = value;
+    for (engine::GameObject* look : {goAvailable, goCompleted, goCollected})
+        if (look) look->SetActive(false);
+    const std::string name = LevelTypeExtention::Localize(task.levelType);
+    for (engine::Text* t : texts)
+        if (t) t->SetText(name);
+    if (txtQuestions) txtQuestions->SetText(std::to_string(task.CountryNames.size()));
+    engine::GameObject* look = !task.IsCompleted   ? goAvailable
+                               : !task.IsCollected ? goCompleted
+                                                   : goCollected;
+    if (look) look->SetActive(true);
+    const DailyTasks* settings = DailyTasks::Instance();
+    const std::string reward =
+        std::to_string(settings ? settings->RewardPerTask : DailyTasks{}.RewardPerTask);
+    for (engine::Text* t : txtRewards)
+        if (t) t->SetText(reward);
+}
+
+void TaskContainer::OnClick() {
+    if (!task.IsCompleted) {
+        if (CanvasMain* flow = CanvasMain::Instance()) {
+            if (ViewTasks* screen = ViewTasks::Instance()) screen->Hide();
+            flow->PlayTaskLevel({task.levelType, task.CountryNames});
+        }
+        return;
+    }
+    if (task.IsCollected) return;
+    if (DailyTasks::CollectTask(task)) task.IsCollected = true;
+    SetTask(task);
+    OnTaskUpdate.Raise(task);
+}

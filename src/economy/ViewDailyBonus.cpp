@@ -1,0 +1,57 @@
+#include "economy/ViewDailyBonus.h"
+
+#include <algorithm>
+
+#include "flow/CanvasMain.h"
+#include "flow/ViewMenu.h"
+#include "state/Vars.h"
+
+void ViewDailyBonus::Reflect(engine::FieldVisitor& v) {
+    MonoView::Reflect(v);
+    v.Field("btnClose", btnClose);
+    v.Field("items", items);
+}
+
+void ViewDailyBonus::Awake() {
+    MonoView::Awake();
+    if (btnClose) {
+        btnClose->RemoveAllListeners();
+        btnClose->AddListener([this] { Close(); });
+    }
+    for (DailyBonusItem* item : items)
+        if (item && item->button) item->button->AddListener([this, item] { OnClick(item); });
+    UpdateDailyBonus();
+}
+
+void ViewDailyBonus::Show() {
+    MonoView::Show();
+    UpdateDailyBonus();
+}
+
+void ViewDailyBonus::Close() {
+    Hide();
+    if (Vars::XpLevel.Value() > 1)
+        if (CanvasMain* flow = CanvasMain::Instance())
+            if (ViewMenu* menu = flow->Menu(); menu && !menu->IsActive()) menu->Show();
+}
+
+void ViewDailyBonus::UpdateDailyBonus() {
+    const DailyBonus::Evaluation e = DailyBonus::Evaluate(static_cast<int>(items.size()));
+    isNewAvailable = e.IsNewAvailable;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i]) {
+            items[i]->SetState(e.states[i]);
+            items[i]->SetDay(static_cast<int>(i) + 1);
+        }
+    if (btnClose) btnClose->gameObject().SetActive(!isNewAvailable);
+}
+
+void ViewDailyBonus::OnClick(DailyBonusItem* item) {
+    auto it = std::find(items.begin(), items.end(), item);
+    if (it == items.end()) return;
+    std::vector<DailyBonus::Item> rewards;
+    for (DailyBonusItem* i : items)
+        rewards.push_back(i ? DailyBonus::Item{i->coinsCount, i->heroName} : DailyBonus::Item{});
+    DailyBonus::Collect(static_cast<int>(it - items.begin()), rewards);
+    UpdateDailyBonus();
+}

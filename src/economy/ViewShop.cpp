@@ -1,0 +1,121 @@
+#include "economy/ViewShop.h"
+
+#include "content/QuizValues.h"
+#include "economy/Shop.h"
+#include "engine/tweens/Tweens.h"
+#include "flow/CanvasMain.h"
+#include "services/AdsManager.h"
+#include "services/ServerConfig.h"
+#include "state/Vars.h"
+
+namespace {
+int PriceOfLife() {
+    const QuizValues* v = QuizValues::Instance();
+    return v ? v->PriceAdditionalLive : QuizValues{}.PriceAdditionalLive;
+}
+int EnergyPerVideo() {
+    const QuizValues* v = QuizValues::Instance();
+    return v ? v->countEnergyIsBuyFromVideo : QuizValues{}.countEnergyIsBuyFromVideo;
+}
+}  // namespace
+
+void ViewShop::Reflect(engine::FieldVisitor& v) {
+    MonoView::Reflect(v);
+    v.Field("GoNoCoins", GoNoCoins);
+    v.Field("pVideoEnergy", pVideoEnergy);
+    v.Field("pLives", pLives);
+    v.Field("pVideo", pVideo);
+    v.Field("canvasGroup", canvasGroup);
+    v.Field("btnClose", btnClose);
+}
+
+void ViewShop::Awake() {
+    MonoView::Awake();
+    if (pLives) pLives->OnClick.Add([this] { BuyLife(); });
+    if (pVideo) pVideo->OnClick.Add([this] { CoinVideoClick(); });
+    if (pVideoEnergy) pVideoEnergy->OnClick.Add([this] { EnergyVideoClick(); });
+    if (btnClose) {
+        btnClose->RemoveAllListeners();
+        btnClose->AddListener([this] { Hide(); });
+    }
+}
+
+void ViewShop::OnEnable() {
+    if (pLives) {
+        pLives->Set(Vars::LivesAdditional.Value(), PriceOfLife());
+        pLives->gameObject().SetActive(Shop::LifeForSale());
+    }
+    if (GoNoCoins) GoNoCoins->SetActive(false);
+    CoinVideoCheck();
+    EnergyVideoCheck();
+    StartCoroutine(VideoChecks());
+}
+
+void ViewShop::Show() {
+    if (!canvasGroup) {
+        MonoView::Show();
+        return;
+    }
+    FadingShow(*canvasGroup);
+}
+
+engine::Routine ViewShop::VideoChecks() {
+    // Stops by itself when the shop is switched off.
+    while (true) {
+        co_await engine::WaitRealSeconds(1);
+        CoinVideoCheck();
+        EnergyVideoCheck();
+    }
+}
+
+void ViewShop::UpdateAllHeroes() {
+    CanvasMain* flow = CanvasMain::Instance();
+    engine::GameObject* shop = flow ? flow->Shop : nullptr;
+    if (!shop) return;
+    std::vector<HeroPurchaseContainer*> heroes;
+    shop->GetComponentsInChildren(heroes, true);
+    std::vector<std::string> names;
+    for (auto* h : heroes) names.push_back(h->HeroName());
+    // An active hero the shop no longer lists falls back to the default one.
+    Shop::RepairHeroes(names);
+    for (auto* h : heroes) h->UpdateState();
+}
+
+void ViewShop::BuyLife() {
+    if (Shop::BuyLife()) {
+        if (pLives) {
+            pLives->Set(Vars::LivesAdditional.Value(), PriceOfLife());
+            pLives->gameObject().SetActive(Shop::LifeForSale());
+        }
+    } else if (Shop::LifeForSale() && GoNoCoins) {
+        GoNoCoins->SetActive(true);
+    }
+}
+
+void ViewShop::CoinVideoCheck() {
+    if (!pVideo) return;
+    const bool allowed = Shop::CoinVideoAllowed();
+    pVideo->Set(ServerConfig::Data().VideoCoins, 0);
+    pVideo->gameObject().SetActive(allowed && AdsManager::IsRewardedVideoAvailable());
+}
+
+void ViewShop::EnergyVideoCheck() {
+    if (!pVideoEnergy) return;
+    pVideoEnergy->Set(EnergyPerVideo(), 0);
+    pVideoEnergy->gameObject().SetActive(AdsManager::IsRewardedVideoAvailable());
+}
+
+void ViewShop::CoinVideoClick() {
+    if (!Shop::CoinVideoAllowed()) return;
+    AdsManager::ShowRewardedVideoImpl({}, {}, [this] {
+        Shop::RewardCoinVideo();
+        CoinVideoCheck();
+    });
+}
+
+void ViewShop::EnergyVideoClick() {
+    AdsManager::ShowRewardedVideoImpl({}, {}, [this] {
+        Shop::RewardEnergyVideo();
+        EnergyVideoCheck();
+    });
+}

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "../services/ServicesFixture.h"
+#include "economy/DailyTasks.h"
+#include "economy/StoredTime.h"
+#include "economy/ViewDailyBonus.h"
+#include "economy/ViewShop.h"
+#include "economy/ViewTasks.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+
+using namespace std::chrono;
+
+namespace {
+
+sys_seconds At(int d, int h, int mi = 0) {
+    return sys_days{2026y / March / d} + hours{h} + minutes{mi};
+}
+
+class EconomyScreensTest : public ServicesFixture {
+protected:
+    engine::GameObject* Open(const std::string& layout) {
+        engine::GameObject* o = engine::Layouts::Load(layout, &Canvas());
+        EXPECT_NE(o, nullptr) << layout;
+        return o;
+    }
+};
+
+constexpr const char* kCard = "ViewTasks/Screen/Card";
+
+TEST_F(EconomyScreensTest, TasksScreenShowsTheBatchCountsDownAndRenews) {
+    clock.Set(At(2, 9, 30));
+    Open("economy/ViewTasks");
+    ViewTasks* view = ViewTasks::Instance();
+    ASSERT_NE(view, nullptr);
+    view->Show();
+    Frame();
+    ASSERT_EQ(view->allContainers.size(), 3u);
+    EXPECT_EQ(TextAt(std::string(kCard) + "/Timer/Time"), "00:30:00");
+    EXPECT_EQ(TextAt(std::string(kCard) + "/Progress/Text"), "0/3");
+    const LevelType first[] = {LevelType::Title_Logo, LevelType::Category_Title, LevelType::Logo_Country};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(view->allContainers[i]->Task().levelType, first[i]);
+        EXPECT_TRUE(view->allContainers[i]->goAvailable->ActiveSelf());
+    }
+    EXPECT_EQ(view->allContainers[0]->Task().CountryNames.size(), 5u);
+    EXPECT_TRUE(ActiveAt(std::string(kCard) + "/List/Total/NotAvailable"));
+    // The countdown reaches the renewal moment: the screen renews itself.
+    clock.Set(At(2, 10, 0));
+    Frames(2);
+    EXPECT_EQ(view->allContainers[0]->Task().levelType, LevelType::Logo_Title);
+    EXPECT_EQ(TextAt(std::string(kCard) + "/Timer/Time"), "08:00:00");
+    // A clock set back far holds the countdown at one period instead of wrapping.
+    clock.Set(At(2, 3, 0));
+    Frames(2);
+    EXPECT_EQ(TextAt(std::string(kCard) + "/Timer/Time"), "08:00:00");
+}
+
+TEST_F(EconomyScreensTest, TaskCardsCollectOnceAndTheBatchRewardWaitsForAll) {
+    clock.Set(At(2, 11, 0));
+    Open("economy/ViewTasks");
+    ViewTasks* view = ViewTasks::Instance();
+    view->Show();
+    Frame();
+    auto cards = view->allContainers;
+    ASSERT_EQ(cards.size(), 3u);
+    for (auto* c : cards) DailyTasks::CompleteTask(c->Task());
+    Frame();
+    EXPECT_TRUE(cards[0]->goCompleted->ActiveSelf());
+    // Completed but not collected: none of the batch looks.
+    EXPECT_FALSE(ActiveAt(std::string(kCard) + "/List/Total/NotAvailable"));
+    EXPECT_FALSE(ActiveAt(std::string(kCard) + "/List/Total/Available"));
+    ASSERT_TRUE(Tap(std::string(kCard) + "/List/Task"));
+    EXPECT_EQ(Vars::Coins.Value(), 20);
+    EXPECT_TRUE(cards[0]->goCollected->ActiveSelf());
+    EXPECT_EQ(TextAt(std::string(kCard) + "/Progress/Text"), "1/3");
+    ASSERT_TRUE(Tap(std::string(kCard) + "/List/Task"));  // a collected card does nothing
+    EXPECT_EQ(Vars::Coins.Value(), 20);
+    ASSERT_TRUE(Tap(std::string(kCard) + "/List/Total"));  // not every task collected yet
+    EXPECT_EQ(Vars::Coins.Value(), 20);
+    cards[1]->OnClick();
+    cards[2]->OnClick();
+    Frame();
+    EXPECT_EQ(Vars::Coins.Value(), 60);
+    EXPECT_TRUE(ActiveAt(std::string(kCard) + "/List/Total/Available"));
+    ASSERT_TRUE(Tap(std::string(kCard) + "/List/Total"));
+    ASSERT_TRUE(Tap(std::string(kCard) + "/List/Total"));
+    EXPECT_EQ(Vars::Coins.Value(), 80);
+    EXPECT_TRUE(ActiveAt(std::string(kCard) + "/List/Total/Collected"));
+    auto* fill = Canvas().Find(std::string(kCard) + "/Progress/Bar/Fill")->GetComponent<engine::Image>();
+    EXPECT_FLOAT_EQ(fill->fillAmount, 1.f);
+}
+
+TEST_F(EconomyScreensTest, DailyBonusIsEvaluatedAtEveryShowing) {
+    clock.Set(At(2, 23, 50));
+    Open("economy/ViewDailyBonus");
+    ViewDailyBonus* view = ViewDailyBonus::Instance();
+    ASSERT_NE(view, nullptr);
+    view->Show();
+    Frame();
+    const std::string card = "ViewDailyBonus/Screen/Card";
+    EXPECT_TRUE(view->IsNewAvailable());
+    EXPECT_FALSE(ActiveAt(card + "/Close"));
+    EXPECT_EQ(TextAt(card + "/Grid/Day2/Day"), "Day 2");
+    ASSERT_TRUE(Tap(card + "/Grid/Day2"));  // not the offered item
+    EXPECT_EQ(Vars::Coins.Value(), 0);
+    ASSERT_TRUE(Tap(card + "/Grid/Day1"));
+    EXPECT_EQ(Vars::Coins.Value(), 20);
+    EXPECT_TRUE(ActiveAt(card + "/Close"));
+    view->Hide();
+    clock.Set(At(3, 0, 10));
+    view->Show();
+    Frame();
+    EXPECT_TRUE(ActiveAt(card + "/Grid/Day2/Available"));
+    EXPECT_TRUE(ActiveAt(card + "/Grid/Day1/Collected"));
+    EXPECT_FALSE(ActiveAt(card + "/Close"));
+}
+
+TEST_F(EconomyScreensTest, ShopSellsTheLifeOnceAndHeroesForCoins) {
+    Vars::Coins.SetValue(1700);
+    Vars::PurchasedHeroes.SetValue("Postman_default");
+    Vars::ActiveHero.SetValue("Postman_default");
+    Open("economy/ViewShop");
+    ViewShop* view = ViewShop::Instance();
+    ASSERT_NE(view, nullptr);
+    view->Show();
+    Seconds(0.5);
+    const std::string card = "ViewShop/Screen/Card";
+    EXPECT_TRUE(ActiveAt(card + "/Heroes/Postman_defaultItem/Active"));
+    EXPECT_EQ(TextAt(card + "/Heroes/SailorItem/Buy/Cost"), "1000");
+    ASSERT_TRUE(Tap(card + "/Heroes/AstronautItem/Buy"));
+    EXPECT_TRUE(ActiveAt(card + "/Heroes/AstronautItem/NoCoins"));
+    EXPECT_EQ(Vars::Coins.Value(), 1700);
+    ASSERT_TRUE(Tap(card + "/Heroes/ExplorerItem/Buy"));
+    EXPECT_EQ(Vars::Coins.Value(), 1200);
+    EXPECT_EQ(Vars::ActiveHero.Value(), "Explorer");
+    ASSERT_TRUE(Tap(card + "/Items/Life/Buy"));
+    EXPECT_EQ(Vars::Coins.Value(), 200);
+    EXPECT_EQ(Vars::LivesAdditional.Value(), 1);
+    EXPECT_FALSE(ActiveAt(card + "/Items/Life"));
+}
+
+}  // namespace
