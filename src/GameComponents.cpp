@@ -12,14 +12,21 @@
 #include "economy/EnergyView.h"
 #include "economy/ViewEnergyPanel.h"
 #include "progress/MenuXPContainer.h"
+#include "services/AddressNotice.h"
 #include "services/AdMediationWrapper.h"
+#include "services/AgeController.h"
+#include "services/AgeDigit.h"
 #include "services/AdsManager.h"
 #include "services/ButtonLanguage.h"
 #include "services/CanvasAdBannerAdapter.h"
 #include "services/LocalizedText.h"
+#include "services/ServicesPreview.h"
 #include "services/SimulatedAdNetwork.h"
 #include "services/SoundClick.h"
 #include "services/SoundManager.h"
+#include "services/ViewPrivacy.h"
+#include "services/ViewRateApp.h"
+#include "services/ViewSettings.h"
 // Letter entry
 #include "quiz/AnswearContainerLogoLetters.h"
 #include "quiz/AnswearLetter.h"
@@ -45,14 +52,21 @@ void RegisterGameComponents() {
     r.Register<EnergyView>();
     r.Register<ViewEnergyPanel>();
     r.Register<MenuXPContainer>();
+    r.Register<AddressNotice>();
     r.Register<AdMediationWrapper>();
+    r.Register<AgeController>();
+    r.Register<AgeDigit>();
     r.Register<AdsManager>();
     r.Register<ButtonLanguage>();
     r.Register<CanvasAdBannerAdapter>();
     r.Register<LocalizedText>();
+    r.Register<ServicesPreview>();
     r.Register<SimulatedAdNetwork>();
     r.Register<SoundClick>();
     r.Register<SoundManager>();
+    r.Register<ViewPrivacy>();
+    r.Register<ViewRateApp>();
+    r.Register<ViewSettings>();
     // Letter entry
     r.Register<AnswearContainerLogoLetters>();
     r.Register<AnswearLetter>();

@@ -50,6 +50,10 @@ public:
     // The application was paused (true) or resumed.
     void OnApplicationPause(bool paused);
 
+    // Tells the network whether the player is a child (under 16) from Vars::AgePlayer; done at
+    // start-up and again when the age gate ran after a reset.
+    void ApplyAgeFlags();
+
     bool GrantRewardPending() const { return _grantReward; }
 
 private:

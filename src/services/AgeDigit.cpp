@@ -1,0 +1,16 @@
+#include "services/AgeDigit.h"
+
+#include <string>
+
+void AgeDigit::Init(int num) {
+    _number = static_cast<std::uint8_t>(num);
+    if (txtNumber) txtNumber->SetText(std::to_string(_number));
+    if (btnNumber) {
+        btnNumber->RemoveAllListeners();
+        btnNumber->AddListener([this] { Clic(); });
+    }
+}
+
+void AgeDigit::Clic() {
+    if (actionClic) actionClic(_number);
+}
