@@ -2,6 +2,12 @@
 
 #include "services/ExternalLink.h"
 
+// The event outlives every screen: a notice that goes without being disabled first (the
+// whole scene torn down) must not stay subscribed.
+AddressNotice::~AddressNotice() {
+    if (listener) ExternalLink::OnOpenFailed.Remove(listener);
+}
+
 void AddressNotice::Reflect(engine::FieldVisitor& v) {
     v.Field("panel", panel);
     v.Field("txtAddress", txtAddress);

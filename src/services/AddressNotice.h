@@ -25,6 +25,8 @@ public:
           goCopied(other.goCopied),
           btnClose(other.btnClose) {}
 
+    ~AddressNotice() override;
+
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnEnable() override;
