@@ -1,6 +1,7 @@
 #include "engine/input/ScriptRunner.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <istream>
 #include <ostream>
@@ -43,13 +44,13 @@ Key KeyByName(const std::string& n) {
 }
 
 // Days from 1970-01-01 to a civil date (proleptic Gregorian).
-constexpr long DaysFromCivil(int y, unsigned m, unsigned d) {
+constexpr std::int64_t DaysFromCivil(int y, unsigned m, unsigned d) {
     y -= m <= 2;
     const int era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
     const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097L + static_cast<long>(doe) - 719468;
+    return era * std::int64_t{146097} + static_cast<std::int64_t>(doe) - 719468;
 }
 
 bool IsLeapYear(int y) {
@@ -63,11 +64,11 @@ int DaysInMonth(int y, int m) {
 
 // The calendar a script may set: wide enough for any test, well inside what the clock holds.
 constexpr int kFirstYear = 1970, kLastYear = 2200;
-constexpr long kLastSecond = DaysFromCivil(kLastYear, 12, 31) * 86400L + 86399L;
+constexpr std::int64_t kLastSecond = DaysFromCivil(kLastYear, 12, 31) * 86400 + 86399;
 constexpr int kMaxOffsetMinutes = 24 * 60;
 
-long SecondsOf(DeviceClock::TimePoint t) {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count());
+std::int64_t SecondsOf(DeviceClock::TimePoint t) {
+    return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count());
 }
 }  // namespace
 
@@ -84,8 +85,8 @@ bool ScriptRunner::ParseUtc(const std::string& text, DeviceClock::TimePoint& out
     if (y < kFirstYear || y > kLastYear || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 ||
         mi > 59 || s > 59)
         return false;
-    long days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
-    out = DeviceClock::TimePoint{std::chrono::seconds(days * 86400L + h * 3600L + mi * 60L + s)};
+    const std::int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
+    out = DeviceClock::TimePoint{std::chrono::seconds(days * 86400 + h * 3600 + mi * 60 + s)};
     return true;
 }
 
@@ -113,7 +114,7 @@ std::string ScriptRunner::Step(const std::string& line, std::ostream& out) {
             const double to = static_cast<double>(SecondsOf(clock->UtcNow())) + std::trunc(secs);
             if (to < 0 || to > static_cast<double>(kLastSecond))
                 return "moves the clock out of range: " + range;
-            clock->Advance(std::chrono::seconds(static_cast<long>(secs)));
+            clock->Advance(std::chrono::seconds(static_cast<std::int64_t>(secs)));
             return "";
         }
         DeviceClock::TimePoint t;

@@ -76,7 +76,47 @@ char32_t Upper(char32_t c) {
     return c;
 }
 
+// Upper-case accented letters and their base letters, for typing on a plain keyboard.
+struct Fold {
+    char32_t accented, base;
+};
+constexpr Fold kFolds[] = {
+    {0xC0, 'A'},  {0xC1, 'A'},  {0xC2, 'A'},  {0xC3, 'A'},  {0xC4, 'A'},    {0xC5, 'A'},  {0xC7, 'C'},
+    {0xC8, 'E'},  {0xC9, 'E'},  {0xCA, 'E'},  {0xCB, 'E'},  {0xCC, 'I'},    {0xCD, 'I'},  {0xCE, 'I'},
+    {0xCF, 'I'},  {0xD1, 'N'},  {0xD2, 'O'},  {0xD3, 'O'},  {0xD4, 'O'},    {0xD5, 'O'},  {0xD6, 'O'},
+    {0xD8, 'O'},  {0xD9, 'U'},  {0xDA, 'U'},  {0xDB, 'U'},  {0xDC, 'U'},    {0xDD, 'Y'},  {0x100, 'A'},
+    {0x102, 'A'}, {0x104, 'A'}, {0x106, 'C'}, {0x10C, 'C'}, {0x10E, 'D'},   {0x110, 'D'}, {0x112, 'E'},
+    {0x116, 'E'}, {0x118, 'E'}, {0x11A, 'E'}, {0x11E, 'G'}, {0x12A, 'I'},   {0x130, 'I'}, {0x141, 'L'},
+    {0x143, 'N'}, {0x147, 'N'}, {0x14C, 'O'}, {0x150, 'O'}, {0x152, 'O'},   {0x158, 'R'}, {0x15A, 'S'},
+    {0x15E, 'S'}, {0x160, 'S'}, {0x162, 'T'}, {0x164, 'T'}, {0x16A, 'U'},   {0x16E, 'U'}, {0x170, 'U'},
+    {0x178, 'Y'}, {0x179, 'Z'}, {0x17B, 'Z'}, {0x17D, 'Z'}, {0x401, 0x415},  // Ё → Е
+};
+
+char32_t Base(char32_t c) {
+    for (const Fold& f : kFolds)
+        if (f.accented == c) return f.base;
+    return c;
+}
+
+bool IsLetterCode(char32_t c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    if (c >= 0xC0 && c <= 0x24F) return c != 0xD7 && c != 0xF7;     // Latin-1 and Latin Extended
+    if (c >= 0x370 && c <= 0x3FF) return c != 0x37E && c != 0x387;  // Greek
+    return c >= 0x400 && c <= 0x4FF;                                // Cyrillic
+}
+
 }  // namespace
+
+bool AnswearContainerLogoLetters::IsLetter(std::string_view character) {
+    return !character.empty() && IsLetterCode(Decode(character));
+}
+
+std::string AnswearContainerLogoLetters::BaseLetter(std::string_view character) {
+    std::string out;
+    if (character.empty()) return out;
+    Encode(Base(Decode(character)), out);
+    return out;
+}
 
 std::string AnswearContainerLogoLetters::ToUpperInvariant(std::string_view text) {
     std::string out;
@@ -107,6 +147,11 @@ std::string AnswearContainerLogoLetters::RandomChars(int count) {
     std::string out;
     for (int i = 0; i < count; ++i) out += RandomChar();
     return out;
+}
+
+std::string AnswearContainerLogoLetters::RandomLetter(const std::vector<std::string>& alphabet) {
+    if (alphabet.empty()) return std::string(1, RandomChar());
+    return alphabet[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(alphabet.size())))];
 }
 
 AnswearContainerLogoLetters::GridPlan AnswearContainerLogoLetters::PlanGrid(int n) {
@@ -190,7 +235,15 @@ void AnswearContainerLogoLetters::Update() {
         } else {
             continue;
         }
-        if (AnswearLetter* tile = FirstVisibleTile(std::string_view(buffer, n))) OnLetterClick(tile);
+        const std::string_view key(buffer, n);
+        // A plain key stands for the accented letter the next place needs (E for É), before
+        // any plain tile; otherwise the key's own letter, then any accented form of it.
+        AnswearLetter* tile = nullptr;
+        const std::string_view next = NextPlaceLetter();
+        if (!next.empty() && next != key && Base(Decode(next)) == c) tile = FirstVisibleTile(next);
+        if (!tile) tile = FirstVisibleTile(key);
+        if (!tile) tile = FirstVisibleAccentedTile(key);
+        if (tile) OnLetterClick(tile);
         if (!Interactable()) return;
     }
     if (engine::Input::GetKeyDown(engine::Key::Backspace)) Backspace();
@@ -200,8 +253,13 @@ void AnswearContainerLogoLetters::SetInteractable(bool value) {
     if (canvasGroup) canvasGroup->interactable = value;
 }
 
-void AnswearContainerLogoLetters::SetAnswear(const std::string& answear) {
+void AnswearContainerLogoLetters::SetAnswear(const std::string& answear, std::string_view alphabet) {
     ReadTemplates();
+    SplitCharacters(ToUpperInvariant(alphabet), alphabetChars);
+    // Only letters make tiles: a stray space or mark in the alphabet is no decoy.
+    alphabetChars.erase(std::remove_if(alphabetChars.begin(), alphabetChars.end(),
+                                       [](const std::string& c) { return !IsLetter(c); }),
+                        alphabetChars.end());
     answearValue = ToUpperInvariant(answear);
     SplitCharacters(answearValue, answearChars);
     ShowWrongWord(false);
@@ -233,10 +291,12 @@ void AnswearContainerLogoLetters::PrepareWord() {
         }
         AnswearLetter* place = wordLetters[i];
         const bool space = answearChars[i] == " ";
+        // A mark that is no letter stands in the word from the start.
+        const bool fixed = !space && !IsLetter(answearChars[i]);
         place->Init(100 + static_cast<int>(i), answearChars[i]);
         place->SetActive(true);
         place->SetVisible(!space);
-        place->SetValue(space ? " " : "");
+        place->SetValue(space || fixed ? answearChars[i] : "");
     }
     for (std::size_t i = answearChars.size(); i < wordLetters.size(); ++i) {
         AnswearLetter* place = wordLetters[i];
@@ -253,12 +313,16 @@ void AnswearContainerLogoLetters::PrepareTiles() {
         engine::Log::Error("AnswearContainerLogoLetters: no letter tile in the layout");
         return;
     }
-    tileChars = answearChars;
+    tileChars.clear();
+    for (const std::string& c : answearChars)
+        if (c == " " || IsLetter(c)) tileChars.push_back(c);
     const bool hasSpace = std::find(tileChars.begin(), tileChars.end(), " ") != tileChars.end();
     // However many spaces, the grid counts one: they take no cell of their own.
     const int n = static_cast<int>(tileChars.size()) - (hasSpace ? 1 : 0);
     const GridPlan plan = PlanGrid(n);
-    for (int k = 0; k < plan.randomLetters; ++k) tileChars.emplace_back(1, RandomChar());
+    for (int k = 0; k < plan.randomLetters; ++k)
+        tileChars.push_back(alphabetChars.empty() ? std::string(1, RandomChar())
+                                                  : RandomLetter(alphabetChars));
     Extensions::Randomize(tileChars);
 
     for (std::size_t k = 0; k < tileChars.size(); ++k) {
@@ -419,6 +483,21 @@ AnswearLetter* AnswearContainerLogoLetters::FirstVisibleTile(std::string_view le
     return nullptr;
 }
 
+std::string_view AnswearContainerLogoLetters::NextPlaceLetter() const {
+    for (AnswearLetter* place : wordLetters)
+        if (place && place->IsActive() && !place->IsSpace() && place->Value.empty())
+            return place->idValue.second;
+    return {};
+}
+
+AnswearLetter* AnswearContainerLogoLetters::FirstVisibleAccentedTile(std::string_view letter) const {
+    for (AnswearLetter* t : allLetters)
+        if (t && t->idValue.first >= 0 && t->IsActive() && t->IsVisible() && t->idValue.second != letter &&
+            !t->idValue.second.empty() && Base(Decode(t->idValue.second)) == Decode(letter))
+            return t;
+    return nullptr;
+}
+
 AnswearLetter* AnswearContainerLogoLetters::FirstTileWith(std::string_view letter) const {
     for (AnswearLetter* t : allLetters)
         if (t && t->idValue.first >= 0 && t->idValue.second == letter) return t;
@@ -459,7 +538,7 @@ void AnswearContainerLogoLetters::Backspace() {
     if (!Interactable()) return;
     for (std::size_t i = wordLetters.size(); i-- > 0;) {
         AnswearLetter* place = wordLetters[i];
-        if (place->Value.empty() || place->IsSpace()) continue;
+        if (place->Value.empty() || !IsLetter(place->idValue.second)) continue;  // spaces and marks stay
         if (lockFirstLetter && static_cast<int>(i) == lockedPlace) return;
         for (AnswearLetter* t : allLetters)
             if (t && t->idValue.first == place->QuestionLetterId) {
@@ -515,7 +594,7 @@ void AnswearContainerLogoLetters::UseHintValue(std::int32_t hintType) {
         PrepareWord();
         PrepareTiles();
         for (const std::string& c : answearChars) {
-            if (c == " ") continue;
+            if (!IsLetter(c)) continue;
             if (AnswearLetter* tile = FirstTileWith(c)) FillFromTile(tile);
         }
         OnInput.Raise(static_cast<int>(answearChars.size()));

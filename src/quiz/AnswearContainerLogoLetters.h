@@ -1,10 +1,14 @@
 // AnswearContainerLogoLetters: the letter-entry panel of the Logo_Letters mode. The player
 // spells the asked country's name from a grid of tiles (the name's letters, shuffled, plus a
-// few random A-Y letters); a tap moves a tile's letter into the next free place of the word,
-// backspace takes the last one back, a complete word is judged. The quiz controller hands it
+// few random letters of the language's alphabet, A-Y without one); a tap moves a tile's
+// letter into the next free place of the word, backspace takes the last one back, a complete
+// word is judged. The quiz controller hands it
 // the word (SetAnswear), listens to OnAnswear and OnInput and runs the first-letter and skip
 // hints through UseHint. On desktop a typed letter taps the first visible tile with that
-// letter and the Backspace key takes one back.
+// letter (an unaccented letter also takes an accented tile: E for É, Е for Ё) and the
+// Backspace key takes one back. The word is spelled as the player's language writes it;
+// the random letters come from that language's alphabet, and characters that are no
+// letters (apostrophes, hyphens, points) stand fixed in the word, with no tile.
 //
 // Layout: wordLetters and allLetters each start with one template letter in the layout
 // (data/layouts/quiz/letters/); further places and tiles are copies placed after the last.
@@ -54,7 +58,9 @@ public:
     void Update() override;
 
     // Starts a new word: the answer upper-cased, fresh places and tiles, interactable, unlocked.
-    void SetAnswear(const std::string& answear);
+    // `alphabet` lists the letters random tiles are drawn from (upper case, UTF-8); empty
+    // keeps A-Y.
+    void SetAnswear(const std::string& answear, std::string_view alphabet = {});
     // QuizMainHint::HintType: FirstLetter (3) places the first letter and locks it, Skip (2)
     // spells the whole word; other values do nothing. Taken as any enumeration or integer so
     // the panel does not depend on the hint button.
@@ -79,6 +85,13 @@ public:
     // One random letter A-Y (never Z), and `count` of them.
     static char RandomChar();
     static std::string RandomChars(int count);
+    // One random letter of an alphabet split into characters; A-Y when it has none.
+    static std::string RandomLetter(const std::vector<std::string>& alphabet);
+    // Whether a character of a name gets a tile: letters of any script we write do;
+    // spaces, apostrophes, hyphens, points and digits stand fixed in the word.
+    static bool IsLetter(std::string_view character);
+    // The letter without its accent (É → E, Ñ → N, Ё → Е); the letter itself when it has none.
+    static std::string BaseLetter(std::string_view character);
 
     // Grid columns for t tiles and how many random letters to add for a word of n letters
     // (spaces counted once): extra letters first, then columns.
@@ -103,6 +116,10 @@ private:
     // Puts letter c (from tile) into the first empty non-space place; false when none.
     bool FillFromTile(AnswearLetter* tile);
     AnswearLetter* FirstVisibleTile(std::string_view letter) const;
+    // The letter the first empty place of the word wants; empty when the word is full.
+    std::string_view NextPlaceLetter() const;
+    // The first visible tile whose letter is `letter` without its accent.
+    AnswearLetter* FirstVisibleAccentedTile(std::string_view letter) const;
     AnswearLetter* FirstTileWith(std::string_view letter) const;
     AnswearLetter* Clone(AnswearLetter* previous);
     void ReadTemplates();
@@ -113,9 +130,10 @@ private:
     void ShowWrongWord(bool wrong);
 
     std::string answearValue;
-    std::vector<std::string> answearChars;  // answearValue split into characters
-    std::vector<std::string> tileChars;     // scratch for the grid's letters
-    std::string joined;                     // scratch for checking the word
+    std::vector<std::string> answearChars;   // answearValue split into characters
+    std::vector<std::string> tileChars;      // scratch for the grid's letters
+    std::vector<std::string> alphabetChars;  // the random letters' alphabet, split
+    std::string joined;                      // scratch for checking the word
     bool lockFirstLetter = false;
     int lockedPlace = -1;  // the place the first-letter hint filled
     bool templatesRead = false;

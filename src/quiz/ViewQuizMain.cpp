@@ -530,7 +530,7 @@ void ViewQuizMain::CreateAnswears() {
     if (!generator.CurrentQuestion()) return;
     const auto& set = generator.CreateAnswears();
     if (QuizModes::Of(levelType).letters) {
-        if (anwearLetters) anwearLetters->SetAnswear(set.word);
+        if (anwearLetters) anwearLetters->SetAnswear(Localization::LocalizeAsKey(set.word), LetterAlphabet());
     } else {
         const auto& buttons = CurrentAnswears();
         for (std::size_t k = 0; k < buttons.size(); ++k) {
@@ -781,7 +781,9 @@ void ViewQuizMain::ContinueRevive() {
     if (QuizModes::Of(levelType).letters) {
         if (anwearLetters && anwearLetters->AnswearValue().size() && generator.CurrentQuestion() &&
             generator.CurrentQuestion()->Country())
-            anwearLetters->SetAnswear(generator.CurrentQuestion()->Country()->Country);
+            anwearLetters->SetAnswear(
+                Localization::LocalizeAsKey(generator.CurrentQuestion()->Country()->Country),
+                LetterAlphabet());
     } else {
         for (auto* b : CurrentAnswears()) {
             if (!b || !b->IsActive() || b->IsSelected()) continue;
@@ -1001,7 +1003,18 @@ void ViewQuizMain::ChangeLanguage(const std::string& lang) {
     Localization::ChangeLanguage(lang);
 }
 
+std::string ViewQuizMain::LetterAlphabet() {
+    // The language's own letters for the random tiles; without that text, A-Y.
+    std::string alphabet = Localization::LocalizeAsKey("Alphabet");
+    return alphabet == "Alphabet" ? std::string() : alphabet;
+}
+
 void ViewQuizMain::OnChangedLanguage(const std::string&) {
+    // A word being spelled starts again in the new language's spelling.
+    if (QuizModes::Of(levelType).letters && anwearLetters && !anwearLetters->AnswearValue().empty() &&
+        generator.CurrentQuestion() && generator.CurrentQuestion()->Country())
+        anwearLetters->SetAnswear(
+            Localization::LocalizeAsKey(generator.CurrentQuestion()->Country()->Country), LetterAlphabet());
     if (QuestionContainer* panel = CurrentQuestionContainer()) panel->UpdateTexts();
     UpdateInstruction();
     if (textTimeUp && textTimeUp->gameObject().ActiveSelf())

@@ -192,6 +192,8 @@ private:
     std::string RightAnswerLine(const Question& q) const;
     void ShowTimeUp();
     void UpdateInstruction();
+    // The random letters' alphabet of the current language (the text "Alphabet").
+    static std::string LetterAlphabet();
     void AssignKeyLabels();
     void PlayClip(bool right);
     void StartLevel();

@@ -275,6 +275,61 @@ TEST_F(LetterEntryTest, TypingTapsTilesAndBackspaceKeyTakesOneBack) {
     EXPECT_EQ(panel->wordLetters.front()->Value, first);
 }
 
+// The word as the player's language writes it: decoys from its alphabet, marks that are no
+// letters stand fixed, and a plain key fills an accented place.
+TEST_F(LetterEntryTest, EveryLanguageSpellsItsOwnWord) {
+    struct Case {
+        const char* name;      // as the language file has it
+        const char* alphabet;  // the language's "Alphabet" text
+        const char* typed;     // keys pressed on a plain keyboard
+        const char* start;     // the word before typing: fixed marks already in place
+    } cases[] = {
+        {"Россия", "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ", "россия", "______"},
+        {"Équateur", "ABCDEFGHIJKLMNOPQRSTUVWXYZÀÂÇÉÈÊËÎÏÔÛÙ", "equateur", "________"},
+        {"Côte d'Ivoire", "ABCDEFGHIJKLMNOPQRSTUVWXYZÀÂÇÉÈÊËÎÏÔÛÙ", "cotedivoire", "____ _'______"},
+        {"Guiné-Bissau", "ABCDEFGHIJKLMNOPQRSTUVWXYZÁÂÃÀÇÉÊÍÓÔÕÚ", "guinebissau", "_____-______"},
+        {"St. Kitts und Nevis", "ABCDEFGHIJKLMNOPQRSTUVWXYZÄÖÜ", "stkittsundnevis", "__. _____ ___ _____"},
+        {"Ёж", "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ", "еж", "__"},
+    };
+    for (const auto& c : cases) {
+        answers.clear();
+        panel->SetAnswear(c.name, c.alphabet);
+        EXPECT_EQ(Word(), c.start) << c.name;
+        std::vector<std::string> alphabet, letters;
+        AnswearContainerLogoLetters::SplitCharacters(c.alphabet, alphabet);
+        AnswearContainerLogoLetters::SplitCharacters(AnswearContainerLogoLetters::ToUpperInvariant(c.name),
+                                                     letters);
+        std::map<std::string, int> pool;
+        for (AnswearLetter* t : UsedTiles()) ++pool[t->Value];
+        for (const auto& l : letters)
+            if (AnswearContainerLogoLetters::IsLetter(l)) {
+                EXPECT_GT(pool[l]--, 0) << c.name << " lacks a tile " << l;
+            } else {
+                EXPECT_EQ(pool.count(l), 0u) << c.name << ": a tile for the mark " << l;
+            }
+        for (const auto& [letter, left] : pool)
+            if (left > 0) {
+                EXPECT_NE(std::find(alphabet.begin(), alphabet.end(), letter), alphabet.end())
+                    << c.name << ": decoy " << letter << " is not of the alphabet";
+            }
+        automation->TypeText(c.typed);
+        Frame();
+        EXPECT_EQ(answers, std::vector<bool>{true}) << c.name << ": " << Word();
+    }
+}
+
+TEST_F(LetterEntryTest, BackspaceLeavesFixedMarks) {
+    panel->SetAnswear("Côte d'Ivoire", "ABCDEFGHIJKLMNOPQRSTUVWXYZÔ");
+    TapWord("CÔTED");
+    EXPECT_EQ(Word(), "CÔTE D'______");
+    panel->Backspace();
+    panel->Backspace();
+    EXPECT_EQ(Word(), "CÔT_ _'______");
+    panel->UseHint(HintType::Skip);
+    EXPECT_EQ(Word(), "CÔTE D'IVOIRE");
+    EXPECT_EQ(answers, std::vector<bool>{true});
+}
+
 TEST_F(LetterEntryTest, ADisabledPanelIgnoresTaps) {
     panel->SetAnswear("Peru");
     AnswearLetter* tile = Tile("P");

@@ -23,9 +23,14 @@ TEST_F(LocalizationTest, StartUpChoosesSavedThenDeviceThenEnglish) {
         const char* expected;
     } cases[] = {
         {"", nullptr, "ru_RU.UTF-8", "Russian"},
-        {"", nullptr, "de_DE.UTF-8", "English"},  // unsupported device language
-        {"", nullptr, "C.UTF-8", "English"},      // no language at all
-        {"", "ru:en", "en_US.UTF-8", "Russian"},  // LANGUAGE comes first
+        {"", nullptr, "de_AT.UTF-8", "German"},
+        {"", nullptr, "es_MX.UTF-8", "Spanish"},
+        {"", nullptr, "fr_CA.UTF-8", "French"},
+        {"", nullptr, "pt_BR.UTF-8", "Portuguese (Brazil)"},
+        {"", nullptr, "pt_PT.UTF-8", "Portuguese (Brazil)"},  // the one Portuguese we ship
+        {"", nullptr, "it_IT.UTF-8", "English"},              // unsupported device language
+        {"", nullptr, "C.UTF-8", "English"},                  // no language at all
+        {"", "ru:en", "en_US.UTF-8", "Russian"},              // LANGUAGE comes first
         {"Russian", nullptr, "en_US.UTF-8", "Russian"},
         {"English", nullptr, "ru_RU.UTF-8", "English"},
     };
@@ -38,6 +43,31 @@ TEST_F(LocalizationTest, StartUpChoosesSavedThenDeviceThenEnglish) {
         // A first choice from the device is remembered for the next start.
         EXPECT_EQ(Vars::Language.Value(), std::string(c.saved).empty() ? c.expected : c.saved);
     }
+}
+
+// Every shipped language is offered under its own name and answers in its own texts.
+TEST_F(LocalizationTest, ShippedLanguagesSpeakTheirOwnLanguage) {
+    struct Case {
+        const char* englishName;
+        const char* nativeName;
+        const char* yes;
+    } cases[] = {
+        {"English", "English", "YES"}, {"Russian", "Русский", "ДА"},
+        {"Spanish", "Español", "SÍ"},  {"German", "Deutsch", "JA"},
+        {"French", "Français", "OUI"}, {"Portuguese (Brazil)", "Português (Brasil)", "SIM"},
+    };
+    const auto& cultures = LocalizationPackage::Instance().SupportedCultures();
+    ASSERT_EQ(cultures.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(cultures[i].englishName, cases[i].englishName);
+        EXPECT_EQ(cultures[i].nativeName, cases[i].nativeName);
+        Localization::ChangeLanguage(std::string(cases[i].englishName));
+        EXPECT_EQ(Localization::CurrentLanguage(), cases[i].englishName);
+        EXPECT_EQ(Localization::LocalizeAsKey("YES"), cases[i].yes) << cases[i].englishName;
+    }
+    // The platform value of Portuguese reaches the Brazilian texts.
+    Localization::ChangeLanguage(SystemLanguage::Portuguese);
+    EXPECT_EQ(Localization::LocalizeAsKey("NO"), "NÃO");
 }
 
 TEST_F(LocalizationTest, ChangeLanguageByNameAndByPlatformValue) {

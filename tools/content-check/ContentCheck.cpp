@@ -13,6 +13,7 @@
 
 #include "FactsCheck.h"
 #include "GameComponents.h"
+#include "LanguagesCheck.h"
 #include "MediaCheck.h"
 #include "content/Geography.h"
 #include "content/Groups.h"
@@ -98,10 +99,6 @@ struct Checker {
 
 bool AllDigits(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-int CountOf(const std::string& s, char c) {
-    return static_cast<int>(std::count(s.begin(), s.end(), c));
 }
 
 // Positions of a list that the ordinary (non-review) levels ask in order, for a list of
@@ -571,39 +568,23 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
                       "the game cannot read it as its configuration: " + problem);
     }
 
-    // Translations: every English key, with the same "*" and "+" fill-ins.
-    std::size_t languages = 0;
-    std::vector<std::pair<std::string, json>> translated;  // for the facts check
+    // Translations: every offered language complete, the cultures read as the game reads them.
+    languages_check::Inputs langInputs;
     if (auto list = c.Document("lang/languages", "data/lang/languages.json")) {
-        // The cultures as the game reads them, with its messages for what it leaves out.
         engine::JsonReader reader("data/lang/languages.json");
-        const auto cultures = LocalizationPackage::ReadCultures(*list, reader);
+        for (const auto& culture : LocalizationPackage::ReadCultures(*list, reader))
+            langInputs.codes.push_back(culture.code);
         c.problems.insert(c.problems.end(), reader.Errors().begin(), reader.Errors().end());
-        for (const auto& culture : cultures) {
-            ++languages;
-            const std::string& code = culture.code;
-            if (code == "en") continue;
-            std::string file = "data/lang/" + code + ".json";
-            auto tr = c.Document("lang/" + code, file);
-            if (!tr || !tr->is_object()) continue;
-            translated.emplace_back(file, *tr);
-            for (auto it = en.begin(); it != en.end(); ++it) {
-                if (!it->is_string()) continue;
-                std::string at = ContentReader::Step("", it.key());
-                auto t = tr->find(it.key());
-                if (t == tr->end() || !t->is_string() || t->get<std::string>().empty()) {
-                    c.Problem(file, at, "no translation");
-                    continue;
-                }
-                const std::string source = it->get<std::string>(), text = t->get<std::string>();
-                for (char mark : {'*', '+'})
-                    if (CountOf(text, mark) != CountOf(source, mark))
-                        c.Problem(file, at,
-                                  std::string("has ") + std::to_string(CountOf(text, mark)) + " \"" + mark +
-                                      "\" where English has " + std::to_string(CountOf(source, mark)));
-            }
-        }
+        langInputs.listRead = list->is_array();
     }
+    langInputs.english = &en;
+    langInputs.load = [&c](const std::string& code) {
+        return c.Document("lang/" + code, "data/lang/" + code + ".json");
+    };
+    langInputs.files = c.store.List("lang", {".json"});
+    auto langs = languages_check::Check(langInputs, c.problems);
+    const std::size_t languages = langs.languages;
+    auto& translated = langs.translations;
 
     std::vector<facts_check::Translation> factTranslations;
     for (const auto& [file, texts] : translated) factTranslations.push_back({file, &texts});
@@ -637,7 +618,7 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
       << (values ? values->TotalNews : 0) << " facts, " << layoutKeys << " layout keys, " << layoutsBuilt
       << " layouts built, " << animations << " animations, " << slices << " slice files, " << media << ": "
       << c.problems.size() << (c.problems.size() == 1 ? " problem" : " problems");
-    result.summary = s.str() + "; " + factsSummary;
+    result.summary = s.str() + "; texts per language: " + langs.summary + "; " + factsSummary;
     result.problems = std::move(c.problems);
     return result;
 }

@@ -3,7 +3,7 @@
 // extract in ../shared/data (or the file MAPPORA_FACTBOOK names) and the hand-written files in src/.
 //   node build.mjs                  build everything
 //   node build.mjs --list-capitals  print "ISO<TAB>capital" (input of extract-geonames.py)
-//   node build.mjs --export-csv F   write the language files as one CSV (key,en,ru) to F
+//   node build.mjs --export-csv F   write the language files as one CSV (key,en,ru,es,de,fr,pt-BR) to F
 //   node build.mjs --import-csv F   read translations back from such a CSV into src/translations.json
 import fs from 'node:fs';
 import path from 'node:path';
@@ -31,49 +31,128 @@ if (args[0] === '--list-capitals') {
 }
 
 // ---------- language texts (needed by the CSV commands too) ----------
+// English and Russian live side by side in src/ui.json and src/facts.json. Each further
+// language has one file src/texts-<code>.json (interface texts, facts, country-name fixes);
+// its country and continent names come from CLDR and its capitals from GeoNames
+// (src/capitals-<code>.json, made by extract-geonames.py) with fixes in src/capitals-<code>-extra.json.
+const LANGUAGES = [
+  { code: 'en', name: 'English', nativeName: 'English' },
+  { code: 'ru', name: 'Russian', nativeName: 'Русский' },
+  { code: 'es', name: 'Spanish', nativeName: 'Español', cldr: 'es' },
+  { code: 'de', name: 'German', nativeName: 'Deutsch', cldr: 'de' },
+  { code: 'fr', name: 'French', nativeName: 'Français', cldr: 'fr' },
+  // CLDR's "pt" is the Brazilian norm; pt-PT and other Portuguese devices fall back to it.
+  { code: 'pt-BR', name: 'Portuguese (Brazil)', nativeName: 'Português (Brasil)', cldr: 'pt' },
+];
+const CODES = LANGUAGES.map(l => l.code);
+const CONTINENT_REGION = {
+  Africa: '002', Asia: '142', Europe: '150', 'North America': '003', 'South America': '005',
+  Oceania: '009', Melanesia: '054', Polynesia: '061', World: '001',
+  // "Micronesia" is the country's key too; it takes the country's name (below)
+};
+const plain = s => s.replace(/’/g, "'");
+
 function languageTexts() {
-  const en = {}, ru = {};
-  const put = (key, e, r, what) => {
-    if (key in en && (en[key] !== e || ru[key] !== r)) throw new Error(`key "${key}" has two texts (${what})`);
-    en[key] = e; ru[key] = r;
+  const T = Object.fromEntries(CODES.map(c => [c, {}]));
+  const put = (key, texts, what) => {
+    for (const code of CODES) {
+      const v = texts[code];
+      if (typeof v !== 'string' || v === '') throw new Error(`${code}: no text for "${key}" (${what})`);
+      if (key in T[code] && T[code][key] !== v) throw new Error(`${code}: key "${key}" has two texts, "${T[code][key]}" and "${v}" (${what})`);
+    }
+    for (const code of CODES) T[code][key] = texts[code];
+  };
+  const extra = {};
+  for (const l of LANGUAGES.filter(l => l.cldr)) {
+    const file = path.join(SRC, `texts-${l.code}.json`);
+    const t = readJson(file);
+    const caps = { ...readJson(path.join(SRC, `capitals-${l.code}.json`)), ...readJson(path.join(SRC, `capitals-${l.code}-extra.json`)) };
+    delete caps._comment;
+    const territories = readJson(path.join(HERE, `node_modules/cldr-localenames-full/main/${l.cldr}/territories.json`)).main[l.cldr].localeDisplayNames.territories;
+    extra[l.code] = { file: path.relative(HERE, file), ui: t.texts || {}, facts: t.facts || {}, countries: t.countries || {}, caps, territories };
+  }
+  const missing = [];
+  const need = (code, table, key, what) => {
+    const v = table[key];
+    if (typeof v !== 'string' || v === '') { missing.push(`${extra[code].file}: ${what} "${key}"`); return '?'; }
+    return v;
   };
   const ui = readJson(path.join(SRC, 'ui.json')).texts;
-  for (const [k, v] of Object.entries(ui)) put(k, v.en, v.ru, 'interface');
+  const countryByIso = Object.fromEntries(countries.map(c => [c.iso, c]));
+  const countryName = (code, iso) => {
+    const x = extra[code];
+    return plain(x.countries[iso] || x.territories[iso]);
+  };
+  for (const [k, v] of Object.entries(ui)) {
+    const texts = { en: v.en, ru: v.ru };
+    for (const code of Object.keys(extra)) {
+      const x = extra[code];
+      if (k in x.ui) texts[code] = x.ui[k];
+      else if (CONTINENT_REGION[k]) texts[code] = x.territories[CONTINENT_REGION[k]];
+      else if (k === 'Micronesia') texts[code] = countryName(code, 'FM');
+      else texts[code] = need(code, x.ui, k, 'interface text');
+    }
+    put(k, texts, 'interface');
+  }
   const capRu = { ...readJson(path.join(SRC, 'capitals-ru.json')), ...readJson(path.join(SRC, 'capitals-ru-extra.json')) };
   for (const c of countries) {
-    put(c.name, c.name, c.ruName, 'country ' + c.iso);
-    if (!capRu[c.capital]) throw new Error(`no Russian name for the capital ${c.capital}`);
-    put(c.capital, c.capital, capRu[c.capital], 'capital of ' + c.iso);
+    const names = { en: c.name, ru: c.ruName }, caps = { en: c.capital, ru: capRu[c.capital] };
+    if (!caps.ru) throw new Error(`no Russian name for the capital ${c.capital}`);
+    for (const code of Object.keys(extra)) {
+      names[code] = countryName(code, c.iso);
+      caps[code] = need(code, extra[code].caps, c.capital, 'capital (capitals-' + code + '-extra.json)');
+    }
+    put(c.name, names, 'country ' + c.iso);
+    put(c.capital, caps, 'capital of ' + c.iso);
   }
   const facts = readJson(path.join(SRC, 'facts.json')).facts;
-  facts.forEach((f, i) => put('News_' + String(i + 1).padStart(3, '0'), f.en, f.ru, 'fact'));
+  facts.forEach((f, i) => {
+    const key = 'News_' + String(i + 1).padStart(3, '0');
+    const texts = { en: f.en, ru: f.ru };
+    for (const code of Object.keys(extra)) texts[code] = need(code, extra[code].facts, key, 'fact');
+    put(key, texts, 'fact');
+  });
+  for (const code of Object.keys(extra)) {
+    const x = extra[code];
+    for (const k of Object.keys(x.ui)) if (!(k in ui)) missing.push(`${x.file}: "${k}" is not an interface key of src/ui.json`);
+    for (const k of Object.keys(x.facts)) if (!(k in T.en)) missing.push(`${x.file}: "${k}" is not a fact`);
+    for (const iso of Object.keys(x.countries)) if (!countryByIso[iso]) missing.push(`${x.file}: country fix for unknown ${iso}`);
+  }
+  if (missing.length) throw new Error('texts missing or stale, add them to the files named:\n  ' + missing.join('\n  '));
   // Translator edits made through the CSV round trip win over the generated texts.
   const tr = path.join(SRC, 'translations.json');
   if (fs.existsSync(tr)) {
     const t = readJson(tr);
-    for (const [k, v] of Object.entries(t)) { if (!(k in en)) throw new Error(`translation for unknown key ${k}`); if (v.en) en[k] = v.en; if (v.ru) ru[k] = v.ru; }
+    for (const [k, v] of Object.entries(t)) {
+      if (!(k in T.en)) throw new Error(`translation for unknown key ${k}`);
+      for (const code of CODES) if (v[code]) T[code][k] = v[code];
+    }
   }
-  delete en._comment; delete ru._comment;
-  return { en: sortKeys(en), ru: sortKeys(ru), factCount: facts.length };
+  for (const code of CODES) delete T[code]._comment;
+  return { texts: Object.fromEntries(CODES.map(c => [c, sortKeys(T[c])])), factCount: facts.length };
 }
 
 if (args[0] === '--export-csv') {
-  const { en, ru } = languageTexts();
-  fs.writeFileSync(args[1], toCsv([['key', 'en', 'ru'], ...Object.keys(en).map(k => [k, en[k], ru[k]])]));
-  console.log(`wrote ${Object.keys(en).length} rows to ${args[1]}`);
+  const { texts } = languageTexts();
+  fs.writeFileSync(args[1], toCsv([['key', ...CODES], ...Object.keys(texts.en).map(k => [k, ...CODES.map(c => texts[c][k])])]));
+  console.log(`wrote ${Object.keys(texts.en).length} rows to ${args[1]}`);
   process.exit(0);
 }
 if (args[0] === '--import-csv') {
-  const { en, ru } = languageTexts();
+  const { texts } = languageTexts();
   const rows = fromCsv(fs.readFileSync(args[1], 'utf8'));
   const head = rows.shift();
-  if (head.join(',') !== 'key,en,ru') throw new Error('expected the header key,en,ru');
+  if (head[0] !== 'key' || head.slice(1).some(c => !CODES.includes(c))) throw new Error(`expected the header key,${CODES.join(',')} (or some of those languages)`);
   const tr = path.join(SRC, 'translations.json');
   const t = fs.existsSync(tr) ? readJson(tr) : {};
   let n = 0;
-  for (const [k, e, r] of rows) {
-    if (!(k in en)) throw new Error(`unknown key in CSV: ${k}`);
-    if (e !== en[k] || r !== ru[k]) { t[k] = { en: e, ru: r }; n++; }
+  for (const row of rows) {
+    const k = row[0];
+    if (!(k in texts.en)) throw new Error(`unknown key in CSV: ${k}`);
+    head.slice(1).forEach((code, i) => {
+      const v = row[i + 1];
+      if (v && v !== texts[code][k]) { (t[k] ||= {})[code] = v; n++; }
+    });
   }
   writeJson(tr, sortKeys(t));
   console.log(`${n} changed texts stored in src/translations.json; run node build.mjs to apply`);
@@ -280,14 +359,10 @@ writeJson(path.join(DATA, 'assets', 'config.json'), {
 });
 
 // ---------- language files ----------
-const { en, ru, factCount } = languageTexts();
+const { texts, factCount } = languageTexts();
 if (factCount !== quizValues.TotalNews) throw new Error(`${factCount} facts, TotalNews says ${quizValues.TotalNews}`);
-writeJson(path.join(DATA, 'lang', 'en.json'), en);
-writeJson(path.join(DATA, 'lang', 'ru.json'), ru);
-writeJson(path.join(DATA, 'lang', 'languages.json'), [
-  { code: 'en', name: 'English', nativeName: 'English' },
-  { code: 'ru', name: 'Russian', nativeName: 'Русский' },
-]);
+for (const code of CODES) writeJson(path.join(DATA, 'lang', code + '.json'), texts[code]);
+writeJson(path.join(DATA, 'lang', 'languages.json'), LANGUAGES.map(({ code, name, nativeName }) => ({ code, name, nativeName })));
 
 // ---------- world map ----------
 const codeMappings = readJson(path.join(HERE, 'node_modules/cldr-core/supplemental/codeMappings.json')).supplemental.codeMappings;
@@ -316,6 +391,6 @@ fs.writeFileSync(notesPath, between(between(notes, 'disagreements', table), 'bir
 
 console.log(`countries ${countries.length}, masks ${masks.size}, image groups ${groups.images.length} (${G.fakes.length} with fakes), name groups ${groups.texts.length}`);
 console.log(`level lists: list ${levels.list.length}, continents ${levels.listCatagoryTitle.length}, letters ${levels.listLogoLetters.length}, independence ${levels.listBirth.length} (${birthLeft.length} countries left out); levels per mode ${playerXP.gameLevelTypeProgresses.map(p => p.maxLevels).join('/')}`);
-console.log(`language keys: en ${Object.keys(en).length}, ru ${Object.keys(ru).length}; facts ${factCount}`);
+console.log(`language keys: ${CODES.map(c => `${c} ${Object.keys(texts[c]).length}`).join(', ')}; facts ${factCount}`);
 console.log(`map: ${countries.length - map.missing.length} countries, circles for ${map.circles.join(' ')}`);
 console.log(`source disagreements listed in NOTES.md: ${disagreements.length}`);

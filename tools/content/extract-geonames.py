@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Looks up the Russian names of our capitals in the GeoNames translations shipped by
-Debian's libgeonames (CC-BY 4.0) and writes src/capitals-ru.json.
-Run once after the capital list changes:
-  node build.mjs --list-capitals | LANGUAGE=ru LC_ALL=C.UTF-8 python3 extract-geonames.py
-Needs: apt-get install libgeonames0 libgeonames-common. Names GeoNames lacks are left
-to src/capitals-ru-extra.json (hand-written)."""
+"""Looks up the names of our capitals in one language in the GeoNames translations shipped by
+Debian's libgeonames (CC-BY 4.0) and writes src/capitals-<code>.json.
+Run once per language after the capital list changes:
+  node build.mjs --list-capitals | LC_ALL=C.UTF-8 python3 extract-geonames.py ru
+  (codes: ru es de fr pt-BR)
+Needs: apt-get install libgeonames0 libgeonames-common. Names GeoNames lacks or gets wrong are
+left to src/capitals-<code>-extra.json (hand-written, listed in NOTES.md)."""
 import ctypes, json, locale, os, sys, unicodedata
 
 locale.setlocale(locale.LC_ALL, '')
@@ -33,7 +34,12 @@ def names(lang):
                     lib.geonames_city_get_population(c)))
     return out
 
-en, ru = names('C'), names('ru')
+code = sys.argv[1] if len(sys.argv) > 1 else 'ru'
+gettext_lang = {'pt-BR': 'pt_BR'}.get(code, code)
+en, tr = names('C'), names(gettext_lang)
+# In a Latin-script language an untranslated name is the right one (Paris, Lima); in Russian it
+# means GeoNames has no translation.
+same_is_fine = code != 'ru'
 # spellings GeoNames uses for some of our capitals
 alias = {'sri jayewardenepura kotte': 'sri jayewardenepura kotte', 'washington, d.c.': 'washington',
          'naypyidaw': 'nay pyi taw', 'kyiv': 'kyiv', 'port of spain': 'port of spain',
@@ -47,10 +53,10 @@ for line in sys.stdin:
     for i, (cc, n, pop) in enumerate(en):
         if cc == iso and norm(n) == want and (best is None or pop > en[best][2]):
             best = i
-    if best is not None and ru[best][1] != en[best][1]:
-        result[cap] = ru[best][1]
+    if best is not None and (same_is_fine or tr[best][1] != en[best][1]):
+        result[cap] = tr[best][1]
     else:
         missing.append(f'{iso} {cap}')
-json.dump(dict(sorted(result.items())), open(os.path.join(here, 'src', 'capitals-ru.json'), 'w', encoding='utf-8'),
+json.dump(dict(sorted(result.items())), open(os.path.join(here, 'src', f'capitals-{code}.json'), 'w', encoding='utf-8'),
           ensure_ascii=False, indent=1)
 print('found', len(result), 'missing:', ', '.join(missing), file=sys.stderr)

@@ -5,13 +5,22 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <dlfcn.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <thread>
 
+#include "engine/assets/PictureFile.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 
@@ -20,6 +29,11 @@ namespace engine {
 namespace {
 constexpr float kCanvasW = 1080, kCanvasH = 1920;
 constexpr std::size_t kMaxCachedLines = 600;
+// Decoded picture pixels kept; past it the pictures drawn longest ago are dropped.
+constexpr std::size_t kPictureBudget = std::size_t{24} << 20;
+// Pictures decode at no less than this long side (or the file's), so small pop-in zooms do
+// not decode them again and again.
+constexpr int kMinPictureSide = 256;
 
 int MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<int>(Key::A) + (k - SDLK_a);
@@ -27,27 +41,115 @@ int MapKey(SDL_Keycode k) {
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return static_cast<int>(Key::Num1) + (k - SDLK_KP_1);
     switch (k) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return static_cast<int>(Key::Escape);
-        case SDLK_BACKSPACE: return static_cast<int>(Key::Backspace);
+        case SDLK_AC_BACK:
+            return static_cast<int>(Key::Escape);
+        case SDLK_BACKSPACE:
+            return static_cast<int>(Key::Backspace);
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return static_cast<int>(Key::Enter);
-        case SDLK_SPACE: return static_cast<int>(Key::Space);
-        case SDLK_TAB: return static_cast<int>(Key::Tab);
-        case SDLK_LEFT: return static_cast<int>(Key::Left);
-        case SDLK_RIGHT: return static_cast<int>(Key::Right);
-        case SDLK_UP: return static_cast<int>(Key::Up);
-        case SDLK_DOWN: return static_cast<int>(Key::Down);
-        default: return static_cast<int>(Key::None);
+        case SDLK_KP_ENTER:
+            return static_cast<int>(Key::Enter);
+        case SDLK_SPACE:
+            return static_cast<int>(Key::Space);
+        case SDLK_TAB:
+            return static_cast<int>(Key::Tab);
+        case SDLK_LEFT:
+            return static_cast<int>(Key::Left);
+        case SDLK_RIGHT:
+            return static_cast<int>(Key::Right);
+        case SDLK_UP:
+            return static_cast<int>(Key::Up);
+        case SDLK_DOWN:
+            return static_cast<int>(Key::Down);
+        default:
+            return static_cast<int>(Key::None);
     }
 }
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
+// A DRM render node or a vendor device: without one, Mesa can only emulate OpenGL on the CPU.
+bool HasGpuDevice() {
+    std::error_code ec;
+    for (const char* node :
+         {"/dev/dri/renderD128", "/dev/dri/renderD129", "/dev/dri/card0", "/dev/dri/card1", "/dev/nvidia0"})
+        if (std::filesystem::exists(node, ec) && access(node, R_OK | W_OK) == 0) return true;
+    return false;
+}
+
+// Whether the X server lets clients render on its GPU (DRI3, or NVIDIA's own GLX). Xvfb,
+// Xvnc and forwarded displays offer neither. libX11 is loaded by SDL already.
+bool X11HasDirectRendering() {
+    void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (!lib) return true;  // cannot tell: keep the accelerated renderer
+    using Open = void* (*)(const char*);
+    using Close = int (*)(void*);
+    using Query = int (*)(void*, const char*, int*, int*, int*);
+    auto open = reinterpret_cast<Open>(dlsym(lib, "XOpenDisplay"));
+    auto close = reinterpret_cast<Close>(dlsym(lib, "XCloseDisplay"));
+    auto query = reinterpret_cast<Query>(dlsym(lib, "XQueryExtension"));
+    bool direct = true;
+    if (open && close && query) {
+        if (void* display = open(nullptr)) {
+            int op = 0, ev = 0, err = 0;
+            direct = query(display, "DRI3", &op, &ev, &err) || query(display, "DRI2", &op, &ev, &err) ||
+                     query(display, "NV-GLX", &op, &ev, &err);
+            close(display);
+        }
+    }
+    dlclose(lib);
+    return direct;
+}
+
+// After the GL renderer exists: Mesa names its CPU rasterisers in GL_RENDERER.
+bool IsSoftwareGl() {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get) return false;
+    const unsigned char* name = get(0x1F01);  // GL_RENDERER
+    if (!name) return false;
+    std::string n(reinterpret_cast<const char*>(name));
+    return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
+           n.find("swrast") != std::string::npos || n.find("Software Rasterizer") != std::string::npos;
+}
 }  // namespace
+
+struct SdlBackend::Blit {
+    std::uint32_t index;  // its first index in the list
+    SDL_Rect src, dst;
+    SDL_Color color;
+    bool scaled;
+};
+
+bool SdlBackend::ChooseSoftware(const Options& options) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string video = driver ? driver : "";
+    auto env = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v ? v : "");
+    };
+    if (options.software) return rendererReason = "asked for", true;
+    // MAPPORA_RENDERER=software|accelerated overrides the guess on a machine it gets wrong.
+    if (env("MAPPORA_RENDERER") == "software") return rendererReason = "MAPPORA_RENDERER", true;
+    if (env("MAPPORA_RENDERER") == "accelerated")
+        return rendererReason = "MAPPORA_RENDERER", forcedGpu = true, false;
+    if (video == "offscreen" || video == "dummy") return rendererReason = "no display (" + video + ")", true;
+    if (env("LIBGL_ALWAYS_SOFTWARE") == "1" || env("GALLIUM_DRIVER") == "llvmpipe" ||
+        env("GALLIUM_DRIVER") == "softpipe")
+        return rendererReason = "OpenGL is set to software", true;
+    if (!HasGpuDevice()) return rendererReason = "no GPU device, OpenGL would be emulated on the CPU", true;
+    if (video == "x11" && !X11HasDirectRendering())
+        return rendererReason = "the X server offers no direct rendering (virtual or remote display)", true;
+    rendererReason = "a GPU drives the display";
+    return false;
+}
 
 SdlBackend::SdlBackend(const Options& options) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    // No SDL timer thread: the frame loop sleeps with SDL_Delay and reads the performance counter.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         noDisplay = true;
         return;
@@ -66,23 +168,56 @@ SdlBackend::SdlBackend(const Options& options) {
         return;
     }
     IMG_Init(IMG_INIT_PNG);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : 0);
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                              options.height, flags);
+    software = ChooseSoftware(options);
+    // For checking the drawing against the plain way: every frame drawn whole, pictures kept at
+    // the size of their files, every quad through the triangle rasteriser.
+    alwaysFull = std::getenv("MAPPORA_FULL_REDRAW") != nullptr;
+    filePictures = std::getenv("MAPPORA_FILE_PICTURES") != nullptr;
+    quadCopies = std::getenv("MAPPORA_TRIANGLES") == nullptr;
+    if (software) {
+        // The window surface must stay plain memory: no GL texture behind it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (options.hidden ? SDL_WINDOW_HIDDEN : 0) | (software ? 0 : SDL_WINDOW_OPENGL);
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height, flags);
+    if (!window && !software) {
+        software = true;
+        rendererReason = std::string("no OpenGL window (") + SDL_GetError() + ")";
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        window =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, flags & ~static_cast<Uint32>(SDL_WINDOW_OPENGL));
+    }
     if (!window) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return;
     }
     SDL_SetWindowMinimumSize(window, 270, 480);
-    if (!options.software) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!software) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer && !forcedGpu && IsSoftwareGl()) {
+            // The checks above missed an emulated GPU: the CPU draws faster without GL.
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+            rendererReason = "OpenGL runs on the CPU here";
+        }
+        if (!renderer) software = true;
+    }
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return;
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    Log::Info(std::string("renderer: ") + (info.name ? info.name : "?") + " (" + rendererReason + ")");
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     if (options.audio) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+            Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
             Mix_AllocateChannels(64);
             audioOpen = true;
         } else {
@@ -138,27 +273,35 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
     const float px = static_cast<float>(rw) / static_cast<float>(std::max(ww, 1));
     const float py = static_cast<float>(rh) / static_cast<float>(std::max(wh, 1));
     auto toCanvas = [&](int x, int y) {
-        return Vector2{(static_cast<float>(x) * px - v.x) / v.scale, (static_cast<float>(y) * py - v.y) / v.scale};
+        return Vector2{(static_cast<float>(x) * px - v.x) / v.scale,
+                       (static_cast<float>(y) * py - v.y) / v.scale};
     };
     DrainInjected(out);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: out.push_back({InputEvent::Type::Quit, {}}); break;
+            case SDL_QUIT:
+                out.push_back({InputEvent::Type::Quit, {}});
+                break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
                     exposed = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
+                inputSeen = true;
                 if (e.button.button == SDL_BUTTON_LEFT)
                     out.push_back({InputEvent::Type::PointerDown, toCanvas(e.button.x, e.button.y)});
                 break;
             case SDL_MOUSEBUTTONUP:
+                inputSeen = true;
                 if (e.button.button == SDL_BUTTON_LEFT)
                     out.push_back({InputEvent::Type::PointerUp, toCanvas(e.button.x, e.button.y)});
                 break;
-            case SDL_MOUSEMOTION: out.push_back({InputEvent::Type::PointerMove, toCanvas(e.motion.x, e.motion.y)}); break;
+            case SDL_MOUSEMOTION:
+                out.push_back({InputEvent::Type::PointerMove, toCanvas(e.motion.x, e.motion.y)});
+                break;
             case SDL_MOUSEWHEEL: {
                 int mx = 0, my = 0;
                 SDL_GetMouseState(&mx, &my);
@@ -170,6 +313,7 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 if (e.key.repeat) break;
+                inputSeen = true;
                 InputEvent k{e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, {}};
                 k.key = MapKey(e.key.keysym.sym);
                 if (k.key != static_cast<int>(Key::None)) out.push_back(k);
@@ -181,32 +325,193 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
                 out.push_back(t);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }
 
 void SdlBackend::WaitUntil(double t) {
     if (fixedStep > 0) return;
-    double wait = t - RealTimeSeconds();
+    const double now = RealTimeSeconds();
+    // A still screen (nothing drawn for half a second): look again only five times a second,
+    // or at once when the player does something. What starts by itself starts a little late.
+    if (lastDrawTime >= 0 && now - lastDrawTime > 0.5 && !pending) {
+        SDL_WaitEventTimeout(nullptr, 200);
+        return;
+    }
+    const double wait = t - now;
     if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
 }
 
 TextureId SdlBackend::LoadTexture(const std::filesystem::path& png, int& width, int& height) {
-    width = height = 0;
-    SDL_Surface* s = IMG_Load(png.string().c_str());
-    if (!s) return 0;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
-    width = s->w;
-    height = s->h;
-    SDL_FreeSurface(s);
-    if (!t) {
+    // Only the header now; the pixels when the picture is first drawn, at the size drawn.
+    Picture p;
+    if (!ReadPngSize(png, p.width, p.height)) {
         width = height = 0;
         return 0;
     }
+    width = p.width;
+    height = p.height;
+    p.file = png.string();
+    TextureId id = 0;
+    if (!freeTextures.empty()) {
+        id = freeTextures.back();
+        freeTextures.pop_back();
+    } else {
+        textures.push_back(nullptr);
+        id = static_cast<TextureId>(textures.size() - 1);
+    }
+    pictures[id] = std::move(p);
+    return id;
+}
+
+namespace {
+// The CPU half of a picture, safe off the main thread: decodes the file and reduces it to
+// width x height when that is smaller. nullptr (and `error`) when the file is unreadable.
+SDL_Surface* DecodePicture(const std::string& file, int width, int height, std::string& error) {
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (!s) {
+        error = file + ": not a readable PNG picture (" + IMG_GetError() + ")";
+        return nullptr;
+    }
+    // The blitters are fast from 32-bit ARGB (the file may be palette or RGB). BGRA32 is that
+    // format on little-endian machines and keeps alpha the fourth byte everywhere.
+    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_BGRA32
+                            ? s
+                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_BGRA32, 0);
+    if (!argb) return s;  // upload it as it is
+    if (argb != s) SDL_FreeSurface(s);
+    if (width >= argb->w && height >= argb->h) return argb;
+    const int w = std::clamp(width, 1, argb->w), h = std::clamp(height, 1, argb->h);
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_BGRA32);
+    if (!small || small->pitch != w * 4) {
+        SDL_FreeSurface(small);
+        return argb;
+    }
+    ReduceRgba(static_cast<const std::uint8_t*>(argb->pixels), argb->w, argb->h, argb->pitch,
+               static_cast<std::uint8_t*>(small->pixels), w, h);
+    SDL_FreeSurface(argb);
+    return small;
+}
+}  // namespace
+
+bool SdlBackend::Upload(TextureId id, SDL_Surface* s, const std::string& error) {
+    Picture& p = pictures[id];
+    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer, s) : nullptr;
+    const int w = s ? s->w : 0, h = s ? s->h : 0;
+    if (s && !t) Log::Warning(p.file + ": picture not uploaded (" + SDL_GetError() + ")");
+    if (!s) Log::Warning(error);
+    SDL_FreeSurface(s);
+    if (!t) {
+        p.broken = true;  // drawn as nothing from now on, warned once
+        return false;
+    }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    textures.push_back(t);
-    return static_cast<TextureId>(textures.size() - 1);
+    if (textures[id]) {
+        SDL_DestroyTexture(textures[id]);
+        // Same id and coordinates, new pixels: the diff of triangles cannot see it.
+        repainted.push_back(id);
+    }
+    textures[id] = t;
+    pictureBytes -= p.bytes;
+    p.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    pictureBytes += p.bytes;
+    p.textureW = w;
+    p.textureH = h;
+    return true;
+}
+
+void SdlBackend::RealizePictures() {
+    struct Job {
+        TextureId id;
+        int w, h;
+        SDL_Surface* surface;
+        std::string error;
+    };
+    std::vector<Job> jobs;
+    for (TextureId id : drawnPictures) {
+        Picture& p = pictures[id];
+        if (p.broken) continue;
+        // The size drawn, so that the blitters copy it one to one; the file's own size when it
+        // is drawn nearly that big (or asked for).
+        // Stretched parts (nine-slices): the file's pixels, so the borders stay whole texels.
+        // Otherwise the size drawn, so that the blitters copy it one to one; the file's own
+        // size when it is drawn nearly that big (or asked for).
+        const bool degenerate = p.needW < 0.5f || p.needH < 0.5f;  // drawn with no area (a zoom from 0)
+        int w = std::clamp(static_cast<int>(std::lround(p.needW)), 1, p.width);
+        int h = std::clamp(static_cast<int>(std::lround(p.needH)), 1, p.height);
+        const int fileLong = std::max(p.width, p.height);
+        if (filePictures || p.stretchedW || p.stretchedH || std::max(w, h) * 100 >= fileLong * 85)
+            w = p.width, h = p.height;
+        else if (degenerate && textures[id])
+            continue;
+        if (!textures[id]) {
+            // First sight, maybe while it zooms in: not smaller than a useful size.
+            const int floor = std::min(fileLong, kMinPictureSide);
+            if (std::max(w, h) < floor && !p.stretchedW && !p.stretchedH) {
+                const double k = static_cast<double>(floor) / fileLong;
+                w = std::max(1, static_cast<int>(std::lround(p.width * k)));
+                h = std::max(1, static_cast<int>(std::lround(p.height * k)));
+            }
+            jobs.push_back({id, w, h, nullptr, {}});
+        } else if (w != p.textureW || h != p.textureH) {
+            // Drawn at another size (a zoom, a bigger card): decode again once the size has
+            // held for a few frames, never while it animates.
+            if (w == p.wantedW && h == p.wantedH) {
+                if (++p.wantedFrames == 3) jobs.push_back({id, w, h, nullptr, {}});
+            } else {
+                p.wantedW = w;
+                p.wantedH = h;
+                p.wantedFrames = 1;
+            }
+        }
+    }
+    if (jobs.empty()) return;
+    // A new screen brings several pictures at once: decode them on a few short-lived threads
+    // (a PNG takes milliseconds); textures are made here, on the drawing thread.
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+            Job& j = jobs[i];
+            j.surface = DecodePicture(pictures[j.id].file, j.w, j.h, j.error);
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = jobs.size() < 3 ? 0 : std::min<std::size_t>({jobs.size() - 1, cores - 1, 2});
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    for (Job& j : jobs) Upload(j.id, j.surface, j.error);
+}
+
+void SdlBackend::TrimPictures() {
+    if (pictureBytes <= kPictureBudget) return;
+    std::vector<std::pair<unsigned long long, TextureId>> old;
+    for (auto& [id, p] : pictures)
+        if (textures[id] && p.lastUse < frameCounter) old.emplace_back(p.lastUse, id);
+    std::sort(old.begin(), old.end());
+    for (const auto& [use, id] : old) {
+        if (pictureBytes <= kPictureBudget * 3 / 4) break;
+        Picture& p = pictures[id];
+        SDL_DestroyTexture(textures[id]);
+        textures[id] = nullptr;
+        pictureBytes -= p.bytes;
+        p.bytes = 0;
+        p.textureW = p.textureH = 0;
+    }
+}
+
+void SdlBackend::DropPictures() {
+    for (auto& [id, p] : pictures) {
+        if (textures[id]) SDL_DestroyTexture(textures[id]);
+        textures[id] = nullptr;
+        p.bytes = 0;
+        p.textureW = p.textureH = 0;
+    }
+    pictureBytes = 0;
+    fullRedraw = true;
 }
 
 FontId SdlBackend::LoadFont(const std::filesystem::path& file) {
@@ -249,7 +554,8 @@ float SdlBackend::MeasureText(FontId font, int pixelSize, std::string_view utf8)
 TextureId SdlBackend::TextLine(FontId font, int pixelSize, std::string_view utf8, int& width, int& height) {
     // Rasterise at the window's scale; report the size in canvas pixels.
     const float scale = ComputeViewport().scale;
-    const int windowPixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * scale)));
+    const int windowPixels =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * scale)));
     std::string key = std::to_string(font) + ":" + std::to_string(windowPixels) + ":";
     key.append(utf8);
     auto report = [&](const CachedLine& l) {
@@ -298,16 +604,386 @@ TextureId SdlBackend::TextLine(FontId font, int pixelSize, std::string_view utf8
     return report(line);
 }
 
-void SdlBackend::Draw(const DrawList& list) {
-    const Viewport v = ComputeViewport();
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_Rect canvasRect{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
-                        static_cast<int>(std::lround(kCanvasW * v.scale)), static_cast<int>(std::lround(kCanvasH * v.scale))};
-    SDL_SetRenderDrawColor(renderer, Byte(list.clearColor.r), Byte(list.clearColor.g), Byte(list.clearColor.b), 255);
-    SDL_RenderFillRect(renderer, &canvasRect);
+bool SdlBackend::Triangle::operator==(const Triangle& o) const {
+    return std::memcmp(this, &o, sizeof o) == 0;
+}
 
+void SdlBackend::Flatten(const DrawList& list, const Viewport& v) {
+    static_assert(sizeof(Triangle) == 84, "Triangle is compared byte for byte: no padding");
+    triangles.clear();
+    commandBoxes.clear();
+    drawnPictures.clear();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const DrawCommand& c : list.commands) {
+        Box box{inf, inf, -inf, -inf};
+        Picture* pic = nullptr;
+        if (c.texture != 0)
+            if (auto it = pictures.find(c.texture); it != pictures.end()) {
+                pic = &it->second;
+                if (pic->needFrame != frameCounter) {
+                    pic->needFrame = frameCounter;
+                    pic->needW = pic->needH = 0;
+                    pic->stretchedW = pic->stretchedH = false;
+                    pic->lastUse = frameCounter;
+                    drawnPictures.push_back(c.texture);
+                }
+            }
+        for (std::uint32_t i = 0; i + 2 < c.indexCount; i += 3) {
+            Triangle t;
+            std::memset(&t, 0, sizeof t);
+            t.texture = c.texture;
+            t.clipped = c.clipped ? 1 : 0;
+            if (c.clipped)
+                t.clip[0] = c.clip.x, t.clip[1] = c.clip.y, t.clip[2] = c.clip.width,
+                t.clip[3] = c.clip.height;
+            for (int k = 0; k < 3; ++k) {
+                const Vertex& s =
+                    list.vertices[list.indices[c.firstIndex + i + static_cast<std::uint32_t>(k)]];
+                const float x = s.x * v.scale + v.x, y = s.y * v.scale + v.y;
+                t.xyuv[k][0] = x, t.xyuv[k][1] = y, t.xyuv[k][2] = s.u, t.xyuv[k][3] = s.v;
+                t.rgba[k][0] = Byte(s.color.r), t.rgba[k][1] = Byte(s.color.g),
+                t.rgba[k][2] = Byte(s.color.b), t.rgba[k][3] = Byte(s.color.a);
+                box.x0 = std::min(box.x0, x), box.y0 = std::min(box.y0, y);
+                box.x1 = std::max(box.x1, x), box.y1 = std::max(box.y1, y);
+            }
+            if (pic) {
+                // Window pixels per whole texture along u and v: how big the picture is drawn.
+                const float e1x = t.xyuv[1][0] - t.xyuv[0][0], e1y = t.xyuv[1][1] - t.xyuv[0][1];
+                const float e2x = t.xyuv[2][0] - t.xyuv[0][0], e2y = t.xyuv[2][1] - t.xyuv[0][1];
+                const float d1u = t.xyuv[1][2] - t.xyuv[0][2], d1v = t.xyuv[1][3] - t.xyuv[0][3];
+                const float d2u = t.xyuv[2][2] - t.xyuv[0][2], d2v = t.xyuv[2][3] - t.xyuv[0][3];
+                const float det = d1u * d2v - d2u * d1v;
+                const float area = std::fabs(e1x * e2y - e2x * e1y);
+                if (std::fabs(det) > 1e-9f && area > 1e-3f) {
+                    const float du =
+                        std::hypot(e1x * d2v - e2x * d1v, e1y * d2v - e2y * d1v) / std::fabs(det);
+                    const float dv =
+                        std::hypot(e2x * d1u - e1x * d2u, e2y * d1u - e1y * d2u) / std::fabs(det);
+                    // A part stretched past the file's pixels (the middle of a nine-slice)
+                    // says nothing about the resolution it needs; the borders do.
+                    if (du <= static_cast<float>(pic->width) * 1.01f)
+                        pic->needW = std::max(pic->needW, du);
+                    else
+                        pic->stretchedW = true;
+                    if (dv <= static_cast<float>(pic->height) * 1.01f)
+                        pic->needH = std::max(pic->needH, dv);
+                    else
+                        pic->stretchedH = true;
+                }
+            }
+            triangles.push_back(t);
+        }
+        if (c.clipped) {
+            box.x0 = std::max(box.x0, c.clip.x * v.scale + v.x),
+            box.y0 = std::max(box.y0, c.clip.y * v.scale + v.y);
+            box.x1 = std::min(box.x1, c.clip.xMax() * v.scale + v.x),
+            box.y1 = std::min(box.y1, c.clip.yMax() * v.scale + v.y);
+        }
+        commandBoxes.push_back(box);
+    }
+}
+
+namespace {
+// Small, separate regions stay separate (the clock at the top, the hero at the bottom).
+constexpr std::size_t kMaxRegions = 6;
+
+float Area(float x0, float y0, float x1, float y1) {
+    return std::max(0.f, x1 - x0) * std::max(0.f, y1 - y0);
+}
+}  // namespace
+
+void SdlBackend::MergeOverlapping(std::vector<Box>& boxes) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < boxes.size() && !merged; ++j) {
+                Box &p = boxes[i], &q = boxes[j];
+                if (p.x0 <= q.x1 && q.x0 <= p.x1 && p.y0 <= q.y1 && q.y0 <= p.y1) {
+                    p = {std::min(p.x0, q.x0), std::min(p.y0, q.y0), std::max(p.x1, q.x1),
+                         std::max(p.y1, q.y1)};
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+            }
+    }
+}
+
+void SdlBackend::DirtyRegions(int outputW, int outputH) {
+    dirty.clear();
+    const float limit = 0.5f * static_cast<float>(outputW) * static_cast<float>(outputH);
+    bool tooMuch = false;
+    auto add = [&](const Triangle& t) {
+        Box b{t.xyuv[0][0], t.xyuv[0][1], t.xyuv[0][0], t.xyuv[0][1]};
+        for (int k = 1; k < 3; ++k) {
+            b.x0 = std::min(b.x0, t.xyuv[k][0]), b.y0 = std::min(b.y0, t.xyuv[k][1]);
+            b.x1 = std::max(b.x1, t.xyuv[k][0]), b.y1 = std::max(b.y1, t.xyuv[k][1]);
+        }
+        // A pixel is covered when its centre is inside: one pixel of margin covers rounding.
+        b = {std::floor(b.x0) - 1, std::floor(b.y0) - 1, std::ceil(b.x1) + 1, std::ceil(b.y1) + 1};
+        b.x0 = std::max(b.x0, 0.f), b.y0 = std::max(b.y0, 0.f);
+        b.x1 = std::min(b.x1, static_cast<float>(outputW)),
+        b.y1 = std::min(b.y1, static_cast<float>(outputH));
+        if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
+        dirty.push_back(b);
+        // Merge overlapping regions; past the cap, the pair that grows least.
+        MergeOverlapping(dirty);
+        while (dirty.size() > kMaxRegions) {
+            std::size_t bi = 0, bj = 1;
+            float best = std::numeric_limits<float>::infinity();
+            for (std::size_t i = 0; i < dirty.size(); ++i)
+                for (std::size_t j = i + 1; j < dirty.size(); ++j) {
+                    const Box &p = dirty[i], &q = dirty[j];
+                    const float grow = Area(std::min(p.x0, q.x0), std::min(p.y0, q.y0), std::max(p.x1, q.x1),
+                                            std::max(p.y1, q.y1)) -
+                                       Area(p.x0, p.y0, p.x1, p.y1) - Area(q.x0, q.y0, q.x1, q.y1);
+                    if (grow < best) best = grow, bi = i, bj = j;
+                }
+            Box &p = dirty[bi], &q = dirty[bj];
+            p = {std::min(p.x0, q.x0), std::min(p.y0, q.y0), std::max(p.x1, q.x1), std::max(p.y1, q.y1)};
+            dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(bj));
+        }
+        float total = 0;
+        for (const Box& d : dirty) total += Area(d.x0, d.y0, d.x1, d.y1);
+        tooMuch = total > limit;
+    };
+    // Walk both frames in drawing order; where they part, find the nearest point where they
+    // meet again (something inserted, removed or replaced) and mark what lies between.
+    const std::vector<Triangle>&a = shownTriangles, &b = triangles;
+    std::size_t i = 0, j = 0;
+    constexpr std::size_t kLookAhead = 256;
+    while (i < a.size() && j < b.size() && !tooMuch) {
+        if (a[i] == b[j]) {
+            ++i, ++j;
+            continue;
+        }
+        std::size_t di = a.size() - i, dj = b.size() - j;  // default: the rest differs
+        for (std::size_t k = 1; k <= kLookAhead; ++k) {
+            if (i + k < a.size() && j + k < b.size() && a[i + k] == b[j + k]) {
+                di = dj = k;
+                break;
+            }
+            if (j + k < b.size() && a[i] == b[j + k]) {
+                di = 0, dj = k;
+                break;
+            }
+            if (i + k < a.size() && a[i + k] == b[j]) {
+                di = k, dj = 0;
+                break;
+            }
+        }
+        for (std::size_t x = i; x < i + di && !tooMuch; ++x) add(a[x]);
+        for (std::size_t x = j; x < j + dj && !tooMuch; ++x) add(b[x]);
+        i += di, j += dj;
+    }
+    for (; i < a.size() && !tooMuch; ++i) add(a[i]);
+    for (; j < b.size() && !tooMuch; ++j) add(b[j]);
+    // Pictures decoded again at another size look different where they are drawn.
+    if (!repainted.empty())
+        for (const Triangle& t : b) {
+            if (tooMuch) break;
+            if (std::find(repainted.begin(), repainted.end(), t.texture) != repainted.end()) add(t);
+        }
+    // A scaled blit cut by a clip rectangle samples other texels than the same blit whole, so
+    // a region that touches one grows to hold all of it.
+    for (bool grew = true; grew && !tooMuch;) {
+        grew = false;
+        for (const Blit& blit : blits) {
+            if (!blit.scaled) continue;
+            // Only the part on screen counts (a region never grows past the window).
+            const SDL_Rect& r = blit.dst;
+            const Box q{std::max(0.f, static_cast<float>(r.x)), std::max(0.f, static_cast<float>(r.y)),
+                        std::min(static_cast<float>(outputW), static_cast<float>(r.x + r.w)),
+                        std::min(static_cast<float>(outputH), static_cast<float>(r.y + r.h))};
+            for (Box& d : dirty) {
+                const bool touches = q.x0 < d.x1 && d.x0 < q.x1 && q.y0 < d.y1 && d.y0 < q.y1;
+                const bool inside = q.x0 >= d.x0 && q.y0 >= d.y0 && q.x1 <= d.x1 && q.y1 <= d.y1;
+                if (touches && !inside) {
+                    d = {std::min(d.x0, q.x0), std::min(d.y0, q.y0), std::max(d.x1, q.x1),
+                         std::max(d.y1, q.y1)};
+                    grew = true;
+                }
+            }
+        }
+        if (grew) {
+            MergeOverlapping(dirty);
+            float total = 0;
+            for (const Box& d : dirty) total += Area(d.x0, d.y0, d.x1, d.y1);
+            tooMuch = total > limit;
+        }
+    }
+    if (tooMuch) dirty.assign(1, Box{0, 0, static_cast<float>(outputW), static_cast<float>(outputH)});
+}
+
+void SdlBackend::ClassifyQuads(const DrawList& list) {
+    // Quads that are upright rectangles of one colour go to the blitters, which are many
+    // times faster on the CPU than the triangle rasteriser; the rest stay triangles.
+    blits.clear();
+    blitRanges.clear();
+    const auto* verts = reinterpret_cast<const SDL_Vertex*>(vertexBuffer.data());
+    for (const DrawCommand& c : list.commands) {
+        blitRanges.push_back(static_cast<std::uint32_t>(blits.size()));
+        if (!software || !quadCopies) continue;
+        SDL_Texture* tex = c.texture < textures.size() ? textures[c.texture] : nullptr;
+        if (c.texture != 0 && !tex) continue;  // nothing to draw
+        int texW = 0, texH = 0;
+        if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
+        const std::uint32_t last = c.firstIndex + c.indexCount;
+        for (std::uint32_t i = c.firstIndex; i + 6 <= last; i += 6) {
+            const int* ix = indexBuffer.data() + i;
+            // AddQuad's pattern: (a, b, c), (a, c, d).
+            if (ix[3] != ix[0] || ix[4] != ix[2]) continue;
+            const SDL_Vertex* q[4] = {&verts[ix[0]], &verts[ix[1]], &verts[ix[2]], &verts[ix[5]]};
+            bool same = true;
+            for (int k = 1; k < 4 && same; ++k)
+                same = std::memcmp(&q[k]->color, &q[0]->color, sizeof(SDL_Color)) == 0;
+            if (!same) continue;
+            float x0 = q[0]->position.x, x1 = x0, y0 = q[0]->position.y, y1 = y0;
+            for (int k = 1; k < 4; ++k) {
+                x0 = std::min(x0, q[k]->position.x), x1 = std::max(x1, q[k]->position.x);
+                y0 = std::min(y0, q[k]->position.y), y1 = std::max(y1, q[k]->position.y);
+            }
+            // Upright: every corner on the bounding box's corners, u following x and v following y.
+            bool upright = true;
+            float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+            for (int k = 0; k < 4 && upright; ++k) {
+                const bool left = q[k]->position.x == x0, top = q[k]->position.y == y0;
+                upright = (left || q[k]->position.x == x1) && (top || q[k]->position.y == y1);
+                (left ? u0 : u1) = q[k]->tex_coord.x;
+                (top ? v0 : v1) = q[k]->tex_coord.y;
+            }
+            for (int k = 0; k < 4 && upright; ++k) {
+                const bool left = q[k]->position.x == x0, top = q[k]->position.y == y0;
+                upright = q[k]->tex_coord.x == (left ? u0 : u1) && q[k]->tex_coord.y == (top ? v0 : v1);
+            }
+            if (!upright || x1 <= x0 || y1 <= y0) continue;
+            Blit b{};
+            b.index = i;
+            b.color = q[0]->color;
+            b.dst = {static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
+            b.dst.w = static_cast<int>(std::lround(x1)) - b.dst.x;
+            b.dst.h = static_cast<int>(std::lround(y1)) - b.dst.y;
+            if (b.dst.w <= 0 || b.dst.h <= 0) continue;
+            if (tex) {
+                if (u1 < u0 || v1 < v0) continue;  // mirrored
+                const float sx = u0 * static_cast<float>(texW), sy = v0 * static_cast<float>(texH);
+                const float sw = (u1 - u0) * static_cast<float>(texW),
+                            sh = (v1 - v0) * static_cast<float>(texH);
+                b.src = {static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+                         static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
+                // Only whole texels: a fraction would shift the picture by part of a pixel.
+                if (std::fabs(sx - static_cast<float>(b.src.x)) > 0.01f ||
+                    std::fabs(sy - static_cast<float>(b.src.y)) > 0.01f ||
+                    std::fabs(sw - static_cast<float>(b.src.w)) > 0.01f ||
+                    std::fabs(sh - static_cast<float>(b.src.h)) > 0.01f || b.src.w <= 0 || b.src.h <= 0)
+                    continue;
+                // One texel more or less than the pixels: copy it one to one.
+                if (std::abs(b.src.w - b.dst.w) <= 1 && std::abs(b.src.h - b.dst.h) <= 1) {
+                    b.dst.w = b.src.w;
+                    b.dst.h = b.src.h;
+                } else {
+                    b.scaled = true;
+                }
+            }
+            blits.push_back(b);
+        }
+    }
+    blitRanges.push_back(static_cast<std::uint32_t>(blits.size()));
+}
+
+void SdlBackend::DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* tex, int vertexCount) {
+    const auto* verts = reinterpret_cast<const SDL_Vertex*>(vertexBuffer.data());
+    std::uint32_t pending = c.firstIndex;  // start of the triangles not drawn yet
+    auto flush = [&](std::uint32_t end) {
+        if (end > pending)
+            SDL_RenderGeometry(renderer, tex, verts, vertexCount, indexBuffer.data() + pending,
+                               static_cast<int>(end - pending));
+    };
+    const std::uint32_t from = n + 1 < blitRanges.size() ? blitRanges[n] : 0;
+    const std::uint32_t to = n + 1 < blitRanges.size() ? blitRanges[n + 1] : 0;
+    for (std::uint32_t k = from; k < to; ++k) {
+        const Blit& b = blits[k];
+        flush(b.index);
+        pending = b.index + 6;
+        if (tex) {
+            SDL_SetTextureColorMod(tex, b.color.r, b.color.g, b.color.b);
+            SDL_SetTextureAlphaMod(tex, b.color.a);
+            SDL_RenderCopy(renderer, tex, &b.src, &b.dst);
+        } else {
+            SDL_SetRenderDrawColor(renderer, b.color.r, b.color.g, b.color.b, b.color.a);
+            SDL_RenderFillRect(renderer, &b.dst);
+        }
+    }
+    flush(c.firstIndex + c.indexCount);
+    if (tex && to > from) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+}
+
+void SdlBackend::Draw(const DrawList& list, const Viewport& v, const SDL_Rect* area) {
+    SDL_Rect canvasRect{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
+                        static_cast<int>(std::lround(kCanvasW * v.scale)),
+                        static_cast<int>(std::lround(kCanvasH * v.scale))};
+    if (!area) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderDrawColor(renderer, Byte(list.clearColor.r), Byte(list.clearColor.g),
+                               Byte(list.clearColor.b), 255);
+        SDL_RenderFillRect(renderer, &canvasRect);
+    } else {
+        SDL_RenderSetClipRect(renderer, area);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer, area);
+        SDL_SetRenderDrawColor(renderer, Byte(list.clearColor.r), Byte(list.clearColor.g),
+                               Byte(list.clearColor.b), 255);
+        SDL_RenderFillRect(renderer, &canvasRect);
+    }
+    for (std::size_t n = 0; n < list.commands.size(); ++n) {
+        const DrawCommand& c = list.commands[n];
+        SDL_Rect clip = canvasRect;
+        if (c.clipped)
+            clip = {static_cast<int>(std::floor(c.clip.x * v.scale + v.x)),
+                    static_cast<int>(std::floor(c.clip.y * v.scale + v.y)),
+                    static_cast<int>(std::ceil(c.clip.width * v.scale)),
+                    static_cast<int>(std::ceil(c.clip.height * v.scale))};
+        if (area) {
+            const Box& b = commandBoxes[n];
+            if (b.x1 < static_cast<float>(area->x) || b.x0 > static_cast<float>(area->x + area->w) ||
+                b.y1 < static_cast<float>(area->y) || b.y0 > static_cast<float>(area->y + area->h))
+                continue;
+            SDL_Rect both;
+            if (!SDL_IntersectRect(&clip, area, &both)) continue;
+            clip = both;
+        }
+        SDL_RenderSetClipRect(renderer, &clip);
+        SDL_Texture* tex = c.texture < textures.size() ? textures[c.texture] : nullptr;
+        DrawOne(n, c, tex, static_cast<int>(list.vertices.size()));
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void SdlBackend::Present(const DrawList& list) {
+    // On the CPU, animation draws at most 30 times a second (the eye does not tell on these
+    // screens); a frame answering input is drawn at once. Fixed-step runs draw every frame.
+    if (software && fixedStep <= 0 && !exposed && !fullRedraw && !inputSeen) {
+        const double now = RealTimeSeconds();
+        if (now - lastDrawTime < 1.0 / 30.0 - 0.002) {
+            pending = true;
+            return;
+        }
+    }
+    lastDrawTime = RealTimeSeconds();
+    pending = false;
+    inputSeen = false;
+    ++frameCounter;
+    lastList = &list;
+    const Viewport v = ComputeViewport();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    Flatten(list, v);
+    repainted.clear();
+    RealizePictures();
     vertexBuffer.resize(list.vertices.size() * sizeof(SDL_Vertex));
     auto* verts = reinterpret_cast<SDL_Vertex*>(vertexBuffer.data());
     for (std::size_t i = 0; i < list.vertices.size(); ++i) {
@@ -317,34 +993,49 @@ void SdlBackend::Draw(const DrawList& list) {
         verts[i].color = {Byte(s.color.r), Byte(s.color.g), Byte(s.color.b), Byte(s.color.a)};
     }
     indexBuffer.assign(list.indices.begin(), list.indices.end());
-    for (const DrawCommand& c : list.commands) {
-        if (c.clipped) {
-            SDL_Rect clip{static_cast<int>(std::floor(c.clip.x * v.scale + v.x)),
-                          static_cast<int>(std::floor(c.clip.y * v.scale + v.y)),
-                          static_cast<int>(std::ceil(c.clip.width * v.scale)),
-                          static_cast<int>(std::ceil(c.clip.height * v.scale))};
-            SDL_RenderSetClipRect(renderer, &clip);
-        } else {
-            SDL_RenderSetClipRect(renderer, &canvasRect);
-        }
-        SDL_Texture* tex = c.texture < textures.size() ? textures[c.texture] : nullptr;
-        SDL_RenderGeometry(renderer, tex, verts, static_cast<int>(list.vertices.size()),
-                           indexBuffer.data() + c.firstIndex, static_cast<int>(c.indexCount));
-    }
-    SDL_RenderSetClipRect(renderer, nullptr);
-}
+    ClassifyQuads(list);
 
-void SdlBackend::Present(const DrawList& list) {
-    ++frameCounter;
-    lastList = &list;
-    Draw(list);
-    SDL_RenderPresent(renderer);
+    // A GPU redraws the frame for next to nothing and keeps no pixels between frames; the
+    // software renderer's window surface keeps them, so only what changed is drawn.
+    bool full = !software || alwaysFull || fullRedraw || exposed || w != shownW || h != shownH;
+    if (!full) {
+        DirtyRegions(w, h);
+        full = dirty.size() == 1 && dirty[0].x0 <= 0 && dirty[0].y0 <= 0 &&
+               dirty[0].x1 >= static_cast<float>(w) && dirty[0].y1 >= static_cast<float>(h);
+    }
+    if (full) {
+        Draw(list, v, nullptr);
+        SDL_RenderPresent(renderer);
+        lastDrawnArea = static_cast<long>(w) * h;
+    } else {
+        lastDrawnArea = 0;
+        SDL_Rect rects[kMaxRegions];
+        int n = 0;
+        for (const Box& d : dirty) {
+            SDL_Rect r{static_cast<int>(d.x0), static_cast<int>(d.y0), static_cast<int>(d.x1 - d.x0),
+                       static_cast<int>(d.y1 - d.y0)};
+            Draw(list, v, &r);
+            rects[n++] = r;
+            lastDrawnArea += static_cast<long>(r.w) * r.h;
+        }
+        if (n > 0) {
+            SDL_RenderFlush(renderer);
+            SDL_UpdateWindowSurfaceRects(window, rects, n);
+        }
+    }
+    shownW = w;
+    shownH = h;
+    fullRedraw = false;
+    std::swap(triangles, shownTriangles);
+    TrimPictures();
     exposed = false;
 }
 
 bool SdlBackend::CaptureScreen(const std::filesystem::path& png) {
     if (!lastList) return false;
-    Draw(*lastList);  // the back buffer is undefined after a present; draw the frame again
+    // A GPU's back buffer is undefined after a present: draw the frame again. The software
+    // renderer still holds exactly what is on screen.
+    if (!software) Draw(*lastList, ComputeViewport(), nullptr);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
@@ -411,7 +1102,8 @@ bool SdlBackend::IsNetworkReachable() {
     if (getifaddrs(&list) != 0) return false;
     bool up = false;
     for (ifaddrs* i = list; i && !up; i = i->ifa_next) {
-        if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_RUNNING))
+        if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP) ||
+            !(i->ifa_flags & IFF_RUNNING))
             continue;
         up = i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6;
     }

@@ -2,6 +2,17 @@
 // 1080 x 1920 portrait canvas letterboxed; text is rasterised at the window's scale so it
 // stays crisp. With SDL_VIDEODRIVER=offscreen it draws without a display, which is how
 // screenshots are taken on a server (software renderer: the same pixels every run).
+//
+// Cost: the renderer is chosen for the machine (SDL's software renderer where OpenGL would
+// only be emulated on the CPU, an accelerated one where a GPU drives the display).
+// Pictures are decoded when first drawn, at the size they are drawn (never larger than the
+// file), and dropped again, least recently drawn first, past a memory budget. With the
+// software renderer the window keeps its pixels between frames, so a frame redraws only
+// the regions whose triangles changed, and upright one-colour quads go to SDL's blitters
+// instead of its triangle rasteriser (several times faster; blended pixels may round one
+// step apart). MAPPORA_FULL_REDRAW=1 draws every frame whole, MAPPORA_FILE_PICTURES=1 keeps
+// pictures at their files' size and MAPPORA_TRIANGLES=1 draws every quad as triangles: with
+// all three the pixels match the plain way exactly (bench/compare-shots.sh checks it).
 #pragma once
 
 #include <map>
@@ -15,6 +26,9 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_Vertex;
+struct SDL_Surface;
 struct _TTF_Font;
 struct Mix_Chunk;
 
@@ -24,7 +38,7 @@ class SdlBackend : public Backend {
 public:
     struct Options {
         int width = 540, height = 960;
-        bool software = false;  // software renderer (screenshots)
+        bool software = false;  // software renderer whatever the machine has (screenshots)
         bool hidden = false;
         bool audio = true;
         // > 0: the clock moves this much per polled frame instead of following the wall clock,
@@ -39,6 +53,15 @@ public:
     const std::string& Error() const { return error; }
     // True when the failure was that no display could be reached.
     bool NoDisplay() const { return noDisplay; }
+    // Whether the software renderer draws, and why it was chosen (for --verbose).
+    bool Software() const { return software; }
+    const std::string& RendererReason() const { return rendererReason; }
+    // Forgets every decoded picture; each decodes again when next drawn (benchmarks).
+    void DropPictures();
+    // Bytes of decoded picture pixels held now.
+    std::size_t PictureBytes() const { return pictureBytes; }
+    // The smallest canvas area redrawn by the last frame, in window pixels (0: nothing drawn).
+    long LastDrawnArea() const { return lastDrawnArea; }
 
     double RealTimeSeconds() override;
     void PollEvents(std::vector<InputEvent>& out) override;
@@ -51,7 +74,7 @@ public:
     TextureId TextLine(FontId font, int pixelSize, std::string_view utf8, int& width, int& height) override;
 
     void Present(const DrawList& list) override;
-    bool NeedsRedraw() override { return exposed; }
+    bool NeedsRedraw() override { return exposed || pending; }
     bool CaptureScreen(const std::filesystem::path& png) override;
 
     AudioClipId LoadAudio(const std::filesystem::path& file) override;
@@ -72,11 +95,27 @@ private:
     };
     Viewport ComputeViewport() const;
     _TTF_Font* FontAt(FontId font, int windowPixels);
-    void Draw(const DrawList& list);
+    // Decides the renderer before the window exists, so the window is made right the first time.
+    bool ChooseSoftware(const Options& options);
+    // Flattens the list into triangles in window pixels and notes the size each picture is drawn at.
+    void Flatten(const DrawList& list, const Viewport& v);
+    void RealizePictures();
+    // Makes the texture of a decoded picture (surface consumed); on failure warns with `error`.
+    bool Upload(TextureId id, SDL_Surface* surface, const std::string& error);
+    void TrimPictures();
+    // Draws the whole frame, or only inside `area` (window pixels) when given.
+    void Draw(const DrawList& list, const Viewport& v, const SDL_Rect* area);
+    // Finds the quads the blitters can draw (after the pictures of the frame are decoded).
+    void ClassifyQuads(const DrawList& list);
+    void DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* texture, int vertexCount);
+    // Window-pixel regions where this frame differs from the one on screen.
+    void DirtyRegions(int outputW, int outputH);
 
     bool ok = false;
     bool noDisplay = false;
-    std::string error;
+    bool software = false;
+    bool forcedGpu = false;
+    std::string error, rendererReason;
     double fixedStep = 0;
     double fixedNow = 0;
     SDL_Window* window = nullptr;
@@ -98,6 +137,52 @@ private:
     std::vector<Mix_Chunk*> clips{nullptr};
     std::vector<TextureId> freeTextures;
     const DrawList* lastList = nullptr;
+
+    // A picture file known by its header; its texture exists only while it is drawn.
+    struct Picture {
+        std::string file;
+        int width = 0, height = 0;       // the file's pixels
+        int textureW = 0, textureH = 0;  // 0: not decoded
+        std::size_t bytes = 0;
+        unsigned long long lastUse = 0;    // frame
+        unsigned long long needFrame = 0;  // frame the need was measured in
+        float needW = 0, needH = 0;        // window pixels the whole picture covers this frame
+        bool stretchedW = false, stretchedH = false;
+        int wantedW = 0, wantedH = 0;  // a new size must hold a few frames before decoding again
+        int wantedFrames = 0;
+        bool broken = false;  // failed to decode: drawn as nothing, warned once
+    };
+    std::vector<TextureId> drawnPictures;  // pictures drawn this frame
+    std::vector<TextureId> repainted;      // pictures decoded again this frame, at a new size
+    std::unordered_map<TextureId, Picture> pictures;
+    std::size_t pictureBytes = 0;
+
+    // One triangle as drawn: compared between frames to find what changed.
+    struct Triangle {
+        TextureId texture;
+        int clipped;
+        float clip[4];
+        float xyuv[3][4];
+        unsigned char rgba[3][4];
+        bool operator==(const Triangle& o) const;
+    };
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    std::vector<Triangle> triangles, shownTriangles;
+    std::vector<Box> commandBoxes;  // window-pixel bounds of each command of the list
+    std::vector<Box> dirty;
+    static void MergeOverlapping(std::vector<Box>& boxes);
+    struct Blit;  // a quad a blitter draws
+    std::vector<Blit> blits;
+    std::vector<std::uint32_t> blitRanges;  // blits of command n: [blitRanges[n], blitRanges[n + 1])
+    bool fullRedraw = true;
+    bool alwaysFull = false, filePictures = false, quadCopies = true;
+    int shownW = 0, shownH = 0;
+    long lastDrawnArea = 0;
+    double lastDrawTime = -1;
+    bool pending = false;    // a frame held back by the 30-a-second pace
+    bool inputSeen = false;  // a press or key since the last frame drawn
     // Reused every frame so drawing allocates nothing once warm.
     std::vector<char> vertexBuffer;
     std::vector<int> indexBuffer;

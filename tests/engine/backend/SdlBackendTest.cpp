@@ -1,0 +1,136 @@
+// The SDL backend's drawing on the offscreen video driver with the software renderer: what a
+// frame redraws, and the size pictures are decoded at. Built when the SDL backend is.
+#if MAPPORA_TEST_SDL
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "engine/backend/sdl/SdlBackend.h"
+
+using namespace engine;
+
+namespace {
+
+const std::filesystem::path kFlag = std::filesystem::path(MAPPORA_BUILD_DATA_DIR) / "flags/FR.png";
+
+std::unique_ptr<SdlBackend> Offscreen() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SdlBackend::Options o;
+    o.width = 270;  // a quarter of the canvas (the window's smallest size)
+    o.height = 480;
+    o.software = true;
+    o.hidden = true;
+    o.audio = false;
+    o.fixedStepSeconds = 1.0 / 60.0;
+    return std::make_unique<SdlBackend>(o);
+}
+
+void Quad(DrawList& list, TextureId tex, Rect r, Color c, float uMin = 0, float uMax = 1) {
+    const Vector2 corners[4] = {{r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}, {r.x, r.y}};
+    const Vector2 uvs[4] = {{uMin, 1}, {uMax, 1}, {uMax, 0}, {uMin, 0}};
+    list.AddQuad(tex, corners, uvs, c, nullptr);
+}
+
+// A backdrop, a picture that zooms a little each step, a sliver of it stretched over a band
+// (drawn scaled, past the file's pixels) and a small marker that moves across the band.
+void Scene(DrawList& list, TextureId flag, int step) {
+    list.Clear();
+    list.clearColor = {0.2f, 0.3f, 0.4f, 1};
+    Quad(list, 0, {0, 0, 1080, 1920}, {0.9f, 0.9f, 0.9f, 1});
+    const float grow = 10.f * static_cast<float>(step);
+    Quad(list, flag, {140 - grow, 300, 800 + 2 * grow, 533}, {1, 1, 1, 1});
+    Quad(list, flag, {0, 1300, 1080, 400}, {1, 1, 1, 1}, 0.3f,
+         0.3625f);  // 45 texels over the blue and white edge
+    Quad(list, 0, {100 + 70.f * static_cast<float>(step), 1500, 90, 90}, {0.8f, 0.1f, 0.1f, 0.7f});
+}
+
+std::string Bytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Draws the scene through `steps` frames and writes the last one to `png`.
+void Play(const std::filesystem::path& png, int steps) {
+    auto b = Offscreen();
+    ASSERT_TRUE(b->Ok()) << b->Error();
+    int w = 0, h = 0;
+    TextureId flag = b->LoadTexture(kFlag, w, h);
+    ASSERT_NE(flag, 0u);
+    DrawList list;
+    for (int i = 0; i < steps; ++i) {
+        Scene(list, flag, i);
+        b->Present(list);
+    }
+    ASSERT_TRUE(b->CaptureScreen(png));
+}
+
+TEST(SdlBackend, RedrawingOnlyWhatChangedLeavesTheSamePixelsAsDrawingEverything) {
+    const auto dir = std::filesystem::temp_directory_path();
+    Play(dir / "mappora-partial.png", 12);
+    setenv("MAPPORA_FULL_REDRAW", "1", 1);
+    Play(dir / "mappora-whole.png", 12);
+    unsetenv("MAPPORA_FULL_REDRAW");
+    const std::string partial = Bytes(dir / "mappora-partial.png"), whole = Bytes(dir / "mappora-whole.png");
+    ASSERT_FALSE(partial.empty());
+    EXPECT_TRUE(partial == whole) << "the partly redrawn frame differs from the whole one";
+}
+
+TEST(SdlBackend, AFrameWhereOnlyASmallThingMovesRedrawsOnlyAroundIt) {
+    auto b = Offscreen();
+    ASSERT_TRUE(b->Ok()) << b->Error();
+    DrawList list;
+    auto frame = [&](float markerX) {
+        list.Clear();
+        Quad(list, 0, {0, 0, 1080, 1920}, {0.9f, 0.9f, 0.9f, 1});
+        for (int i = 0; i < 6; ++i)
+            Quad(list, 0, {60, 200 + 250.f * static_cast<float>(i), 960, 200}, {0.2f, 0.5f, 0.2f, 1});
+        Quad(list, 0, {markerX, 40, 50, 50}, {1, 0, 0, 1});
+        b->Present(list);
+    };
+    frame(100);
+    EXPECT_EQ(b->LastDrawnArea(), 270L * 480L);  // the first frame is drawn whole
+    frame(160);
+    // The marker's old and new places: 12.5 window pixels square each, with a pixel of margin.
+    EXPECT_GT(b->LastDrawnArea(), 2L * 12 * 12);
+    EXPECT_LT(b->LastDrawnArea(), 2L * 17 * 17);
+}
+
+TEST(SdlBackend, PicturesDecodeWhenFirstDrawnAtTheSizeDrawnAndAgainWhenDrawnBigger) {
+    auto b = Offscreen();
+    ASSERT_TRUE(b->Ok()) << b->Error();
+    int w = 0, h = 0;
+    TextureId flag = b->LoadTexture(kFlag, w, h);
+    ASSERT_GT(w, 400);
+    EXPECT_EQ(b->PictureBytes(), 0u) << "loading reads only the header";
+    DrawList list;
+    auto draw = [&](float width) {
+        list.Clear();
+        Quad(list, flag, {0, 0, width, width * static_cast<float>(h) / static_cast<float>(w)}, {1, 1, 1, 1});
+        b->Present(list);
+    };
+    // Drawn 1500 canvas pixels wide at a quarter: 375 window pixels, under the file's width.
+    draw(1500);
+    const auto at375 =
+        static_cast<std::size_t>(375) * static_cast<std::size_t>(std::lround(375.0 * h / w)) * 4;
+    EXPECT_EQ(b->PictureBytes(), at375);
+    // Smaller: the texture it has will do.
+    draw(1000);
+    EXPECT_EQ(b->PictureBytes(), at375);
+    // Bigger, once the size has held for a few frames: decoded again at the new size.
+    draw(1800);
+    EXPECT_EQ(b->PictureBytes(), at375);
+    draw(1800);
+    draw(1800);
+    EXPECT_EQ(b->PictureBytes(),
+              static_cast<std::size_t>(450) * static_cast<std::size_t>(std::lround(450.0 * h / w)) * 4);
+    b->DropPictures();
+    EXPECT_EQ(b->PictureBytes(), 0u);
+}
+
+}  // namespace
+#endif
