@@ -27,6 +27,7 @@
 #include "services/ViewPrivacy.h"
 #include "services/ViewRateApp.h"
 #include "services/ViewSettings.h"
+#include "services/ViewUpdateOffer.h"
 // Letter entry
 #include "quiz/AnswearContainerLogoLetters.h"
 #include "quiz/AnswearLetter.h"
@@ -67,6 +68,7 @@ void RegisterGameComponents() {
     r.Register<ViewPrivacy>();
     r.Register<ViewRateApp>();
     r.Register<ViewSettings>();
+    r.Register<ViewUpdateOffer>();
     // Letter entry
     r.Register<AnswearContainerLogoLetters>();
     r.Register<AnswearLetter>();

@@ -4,6 +4,7 @@
 #include "services/ViewPrivacy.h"
 #include "services/ViewRateApp.h"
 #include "services/ViewSettings.h"
+#include "services/ViewUpdateOffer.h"
 
 void ServicesPreview::Start() {
     for (engine::GameObject* o : show) {
@@ -11,6 +12,7 @@ void ServicesPreview::Start() {
         if (auto* v = o->GetComponent<ViewSettings>()) v->Show();
         if (auto* v = o->GetComponent<ViewRateApp>()) v->Show();
         if (auto* v = o->GetComponent<ViewPrivacy>()) v->Show();
+        if (auto* v = o->GetComponent<ViewUpdateOffer>()) v->Offer([](bool) {});
         if (auto* gate = o->GetComponent<AgeController>()) {
             o->SetActive(true);
             StartCoroutine(gate->Init());
