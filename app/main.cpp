@@ -27,6 +27,10 @@
 #include "engine/platform/Time.h"
 #include "engine/ui/Layout.h"
 #include "flow/CanvasMainInstant.h"
+#include "services/AppUpdater.h"
+#include "services/ConsentService.h"
+#include "services/StoreUpdateService.h"
+#include "services/SimulatedAdNetwork.h"
 
 namespace {
 
@@ -35,7 +39,7 @@ const char* kUsage =
     "  --data-dir DIR         keep saved games and written files in DIR\n"
     "  --data DIR             read the game's content from DIR instead of the built-in folders;\n"
     "                         give it again to search several folders in order\n"
-    "  --layout NAME          open data/layouts/NAME.json instead of the game\n"
+    "  --layout NAME          open data/layouts/NAME.json instead of the game (scenes/main)\n"
     "  --screenshot FILE      render offscreen, write FILE (PNG) after --frames frames, exit\n"
     "  --frames N             frames before the screenshot (default 60); without\n"
     "                         --screenshot: quit after N frames (start-up timing)\n"
@@ -44,14 +48,21 @@ const char* kUsage =
     "  --software             use the software renderer\n"
     "  --seed N               fixed seed for the random source\n"
     "  --level MODE N         start level N of MODE (Title_Logo, Category_Title, Logo_Country,\n"
-    "                         Logo_Title, Birth_2Correct, Logo_Letters) at once (development)\n"
+    "                         Logo_Title, Birth_2Correct, Logo_Letters) at once in the one-level\n"
+    "                         scene (development; it is the layout unless --layout is given)\n"
+    "  --consent-form         the simulated consent service asks for its form at the opening\n"
+    "  --store ANSWER         what the simulated store answers the update check: none (default),\n"
+    "                         offer, fail, null (no data) or silent (never answers)\n"
+    "  --signin-fails         the simulated game service refuses the sign-in\n"
     "  --verbose              print information lines of the log too\n"
     "  --log-analytics        write the analytics events to the log (they never leave the device)\n"
     "  --help                 this text\n";
 
 struct Options {
-    std::string dataDir, layout = "scenes/instant", screenshot, script;
+    std::string dataDir, layout = "scenes/main", screenshot, script;
     std::vector<std::filesystem::path> content;  // --data folders; empty: the built-in ones
+    bool layoutGiven = false;
+    bool consentForm = false;
     int frames = 60;
     bool framesGiven = false;
     bool logAnalytics = false;
@@ -92,8 +103,15 @@ int Parse(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--software") {
             o.software = true;
+        } else if (a == "--consent-form") {
+            o.consentForm = true;
         } else if (a == "--log-analytics") {
             o.logAnalytics = true;
+        } else if (a == "--store") {
+            const char* v = value(a.c_str());
+            if (!v || !SimulatedStore::SetMode(v)) return Usage("--store takes none, offer, fail, null or silent");
+        } else if (a == "--signin-fails") {
+            SimulatedGameService::fail = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--data") {
@@ -123,7 +141,10 @@ int Parse(int argc, char** argv, Options& o) {
             const long long max = a == "--seed" ? std::numeric_limits<std::uint32_t>::max()
                                                 : std::numeric_limits<int>::max();
             if (a == "--data-dir") o.dataDir = v;
-            else if (a == "--layout") o.layout = v;
+            else if (a == "--layout") {
+                o.layout = v;
+                o.layoutGiven = true;
+            }
             else if (a == "--screenshot") o.screenshot = v;
             else if (a == "--script") o.script = v;
             else if (!ParseWhole(v, 0, max, n))
@@ -138,6 +159,7 @@ int Parse(int argc, char** argv, Options& o) {
         }
     }
     if (o.headless && o.script.empty()) return Usage("--headless goes with --script");
+    if (o.level && !o.layoutGiven) o.layout = "scenes/instant";
     if (!o.screenshot.empty() && !o.script.empty()) return Usage("--screenshot and --script do not go together");
     if (!engine::Resources::IsSafeName(o.layout)) return Usage("bad layout name '" + o.layout + "'");
     if (!o.script.empty()) {
@@ -151,6 +173,34 @@ int Parse(int argc, char** argv, Options& o) {
 }  // namespace
 
 namespace {
+// The desktop window's size is remembered between runs in a small file of its own beside
+// the saves ("WIDTH HEIGHT"), so a bad file costs nothing but the default size.
+constexpr const char* kWindowFile = "window.txt";
+
+void LoadWindowSize(engine::SdlBackend::Options& so) {
+    std::ifstream in(engine::DataFolder::Path() / kWindowFile);
+    int w = 0, h = 0;
+    if (in >> w >> h && w >= 200 && h >= 200 && w <= 8192 && h <= 8192) {
+        so.width = w;
+        so.height = h;
+    }
+}
+
+void SaveWindowSize(const engine::SdlBackend& sdl) {
+    int w = 0, h = 0;
+    sdl.WindowSize(w, h);
+    if (w < 200 || h < 200) return;
+    const auto path = engine::DataFolder::Path() / kWindowFile;
+    auto temp = path;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        if (!(out << w << " " << h << "\n")) return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+}
+
 // Milliseconds since the program started, for the start-up report in the log.
 double Elapsed() {
     static const auto start = std::chrono::steady_clock::now();
@@ -172,6 +222,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<engine::Backend> backend;
     engine::HeadlessBackend* headless = nullptr;
+    engine::SdlBackend* window = nullptr;  // the desktop window (not offscreen)
     if (opt.headless) {
         auto h = std::make_unique<engine::HeadlessBackend>();
         headless = h.get();
@@ -185,6 +236,8 @@ int main(int argc, char** argv) {
             so.hidden = true;
             so.audio = false;
             so.fixedStepSeconds = 1.0 / 60.0;
+        } else {
+            LoadWindowSize(so);
         }
         so.software = so.software || opt.software;
         auto sdl = std::make_unique<engine::SdlBackend>(so);
@@ -196,6 +249,7 @@ int main(int argc, char** argv) {
                              "  --script FILE --headless to play an automation script with no window\n";
             return 1;
         }
+        if (!offscreen) window = sdl.get();
         backend = std::move(sdl);
     }
 
@@ -235,6 +289,7 @@ int main(int argc, char** argv) {
     RegisterGameComponents();
     CanvasMainInstant::directLevel = opt.level;
     AnalyticsManager::SetLogEvents(opt.logAnalytics);
+    SimulatedConsentService::requireForm = opt.consentForm;
     if (!eng.GetResources().Find("fonts/NotoSans-Regular", {".ttf"})) {
         std::cerr << "mappora: required asset missing: data/fonts/NotoSans-Regular.ttf\n";
         return 1;
@@ -254,6 +309,25 @@ int main(int argc, char** argv) {
     if (!opt.script.empty()) {
         runner.AddPrinter("vars", [](std::ostream& out) {
             for (const auto& v : Vars::Table()) out << v.key << " = " << v.valueText() << "\n";
+        });
+        runner.AddPrinter("ads", [](std::ostream& out) {
+            const auto& s = SimulatedAdNetwork::stats;
+            out << "interstitials shown = " << s.interstitialsShown << "\n"
+                << "interstitials closed = " << s.interstitialsClosed << "\n"
+                << "videos shown = " << s.videosShown << "\n"
+                << "videos rewarded = " << s.videosRewarded << "\n"
+                << "videos closed early = " << s.videosClosedEarly << "\n"
+                << "videos refused = " << s.videosRefused << "\n"
+                << "banner shows = " << s.bannerShows << "\n"
+                << "child directed = " << s.childDirected << "\n";
+        });
+        runner.AddSetter("store", [](const std::string& v) -> std::string {
+            return SimulatedStore::SetMode(v) ? "" : "store takes none, offer, fail, null or silent";
+        });
+        runner.AddSetter("signin", [](const std::string& v) -> std::string {
+            if (v != "ok" && v != "fail") return "signin takes ok or fail";
+            SimulatedGameService::fail = v == "fail";
+            return "";
         });
         code = runner.Run(std::cout, std::cerr);
     } else if (!opt.screenshot.empty()) {
@@ -277,5 +351,6 @@ int main(int argc, char** argv) {
         std::cerr << "mappora: the last save could not be written: " << prefs.LastError() << "\n";
         if (code == 0) code = 1;
     }
+    if (window) SaveWindowSize(*window);
     return code;
 }

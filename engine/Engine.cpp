@@ -87,6 +87,8 @@ void Engine::Frame() {
             case InputEvent::Type::PointerMove: input.PointerMove(e.position); router.Handle(*canvas, e); break;
             case InputEvent::Type::Wheel: router.Handle(*canvas, e); break;
             case InputEvent::Type::Expose: forceDraw = true; break;
+            case InputEvent::Type::FocusLost: SetApplicationPaused(true); break;
+            case InputEvent::Type::FocusGained: SetApplicationPaused(false); break;
         }
     }
 

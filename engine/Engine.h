@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/Event.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/routines/Scheduler.h"
 #include "engine/scene/GameObject.h"
@@ -59,6 +60,15 @@ public:
     long PresentedFrames() const { return presented; }
     // Forces the next frame to be drawn even if nothing changed.
     void Invalidate() { forceDraw = true; }
+    // Raised when the application goes to the background (true: focus lost, minimised) and
+    // when it comes back; repeated reports of the same state are dropped.
+    Event<bool> OnApplicationPause;
+    bool ApplicationPaused() const { return appPaused; }
+    void SetApplicationPaused(bool paused) {
+        if (paused == appPaused) return;
+        appPaused = paused;
+        OnApplicationPause.Raise(paused);
+    }
 
 private:
     void RunUpdate();
@@ -66,6 +76,7 @@ private:
     void FlushDestroyed();
 
     Backend& backend;
+    bool appPaused = false;
     Resources resources;
     std::unique_ptr<PreferenceStore> ownPrefs;
     PreferenceStore* prefs;

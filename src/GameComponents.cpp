@@ -15,9 +15,11 @@
 #include "services/AddressNotice.h"
 #include "services/AdMediationWrapper.h"
 #include "services/AgeController.h"
+#include "services/AppUpdater.h"
 #include "services/AgeDigit.h"
 #include "services/AdsManager.h"
 #include "services/ButtonLanguage.h"
+#include "services/ButtonSettings.h"
 #include "services/CanvasAdBannerAdapter.h"
 #include "services/LocalizedText.h"
 #include "services/ServicesPreview.h"
@@ -40,6 +42,17 @@
 #include "quiz/QuizMainAnswear.h"
 #include "quiz/QuizMainHint.h"
 #include "quiz/ViewQuizMain.h"
+// Main menu
+#include "flow/LevelTypeSelect.h"
+#include "flow/ViewMenu.h"
+#include "progress/MenuCountryInfo.h"
+// Game flow
+#include "flow/CanvasMain.h"
+#include "flow/ViewLevelUp.h"
+#include "flow/ViewNewModeAvailable.h"
+#include "flow/ViewPause.h"
+#include "flow/ViewResult.h"
+#include "flow/ViewRevive.h"
 void RegisterGameComponents() {
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<ButtonActivePassive>();
@@ -56,9 +69,11 @@ void RegisterGameComponents() {
     r.Register<AddressNotice>();
     r.Register<AdMediationWrapper>();
     r.Register<AgeController>();
+    r.Register<AppUpdater>();
     r.Register<AgeDigit>();
     r.Register<AdsManager>();
     r.Register<ButtonLanguage>();
+    r.Register<ButtonSettings>();
     r.Register<CanvasAdBannerAdapter>();
     r.Register<LocalizedText>();
     r.Register<ServicesPreview>();
@@ -80,4 +95,15 @@ void RegisterGameComponents() {
     r.Register<QuizMainAnswear>();
     r.Register<QuizMainHint>();
     r.Register<ViewQuizMain>();
+    // Main menu
+    r.Register<LevelTypeSelect>();
+    r.Register<MenuCountryInfo>();
+    r.Register<ViewMenu>();
+    // Game flow
+    r.Register<CanvasMain>();
+    r.Register<ViewLevelUp>();
+    r.Register<ViewNewModeAvailable>();
+    r.Register<ViewPause>();
+    r.Register<ViewResult>();
+    r.Register<ViewRevive>();
 }

@@ -68,7 +68,8 @@ constexpr std::int64_t kLastSecond = DaysFromCivil(kLastYear, 12, 31) * 86400 + 
 constexpr int kMaxOffsetMinutes = 24 * 60;
 
 std::int64_t SecondsOf(DeviceClock::TimePoint t) {
-    return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count());
+    return static_cast<std::int64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count());
 }
 }  // namespace
 
@@ -134,6 +135,27 @@ std::string ScriptRunner::Step(const std::string& line, std::ostream& out) {
         if (rest.empty()) return "expected a path";
         return automation.Tap(rest, frame) ? "" : "no active object at " + rest;
     }
+    if (cmd == "set") {
+        auto [name, value] = Split(rest);
+        auto it = setters.find(name);
+        if (it == setters.end()) {
+            std::string known;
+            for (const auto& [n, _] : setters) known += (known.empty() ? "" : ", ") + n;
+            return "nothing to set named '" + name + "' (known: " + known + ")";
+        }
+        return it->second(value);
+    }
+    if (cmd == "drag") {
+        auto [dx, more] = Split(rest);
+        auto [dy, path] = Split(more);
+        double x = 0, y = 0;
+        if (!ParseNumber(dx, x) || !ParseNumber(dy, y) || std::fabs(x) > 10000 || std::fabs(y) > 10000 ||
+            path.empty())
+            return "expected DX DY PATH (canvas pixels, at most 10000 each way)";
+        return automation.Drag(path, {static_cast<float>(x), static_cast<float>(y)}, frame)
+                   ? ""
+                   : "no active object at " + path;
+    }
     if (cmd == "key") {
         Key k = KeyByName(rest);
         if (k == Key::None) return "unknown key '" + rest + "'";
@@ -167,6 +189,22 @@ std::string ScriptRunner::Step(const std::string& line, std::ostream& out) {
         }
         it->second(out);
         return "";
+    }
+    if (cmd == "expect-printed") {
+        // One line of what NAME prints is exactly TEXT (e.g. "expect-printed vars Coins = 5").
+        auto [name, want] = Split(rest);
+        auto it = printers.find(name);
+        if (it == printers.end()) return "nothing called '" + name + "' to print";
+        std::ostringstream printed;
+        it->second(printed);
+        std::istringstream lines(printed.str());
+        std::string l, near;
+        while (std::getline(lines, l)) {
+            if (l == want) return "";
+            if (near.empty() && !want.empty() && l.rfind(want.substr(0, want.find(' ')), 0) == 0) near = l;
+        }
+        return "no line \"" + want + "\" in '" + name + "'" +
+               (near.empty() ? "" : " (it has \"" + near + "\")");
     }
     if (cmd == "screenshot") {
         if (rest.empty()) return "expected a file name";

@@ -54,7 +54,9 @@ private:
 };
 
 struct InputEvent {
-    enum class Type { PointerDown, PointerUp, PointerMove, Wheel, KeyDown, KeyUp, Text, Quit, Expose };
+    // FocusLost / FocusGained: the window lost or regained focus, or was minimised or restored.
+    enum class Type { PointerDown, PointerUp, PointerMove, Wheel, KeyDown, KeyUp, Text, Quit, Expose,
+                      FocusLost, FocusGained };
     InputEvent(Type t = Type::Expose, Vector2 p = {}) : type(t), position(p) {}
     Type type;
     Vector2 position;  // canvas pixels, y down; PointerMove/Down/Up

@@ -262,6 +262,7 @@ void ViewQuizMain::StartLevel() {
 
 void ViewQuizMain::Hide() {
     if (!IsActive()) return;
+    ++serial;  // leaving the level drops its pending steps, a pending completion among them
     if (!canvasGroup) {
         SetActive(false);
         return;
@@ -408,7 +409,9 @@ void ViewQuizMain::Update() {
     MonoView::Update();
     if (AdsManager::BannerIsShown) AdsManager::HideBannerImpl();
     HandleKeys();
-    if (levelTime > 0 && !pauseTimer && IsInteractive() && !isTutorial) {
+    // The clock stands still behind the pause screen.
+    const bool paused = pauseView && pauseView->ActiveInHierarchy();
+    if (levelTime > 0 && !pauseTimer && !paused && IsInteractive() && !isTutorial) {
         SetLevelTime(levelTime - engine::Time::deltaTime());
         if (levelTime < 0.35f) {
             pauseTimer = true;

@@ -2,9 +2,11 @@
 
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Time.h"
 #include "engine/scene/GameObject.h"
 #include "services/AdMediationNetwork.h"
 #include "services/AdsManager.h"
+#include "services/SoundManager.h"
 #include "state/Vars.h"
 
 #if __has_include(<AdsSettings.h>)
@@ -49,6 +51,7 @@ void AdMediationWrapper::OnEnable() {
 }
 
 void AdMediationWrapper::OnDisable() {
+    SetCovered(false);  // no advert can close any more: give the game its time back
     Unsubscribe();
     Log("AdMediationWrapper disabled");
 }
@@ -63,6 +66,7 @@ void AdMediationWrapper::Subscribe() {
     // Rewarded videos.
     on(n.RewardedVideoAdOpenedEvent, [this] {
         Log("RewardedVideoAdOpenedEvent");
+        SetCovered(true);
         if (RewardStart) RewardStart();
     });
     on(n.RewardedVideoAdRewardedEvent, [this](const std::string& reward) {
@@ -71,6 +75,7 @@ void AdMediationWrapper::Subscribe() {
     });
     on(n.RewardedVideoAdClosedEvent, [this] {
         Log("RewardedVideoAdClosedEvent");
+        SetCovered(false);
         Log("Reward closed");
         if (_grantReward) {
             Log("Reward Granted");
@@ -88,6 +93,7 @@ void AdMediationWrapper::Subscribe() {
        [this](const std::string& reward) { Log("RewardedVideoAdClickedEvent " + reward); });
     // Interstitials.
     on(n.InterstitialAdOpenedEvent, [this] {
+        SetCovered(true);
         if (auto open = InterstitialOpen) open();
     });
     on(n.InterstitialAdShowSucceededEvent, [this] {
@@ -99,6 +105,7 @@ void AdMediationWrapper::Subscribe() {
         if (auto closed = InterstitialClosed) closed(false);
     });
     on(n.InterstitialAdClosedEvent, [this] {
+        SetCovered(false);
         if (auto closed = InterstitialClosed) closed(true);
     });
     // Banner.
@@ -111,6 +118,36 @@ void AdMediationWrapper::Subscribe() {
         StopCoroutine(bannerRetry);
         bannerRetry = StartCoroutine(RetryBanner());
     });
+    SubscribeApplicationPause();
+}
+
+void AdMediationWrapper::SubscribeApplicationPause() {
+    if (!engine::Engine::Exists()) return;
+    auto& event = engine::Engine::Current().OnApplicationPause;
+    auto id = event.Add([this](bool paused) { OnApplicationPause(paused); });
+    unsubscribe.push_back([&event, id] { event.Remove(id); });
+}
+
+void AdMediationWrapper::SetCovered(bool covered) {
+    if (covered == covering) return;
+    covering = covered;
+    SoundManager* sm = SoundManager::instance;
+    if (covered) {
+        coveredTimeScale = engine::Time::timeScale();
+        engine::Time::SetTimeScale(0);
+        if (sm) {
+            coveredMusic = sm->volumeMusic;
+            coveredSound = sm->volumeSound;
+            sm->SetMusicVolume(0);
+            sm->SetSoundVolume(0);
+        }
+    } else {
+        engine::Time::SetTimeScale(coveredTimeScale);
+        if (sm) {
+            sm->SetMusicVolume(coveredMusic);
+            sm->SetSoundVolume(coveredSound);
+        }
+    }
 }
 
 void AdMediationWrapper::Unsubscribe() {

@@ -55,12 +55,17 @@ public:
     void ApplyAgeFlags();
 
     bool GrantRewardPending() const { return _grantReward; }
+    // Whether a full-screen advert covers the game now: game time stands still (time scale
+    // 0) and the sounds are silent until it closes.
+    bool Covering() const { return covering; }
+    void SetCovered(bool covered);
 
 private:
     engine::Routine Configure();
     engine::Routine RetryBanner();
     void Subscribe();
     void Unsubscribe();
+    void SubscribeApplicationPause();
     void Log(const std::string& message) const;
 
     static inline AdMediationWrapper* _instance = nullptr;
@@ -69,4 +74,7 @@ private:
     std::vector<std::function<void()>> unsubscribe;
     std::vector<std::function<void()>> unsubscribeConsent;
     engine::RoutineHandle bannerRetry;
+    bool covering = false;
+    float coveredTimeScale = 1;
+    float coveredMusic = 1, coveredSound = 1;
 };

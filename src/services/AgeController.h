@@ -42,6 +42,10 @@ public:
           ageWindow(other.ageWindow),
           vlg(other.vlg) {}
 
+    ~AgeController() override {
+        if (instance == this) instance = nullptr;
+    }
+
     static AgeController* Instance() { return instance; }
 
     void Reflect(engine::FieldVisitor& v) override;

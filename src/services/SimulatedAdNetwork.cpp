@@ -15,6 +15,8 @@ constexpr float kBannerHeight = 150;
 
 }  // namespace
 
+SimulatedAdNetwork::Stats SimulatedAdNetwork::stats;
+
 AdMediationNetwork& AdMediationNetwork::Current() {
     if (current) return *current;
     if (SimulatedAdNetwork* s = SimulatedAdNetwork::Ensure()) return *s;
@@ -83,7 +85,9 @@ double SimulatedAdNetwork::Now() {
     return engine::Time::realtimeSinceStartup();
 }
 
-void SimulatedAdNetwork::SetMetaData(const std::string&, const std::string&) {}
+void SimulatedAdNetwork::SetMetaData(const std::string& key, const std::string& value) {
+    if (key == "is_child_directed") stats.childDirected = value;
+}
 
 void SimulatedAdNetwork::Init(const std::string&) {
     if (initialized) return;
@@ -136,6 +140,7 @@ void SimulatedAdNetwork::Update() {
         }
         if (!rewardGiven && elapsed >= rewardedSeconds) {
             rewardGiven = true;
+            ++stats.videosRewarded;
             RewardedVideoAdRewardedEvent.Raise(kRewardName);
         }
     }
@@ -160,6 +165,7 @@ void SimulatedAdNetwork::ShowInterstitial() {
     if (!interstitialReady || showingInterstitial || !inScene) return;
     interstitialReady = false;
     showingInterstitial = true;
+    ++stats.interstitialsShown;
     interstitialOpenPending = true;  // opened on the next frame, as a real network reports it
     gameObject().SetAsLastSibling();
     if (interstitialClose) interstitialClose->interactable = false;
@@ -169,16 +175,19 @@ void SimulatedAdNetwork::ShowInterstitial() {
 void SimulatedAdNetwork::CloseInterstitial() {
     if (!showingInterstitial) return;
     showingInterstitial = false;
+    ++stats.interstitialsClosed;
     if (interstitialPanel) interstitialPanel->SetActive(false);
     InterstitialAdClosedEvent.Raise();
 }
 
 void SimulatedAdNetwork::ShowRewardedVideo(const std::string&) {
     if (!IsRewardedVideoAvailable() || !inScene) {
+        ++stats.videosRefused;
         RewardedVideoAdShowFailedEvent.Raise(kNoFill, "No videos available");
         return;
     }
     showingVideo = true;
+    ++stats.videosShown;
     videoAvailable = false;
     videoOpenPending = true;
     rewardGiven = false;
@@ -192,6 +201,7 @@ void SimulatedAdNetwork::ShowRewardedVideo(const std::string&) {
 void SimulatedAdNetwork::CloseVideo() {
     if (!showingVideo) return;
     showingVideo = false;
+    if (!rewardGiven) ++stats.videosClosedEarly;
     videoOpenPending = false;
     if (rewardedPanel) rewardedPanel->SetActive(false);
     videoReadyAt = Now() + loadSeconds;  // the next video loads by itself
@@ -205,6 +215,7 @@ void SimulatedAdNetwork::LoadBanner() {
 
 void SimulatedAdNetwork::DisplayBanner() {
     if (!bannerLoaded || !inScene) return;
+    if (!bannerShown) ++stats.bannerShows;
     bannerShown = true;
     if (!showingVideo && !showingInterstitial) gameObject().SetAsLastSibling();
     if (bannerPanel) bannerPanel->SetActive(true);

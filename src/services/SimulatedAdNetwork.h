@@ -63,6 +63,20 @@ public:
     void OnApplicationPause(bool) override {}
     void ShowConsentView(const std::string&) override {}
 
+    // What the network has shown and rewarded since the process started (the `print ads`
+    // script command shows it).
+    struct Stats {
+        int interstitialsShown = 0;
+        int interstitialsClosed = 0;
+        int videosShown = 0;
+        int videosRewarded = 0;     // watched to the end: the reward was granted
+        int videosClosedEarly = 0;  // closed before the end: no reward
+        int videosRefused = 0;      // asked for while none was ready
+        int bannerShows = 0;
+        std::string childDirected = "unset";  // the last "is_child_directed" flag the game set
+    };
+    static Stats stats;
+
     // Whether an advert covers the screen now.
     bool IsShowingVideo() const { return showingVideo; }
     bool IsShowingInterstitial() const { return showingInterstitial; }

@@ -95,6 +95,7 @@ TEST_F(ContentCheckTest, ReportsEachFaultWithFileAndPath) {
         "data/lang/ru.json: /Berlin: no translation",
         "data/layouts/menu.json: /components/0/key: \"Play\" has no English text",
         // The fixture has none of what the game opens by itself.
+        "data/layouts/scenes/main.json: /: missing; the game opens it",
         "data/layouts/scenes/instant.json: /: missing; the game opens it",
         "data/layouts/services/SoundManager.json: /: missing; the game opens it",
         "data/layouts/services/SimulatedAds.json: /: missing; the game opens it",

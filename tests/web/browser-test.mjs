@@ -112,7 +112,9 @@ try {
   const webStart = await shoot(page, 'web-start.png');
   if (args.mappora) {
     const deskStart = join(out, 'desktop-start.png');
-    execFileSync(args.mappora, ['--screenshot', deskStart, '--frames', '240', '--data-dir', join(out, 'desktop-data')],
+    // The browser build plays the one-level scene for now: picture the same scene on the desktop.
+    execFileSync(args.mappora, ['--layout', 'scenes/instant', '--screenshot', deskStart, '--frames', '240',
+                                '--data-dir', join(out, 'desktop-data')],
                  { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' } });
     const d = await compare(page, webStart, deskStart);
     console.log(`start screen vs desktop: mean difference ${d.mean.toFixed(2)}, ${(d.far * 100).toFixed(2)}% of pixels far apart`);
@@ -159,7 +161,8 @@ try {
     const script = join(out, 'result.script');
     const level = readFileSync(new URL('../scripts/quiz-title-logo.script', import.meta.url), 'utf8');
     writeFileSync(script, level.replace(/^echo done$/m, `seconds 1.5\nscreenshot ${join(out, 'desktop-result.png')}`));
-    execFileSync(args.mappora, ['--seed', '11', '--script', script, '--data-dir', join(out, 'desktop-data-result')],
+    execFileSync(args.mappora, ['--layout', 'scenes/instant', '--seed', '11', '--script', script,
+                                '--data-dir', join(out, 'desktop-data-result')],
                  { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' } });
     const same = await compare(page, join(out, 'web-result.png'), join(out, 'desktop-result.png'));
     console.log(`result screen vs desktop: mean difference ${same.mean.toFixed(2)}, ${(same.far * 100).toFixed(2)}% far apart`);

@@ -208,7 +208,7 @@ void CollectLayoutKeys(const json& node, const std::string& path,
 }
 
 // What the game opens by name from its code rather than from another asset.
-constexpr const char* kLayoutsOpenedByCode[] = {"scenes/instant", "services/SoundManager",
+constexpr const char* kLayoutsOpenedByCode[] = {"scenes/main", "scenes/instant", "services/SoundManager",
                                                 "services/SimulatedAds"};
 
 // Every layout built as the game builds it: components, fields, pictures, fonts, sounds,

@@ -288,6 +288,10 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
                     exposed = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    out.push_back({InputEvent::Type::FocusLost, {}});
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    out.push_back({InputEvent::Type::FocusGained, {}});
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 inputSeen = true;
@@ -1114,6 +1118,11 @@ bool SdlBackend::IsNetworkReachable() {
 void SdlBackend::SetTextInput(bool active) {
     // Typing always reaches the game on the desktop (letter keys pick tiles); nothing to switch.
     (void)active;
+}
+
+void SdlBackend::WindowSize(int& width, int& height) const {
+    width = height = 0;
+    if (window) SDL_GetWindowSize(window, &width, &height);
 }
 
 }  // namespace engine

@@ -88,6 +88,8 @@ public:
     // Whether any network interface other than loopback is up with an address.
     bool IsNetworkReachable() override;
     void SetTextInput(bool active) override;
+    // The window's size in window points (what Options::width and height take).
+    void WindowSize(int& width, int& height) const;
 
 private:
     struct Viewport {

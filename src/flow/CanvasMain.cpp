@@ -1,0 +1,609 @@
+#include "flow/CanvasMain.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "content/Levels.h"
+#include "content/PlayerXP.h"
+#include "content/QuizValues.h"
+#include "economy/CoinsMapper.h"
+#include "economy/EnergyController.h"
+#include "economy/ViewEnergyPanel.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Time.h"
+#include "engine/tweens/Tweens.h"
+#include "flow/ViewLevelUp.h"
+#include "flow/ViewMenu.h"
+#include "flow/ViewNewModeAvailable.h"
+#include "flow/ViewPause.h"
+#include "flow/ViewResult.h"
+#include "flow/ViewRevive.h"
+#include "quiz/QuizModes.h"
+#include "quiz/ViewQuizMain.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/AgeController.h"
+#include "services/AppUpdater.h"
+#include "services/ViewPrivacy.h"
+#include "services/ViewRateApp.h"
+#include "services/ViewSettings.h"
+#include "services/ConsentService.h"
+#include "services/ServerConfig.h"
+#include "services/SoundManager.h"
+#include "state/EncryptedPrefs.h"
+#include "state/Vars.h"
+
+namespace {
+constexpr const char* kDefaultHero = "Postman_default";
+
+bool IsMode(int value) {
+    return value >= 0 && value < kLevelTypeCount;
+}
+
+double Now() {
+    return engine::Time::realtimeSinceStartup();
+}
+
+// The known-country list as stored: a JSON array of strings. Anything else reads as empty.
+std::vector<std::string> ReadKnownCountries(const std::string& text) {
+    std::vector<std::string> list;
+    if (text.empty()) return list;
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (!doc.is_array()) {
+        engine::Log::Warning("KnownCountries is not a JSON array; the list starts again from this level");
+        return list;
+    }
+    for (const auto& item : doc) {
+        if (!item.is_string()) {
+            engine::Log::Warning("KnownCountries holds a value that is not a name; it is left out");
+            continue;
+        }
+        list.push_back(item.get<std::string>());
+    }
+    return list;
+}
+}  // namespace
+
+CanvasMain::CanvasMain(const CanvasMain& other)
+    : ComponentT(other),
+      PrivacyPolicy(other.PrivacyPolicy),
+      GameQuiz(other.GameQuiz),
+      MainMenu(other.MainMenu),
+      MainMenuTutorial(other.MainMenuTutorial),
+      ResultView(other.ResultView),
+      ResultViewTutorial(other.ResultViewTutorial),
+      ResultTasks(other.ResultTasks),
+      Pause(other.Pause),
+      Progress(other.Progress),
+      Shop(other.Shop),
+      RateApp(other.RateApp),
+      Settings(other.Settings),
+      Revive(other.Revive),
+      Tasks(other.Tasks),
+      InterestShare(other.InterestShare),
+      NewMode(other.NewMode),
+      TasksAvailable(other.TasksAvailable),
+      LevelUp(other.LevelUp),
+      InterstitialWillBeShown(other.InterstitialWillBeShown),
+      DailyBonus(other.DailyBonus),
+      GoBack(other.GoBack),
+      ageController(other.ageController),
+      viewEnergyPanel(other.viewEnergyPanel),
+      goConsentForm(other.goConsentForm),
+      btnConsentAccept(other.btnConsentAccept) {}
+
+CanvasMain::~CanvasMain() {
+    // The views it listened to are children of its object and already gone here.
+    unsubscribers.clear();
+    if (instance == this) instance = nullptr;
+}
+
+void CanvasMain::Reflect(engine::FieldVisitor& v) {
+    v.Field("PrivacyPolicy", PrivacyPolicy);
+    v.Field("GameQuiz", GameQuiz);
+    v.Field("MainMenu", MainMenu);
+    v.Field("MainMenuTutorial", MainMenuTutorial);
+    v.Field("ResultView", ResultView);
+    v.Field("ResultViewTutorial", ResultViewTutorial);
+    v.Field("ResultTasks", ResultTasks);
+    v.Field("Pause", Pause);
+    v.Field("Progress", Progress);
+    v.Field("Shop", Shop);
+    v.Field("RateApp", RateApp);
+    v.Field("Settings", Settings);
+    v.Field("Revive", Revive);
+    v.Field("Tasks", Tasks);
+    v.Field("InterestShare", InterestShare);
+    v.Field("NewMode", NewMode);
+    v.Field("TasksAvailable", TasksAvailable);
+    v.Field("LevelUp", LevelUp);
+    v.Field("InterstitialWillBeShown", InterstitialWillBeShown);
+    v.Field("DailyBonus", DailyBonus);
+    v.Field("GoBack", GoBack);
+    v.Field("ageController", ageController);
+    v.Field("viewEnergyPanel", viewEnergyPanel);
+    v.Field("goConsentForm", goConsentForm);
+    v.Field("btnConsentAccept", btnConsentAccept);
+}
+
+void CanvasMain::ResetStatics() {
+    nextInterstitial = Now() + kFirstInterstitialSeconds;
+    reviveShowed = false;
+}
+
+void CanvasMain::Awake() {
+    AnalyticsManager::Init();
+    instance = this;
+    engine::Time::SetTargetFrameRate(60);
+    ResetStatics();
+    if (btnConsentAccept)
+        btnConsentAccept->AddListener([] {
+            if (auto* simulated = dynamic_cast<SimulatedConsentService*>(&ConsentService::Current()))
+                simulated->Accept();
+        });
+    // The settings' privacy options use the desktop's consent form where no other is set.
+    if (!ConsentForm::Current() && dynamic_cast<SimulatedConsentService*>(&ConsentService::Current()))
+        ConsentForm::SetCurrent(&SimulatedConsentService::Default());
+    if (auto* simulated = dynamic_cast<SimulatedConsentService*>(&ConsentService::Current()))
+        if (!simulated->form) simulated->form = goConsentForm;
+    ViewSettings::hooks.restart = [this] { OnReset(); };
+    ViewSettings::hooks.checkNotifications = [] { CheckNotifications(); };
+    ViewMenu::hooks.checkRateApp = [this] {
+        if (auto* rate = RateApp ? RateApp->GetComponent<ViewRateApp>() : nullptr) rate->CheckRate();
+    };
+    // The quiz screen keeps its clock still behind the pause screen and lets a revive close
+    // the result screen.
+    if (GameQuiz) {
+        if (Pause && !GameQuiz->pauseView) GameQuiz->pauseView = &Pause->gameObject();
+        if (ResultView && !GameQuiz->resultView) GameQuiz->resultView = &ResultView->gameObject();
+    }
+}
+
+void CanvasMain::Start() {
+    StartCoroutine(Opening());
+}
+
+void CanvasMain::OnDestroy() {
+    if (auto* simulated = dynamic_cast<SimulatedConsentService*>(&ConsentService::Current()))
+        if (simulated->form == goConsentForm) simulated->form = nullptr;
+    Unsubscribe();
+    engine::Tweens::Kill(this);
+    if (instance == this) {
+        instance = nullptr;
+        // The hooks name this controller.
+        ViewSettings::hooks = {};
+        ViewMenu::hooks.checkRateApp = nullptr;
+    }
+}
+
+ViewMenu* CanvasMain::Menu() const {
+    ViewMenu* m = Vars::Title_Logo.Value() < 2 ? MainMenuTutorial : MainMenu;
+    return m ? m : (MainMenu ? MainMenu : MainMenuTutorial);
+}
+
+// ---- the opening and restart sequences ----
+
+engine::Routine CanvasMain::AgeGate() {
+    if (!ageController) co_return;
+    ageController->SetActive(true);
+    if (auto* gate = ageController->GetComponent<AgeController>()) co_await gate->Init();
+    if (hooks.ageGateDone) co_await engine::WaitUntil([] { return hooks.ageGateDone(); });
+}
+
+engine::Routine CanvasMain::Opening() {
+    // 1. The platform workaround has no desktop counterpart; the update check only logs.
+    AppUpdater::CheckForUpdate();
+    if (GoBack) GoBack->SetActive(true);
+    // A player who accepted before never sees the notice again.
+    if (PrivacyPolicy && !Vars::PPAccepted.Value()) PrivacyPolicy->SetActive(true);
+    co_await engine::WaitFrame();
+
+    // 2. The age gate.
+    co_await AgeGate();
+
+    // 3. The sign-in runs by itself.
+    StartCoroutine(GameServices::WaitTimeAndActivation());
+
+    // 4-7. Consent: an answer that never comes must not freeze the opening.
+    ConsentService& consent = ConsentService::Current();
+    if (auto* simulated = dynamic_cast<SimulatedConsentService*>(&consent)) {
+        simulated->form = goConsentForm;
+    }
+    const std::uint64_t gen = ++consentGeneration;
+    consentWait = true;
+    consent.RequestConsentInfoUpdate([this, gen](std::optional<ConsentError>) {
+        if (gen == consentGeneration) consentWait = false;
+    });
+    double deadline = Now() + kConsentTimeout;
+    co_await engine::WaitWhile([this, deadline] { return consentWait && Now() < deadline; });
+    if (consentWait)
+        engine::Log::Warning("consent: no answer to the information update; going on without it");
+
+    consentWait2 = true;
+    consent.LoadAndShowConsentFormIfRequired([this, gen](std::optional<ConsentError> error) {
+        if (error) engine::Log::Error(error->message + "    " + std::to_string(error->code));
+        if (gen == consentGeneration) consentWait2 = false;
+    });
+    // While the form is on screen the player takes their time; the timeout counts otherwise.
+    deadline = Now() + kConsentTimeout;
+    co_await engine::WaitWhile([this, &consent, &deadline] {
+        if (!consentWait2) return false;
+        if (consent.FormVisible()) deadline = Now() + kConsentTimeout;
+        return Now() < deadline;
+    });
+    if (consentWait2) engine::Log::Warning("consent: the form never answered; going on without it");
+    ++consentGeneration;  // a late answer changes nothing now
+    co_await engine::WaitRealSeconds(0.1);
+
+    // 8. Advertising, so the first video request works.
+    AdsManager::Initialize();
+
+    // 9. Every view registers itself the first time it is switched on.
+    ActivateViews();
+
+    // 10-15.
+    StartUpSystems();
+
+    // 16.
+    co_await engine::WaitFrame();
+
+    // 17.
+    EnergyController::Instance()->Init();
+    ShowMenu();
+    SubscribeEvents();
+    opened = true;
+}
+
+void CanvasMain::ActivateViews() {
+    std::vector<engine::GameObject*> objects{PrivacyPolicy};
+    auto add = [&objects](engine::Component* view) {
+        objects.push_back(view ? &view->gameObject() : nullptr);
+    };
+    add(MainMenu);
+    add(MainMenuTutorial);
+    add(GameQuiz);
+    add(ResultView);
+    add(ResultViewTutorial);
+    objects.push_back(ResultTasks);
+    add(Pause);
+    for (engine::GameObject* o : {Progress, Shop, RateApp, Settings, Tasks, InterestShare})
+        objects.push_back(o);
+    add(NewMode);
+    objects.push_back(TasksAvailable);
+    add(LevelUp);
+    add(Revive);
+    add(viewEnergyPanel);
+    for (engine::GameObject* o : objects)
+        if (o) o->SetActive(true);
+    // The views hid themselves when they registered; the plain objects are switched off here.
+    if (auto* privacy = PrivacyPolicy ? PrivacyPolicy->GetComponent<ViewPrivacy>() : nullptr)
+        privacy->Hide();  // stays until accepted
+    if (MainMenu) MainMenu->Hide();
+    if (MainMenuTutorial) MainMenuTutorial->Hide();
+    if (GameQuiz) GameQuiz->Hide();
+    if (ResultView) ResultView->Hide();
+    if (ResultViewTutorial) ResultViewTutorial->Hide();
+    if (Pause) Pause->Hide();
+    if (NewMode) NewMode->Hide();
+    if (LevelUp) LevelUp->Hide();
+    for (engine::GameObject* o :
+         {ResultTasks, Progress, Shop, RateApp, Settings, Tasks, InterestShare, TasksAvailable})
+        if (o) o->SetActive(false);
+    // The level-up pop-up holds a notice of its own; the stand-alone one is the instance.
+    if (NewMode) ViewNewModeAvailable::SetCustomInstance(NewMode);
+    if (InterstitialWillBeShown) InterstitialWillBeShown->SetActive(false);
+    if (goConsentForm && !ConsentService::Current().FormVisible()) goConsentForm->SetActive(false);
+}
+
+void CanvasMain::RepairSavedValues() {
+    const QuizValues defaults;
+    const QuizValues* qv = QuizValues::Instance();
+    if (!qv) qv = &defaults;
+    if (Vars::LivesAdditional.Value() < 0) Vars::LivesAdditional.SetValue(0);
+    if (Vars::Hint50_50.Value() < 0) Vars::Hint50_50.SetValue(qv->DefaultHint50_50);
+    if (Vars::HintSkip.Value() < 0) Vars::HintSkip.SetValue(qv->DefaultHintSkip);
+    if (Vars::PurchasedHeroes.Value().empty()) Vars::PurchasedHeroes.SetValue(kDefaultHero);
+    // Owned heroes are a comma-joined list: look for the name as a whole entry.
+    const std::string owned = "," + Vars::PurchasedHeroes.Value() + ",";
+    if (owned.find(std::string(",") + kDefaultHero + ",") == std::string::npos)
+        Vars::PurchasedHeroes.SetValue(Vars::PurchasedHeroes.Value() + "," + kDefaultHero);
+    if (Vars::ActiveHero.Value().empty()) Vars::ActiveHero.SetValue(kDefaultHero);
+}
+
+void CanvasMain::StartUpSystems() {
+    RepairSavedValues();
+    if (hooks.updateAllHeroes) hooks.updateAllHeroes();
+    CheckNotifications();
+    if (SoundManager* sm = SoundManager::Ensure()) {
+        sm->SetMusicVolume(Vars::IsMusic.Value() ? 1.f : 0.f);
+        sm->SetSoundVolume(Vars::IsSound.Value() ? 1.f : 0.f);
+        sm->PlayMusic(false);
+    }
+    engine::Input::SetMultiTouchEnabled(false);
+    PlayerXP::AddXp(Vars::XpLevel, Vars::XpCollected, 0);
+}
+
+void CanvasMain::CheckNotifications() {
+    if (hooks.checkNotifications) hooks.checkNotifications();  // the notifications come with later work
+}
+
+void CanvasMain::OnReset() {
+    StartCoroutine(Restart());
+}
+
+engine::Routine CanvasMain::Restart() {
+    if (MainMenu) MainMenu->Hide();
+    if (MainMenuTutorial) MainMenuTutorial->Hide();
+    // A player who accepted before never sees the notice again.
+    if (PrivacyPolicy && !Vars::PPAccepted.Value()) PrivacyPolicy->SetActive(true);
+    co_await engine::WaitFrame();
+    co_await AgeGate();
+    // The wiped state needs the same start-up as a first launch: default hero, starting
+    // hints, volumes, experience displays and the energy clock.
+    StartUpSystems();
+    EnergyController::Instance()->Init();
+    ShowMenu();
+}
+
+void CanvasMain::ShowSettings() {
+    if (!Settings) return;
+    if (auto* view = Settings->GetComponent<ViewSettings>())
+        view->Show();
+    else
+        Settings->SetActive(true);
+}
+
+void CanvasMain::ShowMenu() {
+    ViewMenu* m = Menu();
+    if (!m) {
+        engine::Log::Warning("CanvasMain: the scene has no main menu");
+        return;
+    }
+    // Only one of the two menus is ever on.
+    ViewMenu* other = m == MainMenu ? MainMenuTutorial : MainMenu;
+    if (other && other->IsActive()) other->Hide();
+    m->Show();
+}
+
+// ---- the event wiring ----
+
+void CanvasMain::SubscribeEvents() {
+    if (subscribed) return;
+    subscribed = true;
+    auto on = [this](auto& event, auto handler) {
+        auto id = event.Add(std::move(handler));
+        unsubscribers.push_back([&event, id] { event.Remove(id); });
+    };
+    for (ViewMenu* m : {MainMenu, MainMenuTutorial})
+        if (m) on(m->OnPlay, [this] { PlayLevel(); });
+    if (GameQuiz) {
+        on(GameQuiz->OnLevelComplete,
+           [this](int level, LevelType lt, bool win, bool timeEnded, bool ignoreRevive) {
+               GameQuiz_OnLevelComplete(level, lt, win, timeEnded, ignoreRevive);
+           });
+        on(GameQuiz->OnPauseClick, [this] { GameQuiz_OnPauseClick(); });
+    }
+    for (ViewResult* r : {ResultView, ResultViewTutorial})
+        if (r) {
+            on(r->OnBntNext, [this] { Result_OnBntNext(); });
+            on(r->OnBntMenu, [this] { Result_OnBntMenu(); });
+            on(r->OnBtnRestart, [this] { Result_OnBtnRestart(); });
+        }
+    if (Pause) {
+        on(Pause->OnBntMenu, [this] { Pause_OnBntMenu(); });
+        on(Pause->OnBntRestart, [this] { Pause_OnBntRestart(); });
+    }
+}
+
+void CanvasMain::Unsubscribe() {
+    for (auto& u : unsubscribers) u();
+    unsubscribers.clear();
+    subscribed = false;
+}
+
+// ---- playing ----
+
+void CanvasMain::PlayLevel() {
+    reviveShowed = false;
+    taskLevel.reset();
+    ++levelSerial;
+    const int lt = Vars::ActiveTask.Value();
+    if (!GameQuiz) {
+        engine::Log::Warning("CanvasMain: the scene has no quiz screen");
+        return;
+    }
+    if (IsMode(lt)) GameQuiz->SetLevelId(QuizModes::Of(static_cast<LevelType>(lt)).counter->Value());
+    if (ViewMenu* m = Menu()) m->Hide();
+    if (!IsMode(lt)) {
+        // A saved mode outside the six cannot be played; the first mode stands in.
+        engine::Log::Warning("CanvasMain: the saved mode " + std::to_string(lt) +
+                             " is unknown; playing Names");
+        Vars::ActiveTask.SetValue(0);
+        GameQuiz->SetLevelId(Vars::Title_Logo.Value());
+    }
+    GameQuiz->SetCustomLevelType(static_cast<LevelType>(Vars::ActiveTask.Value()), std::nullopt);
+    GameQuiz->Show();
+}
+
+void CanvasMain::PlayTaskLevel(const Task& task) {
+    reviveShowed = false;
+    taskLevel = task;
+    ++levelSerial;
+    if (ViewMenu* m = Menu()) m->Hide();
+    if (!GameQuiz) return;
+    GameQuiz->SetCustomLevelType(task.levelType, task.countries);
+    GameQuiz->Show();
+}
+
+void CanvasMain::SelectLevelType(LevelType lt) {
+    if (instance && instance->MainMenu) instance->MainMenu->SelectLevelType(lt);
+}
+
+void CanvasMain::ContinueAfterRevive() {
+    nextInterstitial = Now() + kAfterReviveSeconds;
+    if (instance && instance->GameQuiz) instance->GameQuiz->ContinueRevive();
+}
+
+void CanvasMain::DefeatAfterRevive(int level, LevelType lt) {
+    if (instance) instance->GameQuiz_OnLevelComplete(level, lt, false, false, false);
+}
+
+bool CanvasMain::ShowInterstitial() {
+    CanvasMain* self = instance;
+    if (!self || !self->InterstitialWillBeShown) return false;
+    if (!(Now() > nextInterstitial) || !AdsManager::IsInterstitialAvailable()) return false;
+    engine::GameObject* notice = self->InterstitialWillBeShown;
+    notice->SetActive(true);
+    nextInterstitial = Now() + ServerConfig::Data().AdInterMins * 60;
+    auto hide = [notice] { notice->SetActive(false); };
+    engine::Tweens::DelayedCall(1.1f, [self, hide] {
+        AdsManager::ShowInterstitialImpl(
+            [self, hide] { engine::Tweens::DelayedCall(1, hide).SetTarget(self); }, hide);
+    }).SetTarget(self);
+    engine::Tweens::DelayedCall(3, hide).SetTarget(self);
+    return true;
+}
+
+// ---- the end of a level ----
+
+void CanvasMain::GameQuiz_OnLevelComplete(int level, LevelType lt, bool win, bool isTimeEnded,
+                                          bool ignoreRevive) {
+    if (Pause) Pause->Hide();
+    if (!win && !reviveShowed && !ignoreRevive) {
+        reviveShowed = true;
+        if (AdsManager::IsRewardedVideoAvailable()) {
+            ++reviveCounter;
+            if (reviveCounter % 2 == 0 && Revive) {
+                Revive->Show(level, lt);
+                return;
+            }
+        }
+    }
+    const bool daily = taskLevel.has_value();
+    const ServerConfigData& config = ServerConfig::Data();
+    lastXpAdded =
+        daily ? (win ? config.XpWinDaily : config.XpLoseDaily) : (win ? config.XpWin : config.XpLose);
+    PlayerXP::AddXp(Vars::XpLevel, Vars::XpCollected, lastXpAdded);
+    if (daily && win && hooks.completeTask) hooks.completeTask(*taskLevel);
+
+    const std::uint64_t serial = levelSerial;
+    SoundManager* sm = SoundManager::instance;
+    if (win) {
+        if (!daily) SaveToProgress(level, lt);
+        if (sm && sm->LevelWin) sm->Play(sm->LevelWin);
+        ResultStep(level, lt, win, isTimeEnded, daily, serial);
+    } else {
+        if (sm && sm->LeveLose) sm->Play(sm->LeveLose);
+        if (GameQuiz)
+            GameQuiz->HideNonCorrect([this, level, lt, isTimeEnded, daily, serial] {
+                ResultStep(level, lt, false, isTimeEnded, daily, serial);
+            });
+        else
+            ResultStep(level, lt, false, isTimeEnded, daily, serial);
+    }
+}
+
+void CanvasMain::ResultStep(int level, LevelType lt, bool win, bool isTimeEnded, bool daily,
+                            std::uint64_t serial) {
+    // The player left the level (menu, restart) while the reveal ran: nothing to show now.
+    if (serial != levelSerial) return;
+    const std::vector<MissedQuestion> none;
+    const auto& missed = GameQuiz ? GameQuiz->missedQuestions : none;
+    if (level == 1 && lt == LevelType::Title_Logo && ResultViewTutorial) {
+        ResultViewTutorial->Build(win, 1, lastXpAdded, isTimeEnded)->ShowMissed(missed);
+        ResultViewTutorial->Show();
+    } else if (daily && hooks.showTaskResult) {
+        hooks.showTaskResult(win);
+    } else if (ResultView) {
+        ResultView->Build(win, level, lastXpAdded, isTimeEnded)->ShowMissed(missed);
+        ResultView->Show();
+    }
+    const double played = Now() - (GameQuiz ? GameQuiz->levelStartTime : 0);
+    auto params = AnalyticsManager::LevelTypeLevelToMissionId(AnalyticsManager::Params(), lt, level);
+    params = AnalyticsManager::AddParam(std::move(params), "result", std::string(win ? "Win" : "Lost"));
+    params = AnalyticsManager::AddParam(std::move(params), "time", static_cast<float>(played));
+    AnalyticsManager::LogEvent("Mission_Complete", params);
+    AnalyticsManager::IncrementWinLose(win);
+}
+
+void CanvasMain::SaveToProgress(int level, LevelType lt) {
+    const int mode = static_cast<int>(lt);
+    if (IsMode(mode)) {
+        Var<int>& counter = *QuizModes::Of(lt).counter;
+        counter.SetValue(counter.Value() + 1);
+    }
+    CoinsMapper::ChangeByValue(ViewResult::CoinsForLevel(level));
+    EncryptedPrefs::Save();
+
+    std::vector<std::string> known = ReadKnownCountries(Vars::KnownCountries.Value());
+    if (Levels* levels = Levels::Instance()) {
+        const Levels::List& list = levels->GetList(lt);
+        const int count = std::min<int>(levels->Count(lt), static_cast<int>(list.size()));
+        for (int i = 0; i < count; ++i) {
+            const std::string& country = list[static_cast<std::size_t>(i)].Country;
+            if (country == "none") continue;  // a placeholder entry, not a country
+            if (std::find(known.begin(), known.end(), country) == known.end()) known.push_back(country);
+        }
+    }
+    Vars::KnownCountries.SetValue(nlohmann::json(known).dump());
+}
+
+// ---- result and pause buttons ----
+
+void CanvasMain::HideResults() {
+    if (ResultView) ResultView->Hide();
+    if (ResultViewTutorial) ResultViewTutorial->Hide();
+    if (ResultTasks) ResultTasks->SetActive(false);
+}
+
+void CanvasMain::Result_OnBntNext() {
+    HideResults();
+    if (!taskLevel) {
+        PlayLevel();
+        return;
+    }
+    ++levelSerial;
+    if (GameQuiz) GameQuiz->Hide();
+    ShowMenu();
+}
+
+void CanvasMain::Result_OnBntMenu() {
+    HideResults();
+    ++levelSerial;
+    if (GameQuiz) GameQuiz->Hide();
+    ShowMenu();
+}
+
+void CanvasMain::Result_OnBtnRestart() {
+    // A won level has moved its counter on and paid: replaying it under its old number would
+    // ask the next level's questions and pay again, so a win offers no restart.
+    for (ViewResult* r : {ResultView, ResultViewTutorial})
+        if (r && r->IsActive() && r->isWin) return;
+    reviveShowed = false;
+    ++levelSerial;
+    HideResults();
+    if (GameQuiz) GameQuiz->Show();
+}
+
+void CanvasMain::GameQuiz_OnPauseClick() {
+    if (Pause) Pause->Show();
+}
+
+void CanvasMain::Pause_OnBntRestart() {
+    const QuizValues* qv = QuizValues::Instance();
+    if (!EnergyController::Instance()->RemoveEnergy(qv ? qv->needEnergyFromStartLevel
+                                                       : QuizValues{}.needEnergyFromStartLevel))
+        return;
+    ++levelSerial;
+    if (Pause) Pause->Hide();
+    if (GameQuiz) GameQuiz->Show();
+}
+
+void CanvasMain::Pause_OnBntMenu() {
+    ++levelSerial;
+    if (Pause) Pause->Hide();
+    if (GameQuiz) GameQuiz->Hide();
+    ShowMenu();
+}

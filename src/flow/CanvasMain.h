@@ -1,0 +1,153 @@
+// CanvasMain: the root controller of the game scene and the hub between screens. It holds a
+// reference to every view, runs the opening sequence at launch and the restart sequence after
+// a reset, moves the player between the menu, a level, the result, pause and revive screens,
+// and settles the end of each level (revive offer, experience, progress and coins, sounds,
+// the result screen, the analytics event). It also paces the interstitial adverts. One per
+// scene, reached through Instance(). Views of later screens are optional: a null reference
+// is skipped.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/LevelType.h"
+#include "engine/routines/Routine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+
+class ViewQuizMain;
+class ViewMenu;
+class ViewResult;
+class ViewPause;
+class ViewRevive;
+class ViewNewModeAvailable;
+class ViewLevelUp;
+class ViewEnergyPanel;
+
+class CanvasMain : public engine::ComponentT<CanvasMain> {
+public:
+    static constexpr const char* kTypeName = "CanvasMain";
+
+    // A daily task to play. The daily tasks come later; this is what the flow needs of one.
+    struct Task {
+        LevelType levelType = LevelType::Title_Logo;
+        std::vector<std::string> countries;  // the task's questions, in order
+    };
+
+    // Views and objects of the scene. Null ones are skipped (screens of later work plug in here).
+    engine::GameObject* PrivacyPolicy = nullptr;  // privacy view: later work
+    ViewQuizMain* GameQuiz = nullptr;
+    ViewMenu* MainMenu = nullptr;
+    ViewMenu* MainMenuTutorial = nullptr;
+    ViewResult* ResultView = nullptr;
+    ViewResult* ResultViewTutorial = nullptr;
+    engine::GameObject* ResultTasks = nullptr;  // task result view: later work
+    ViewPause* Pause = nullptr;
+    engine::GameObject* Progress = nullptr;  // progress map: later work
+    engine::GameObject* Shop = nullptr;      // shop: later work
+    engine::GameObject* RateApp = nullptr;   // rate-the-app: later work
+    engine::GameObject* Settings = nullptr;  // settings: later work
+    ViewRevive* Revive = nullptr;
+    engine::GameObject* Tasks = nullptr;          // daily tasks: later work
+    engine::GameObject* InterestShare = nullptr;  // fact share: later work
+    ViewNewModeAvailable* NewMode = nullptr;
+    engine::GameObject* TasksAvailable = nullptr;  // tasks-available notice: later work
+    ViewLevelUp* LevelUp = nullptr;
+    engine::GameObject* InterstitialWillBeShown = nullptr;
+    engine::GameObject* DailyBonus = nullptr;  // daily bonus: later work
+    engine::GameObject* GoBack = nullptr;
+    engine::GameObject* ageController = nullptr;  // age gate: later work
+    ViewEnergyPanel* viewEnergyPanel = nullptr;
+    engine::GameObject* goConsentForm = nullptr;  // the simulated consent form (desktop)
+    engine::Button* btnConsentAccept = nullptr;   // its accept button
+
+    // Hooks where later screens join the flow; an empty hook is skipped.
+    struct Hooks {
+        std::function<void(const Task&)> completeTask;  // a won daily-task level
+        std::function<void(bool win)> showTaskResult;   // the task result screen
+        std::function<void()> updateAllHeroes;          // the shop's hero refresh
+        std::function<void()> checkNotifications;       // the fact notification refresh
+        std::function<bool()> ageGateDone;              // whether the age gate has finished
+    };
+    static inline Hooks hooks;
+
+    // Seconds the opening waits for the consent service's answer before going on.
+    static constexpr double kConsentTimeout = 10;
+    static constexpr double kFirstInterstitialSeconds = 96;
+    static constexpr double kAfterReviveSeconds = 144;
+
+    CanvasMain() = default;
+    CanvasMain(const CanvasMain& other);
+    ~CanvasMain() override;
+
+    static CanvasMain* Instance() { return instance; }
+
+    void Reflect(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // The menu in use: the first-time menu until level 1 of the first mode is won.
+    ViewMenu* Menu() const;
+    const std::optional<Task>& TaskLevel() const { return taskLevel; }
+
+    void PlayLevel();
+    void PlayTaskLevel(const Task& task);
+    static void SelectLevelType(LevelType lt);
+    static void ContinueAfterRevive();
+    static void DefeatAfterRevive(int level, LevelType lt);
+    static bool ShowInterstitial();
+    void ShowSettings();
+    void OnReset();
+    static void CheckNotifications();
+
+    void GameQuiz_OnLevelComplete(int level, LevelType lt, bool win, bool isTimeEnded, bool ignoreRevive);
+    void GameQuiz_OnPauseClick();
+    void Result_OnBntNext();
+    void Result_OnBntMenu();
+    void Result_OnBtnRestart();
+    void Pause_OnBntMenu();
+    void Pause_OnBntRestart();
+    void SaveToProgress(int level, LevelType lt);
+
+    // Whether the opening sequence has finished and the handlers are connected.
+    bool Opened() const { return opened; }
+    int LastXpAdded() const { return lastXpAdded; }
+
+    // Qualifying losses that found a rewarded video available in this run (not saved): the
+    // revive is offered at every second one.
+    int reviveCounter = 0;
+
+    // Process-wide pacing state. Times are real seconds since launch (engine::Time).
+    static inline double nextInterstitial = kFirstInterstitialSeconds;
+    static inline bool reviveShowed = false;
+    // Back to the start-of-process state (a new engine, tests).
+    static void ResetStatics();
+
+private:
+    engine::Routine Opening();
+    engine::Routine Restart();
+    engine::Routine AgeGate();
+    void ActivateViews();
+    static void RepairSavedValues();
+    void StartUpSystems();
+    void SubscribeEvents();
+    void Unsubscribe();
+    void ResultStep(int level, LevelType lt, bool win, bool isTimeEnded, bool daily, std::uint64_t serial);
+    void HideResults();
+    void ShowMenu();
+
+    static inline CanvasMain* instance = nullptr;
+    std::optional<Task> taskLevel;
+    int lastXpAdded = 0;
+    bool opened = false;
+    bool subscribed = false;
+    bool consentWait = false;   // the consent-information update is running
+    bool consentWait2 = false;  // the consent form is loading or open
+    std::uint64_t consentGeneration = 0;
+    std::uint64_t levelSerial = 0;  // counts level starts and exits; a late reveal callback compares it
+    std::vector<std::function<void()>> unsubscribers;
+};

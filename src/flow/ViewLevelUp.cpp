@@ -1,0 +1,85 @@
+#include "flow/ViewLevelUp.h"
+
+#include "content/PlayerXP.h"
+#include "content/QuizValues.h"
+#include "economy/CoinsMapper.h"
+#include "economy/EnergyController.h"
+#include "flow/ViewNewModeAvailable.h"
+#include "services/LocalizedText.h"
+#include "state/Vars.h"
+
+ViewLevelUp::ViewLevelUp(const ViewLevelUp& other)
+    : ComponentT(other),
+      newModeAvailable(other.newModeAvailable),
+      goTasksAvailable(other.goTasksAvailable),
+      btnGet(other.btnGet),
+      previousLevel(other.previousLevel),
+      txtLevel(other.txtLevel),
+      txtReward(other.txtReward) {}
+
+ViewLevelUp::~ViewLevelUp() {
+    if (subscribed) PlayerXP::OnXpChanged.Remove(subXp);
+}
+
+void ViewLevelUp::OnDestroy() {
+    if (subscribed) PlayerXP::OnXpChanged.Remove(subXp);
+    subscribed = false;
+}
+
+void ViewLevelUp::Reflect(engine::FieldVisitor& v) {
+    MonoView::Reflect(v);
+    v.Field("newModeAvailable", newModeAvailable);
+    v.Field("goTasksAvailable", goTasksAvailable);
+    v.Field("btnGet", btnGet);
+    v.Field("txtLevel", txtLevel);
+    v.Field("txtReward", txtReward);
+}
+
+void ViewLevelUp::Awake() {
+    MonoView::Awake();
+    previousLevel = Vars::XpLevel.Value();
+    if (!subscribed) {
+        subscribed = true;
+        subXp = PlayerXP::OnXpChanged.Add([this](int level, int xp) { OnXpChanged(level, xp); });
+    }
+    if (btnGet) btnGet->AddListener([this] { Collect(); });
+}
+
+void ViewLevelUp::OnXpChanged(int level, int) {
+    if (level == previousLevel) return;
+    const bool rose = level > previousLevel;
+    previousLevel = level;
+    // A drop (all saved state was reset) is nothing to celebrate and pays nothing.
+    if (!rose) return;
+    if (newModeAvailable) newModeAvailable->gameObject().SetActive(false);
+    if (goTasksAvailable) goTasksAvailable->SetActive(false);
+    const QuizValues* qv = QuizValues::Instance();
+    if (txtLevel) txtLevel->SetText(std::to_string(level));
+    if (txtReward) txtReward->SetText(std::to_string(qv ? qv->LevelUpReward : QuizValues{}.LevelUpReward));
+    rewardPending = true;
+    SetActive(true);
+}
+
+void ViewLevelUp::ShowNewMode(LevelType lt) {
+    if (!newModeAvailable) return;
+    // The inner notice registers itself when first shown; the stand-alone one stays the instance.
+    ViewNewModeAvailable* standAlone = ViewNewModeAvailable::Instance();
+    newModeAvailable->ShowFor(lt);
+    if (standAlone && standAlone != newModeAvailable) ViewNewModeAvailable::SetCustomInstance(standAlone);
+}
+
+void ViewLevelUp::ShowTasksAvailable() {
+    if (goTasksAvailable) goTasksAvailable->SetActive(true);
+}
+
+void ViewLevelUp::Collect() {
+    // The collect button and the back key can both arrive in one frame: the first one pays.
+    if (!IsActive()) return;
+    if (rewardPending) {
+        rewardPending = false;
+        const QuizValues* qv = QuizValues::Instance();
+        CoinsMapper::ChangeByValue(qv ? qv->LevelUpReward : QuizValues{}.LevelUpReward);
+        EnergyController::Instance()->AddEnergy(kEnergyReward);
+    }
+    SetActive(false);
+}

@@ -1,0 +1,622 @@
+#include "flow/ViewMenu.h"
+
+#include <algorithm>
+
+#include "content/LevelTypeExtention.h"
+#include "content/Levels.h"
+#include "content/PlayerXP.h"
+#include "content/QuizValues.h"
+#include "economy/CoinsMapper.h"
+#include "economy/EnergyController.h"
+#include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Time.h"
+#include "engine/tweens/Tweens.h"
+#include "facts/ReleasedFacts.h"
+#include "flow/CanvasMain.h"
+#include "flow/ViewLevelUp.h"
+#include "flow/ViewNewModeAvailable.h"
+#include "quiz/QuestionGenerator.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/Localization.h"
+#include "state/Vars.h"
+
+namespace {
+
+bool IsKnown(LevelType lt) {
+    const int i = static_cast<int>(lt);
+    return i >= 0 && i < kLevelTypeCount;
+}
+
+// The localized text of `key` with its "*" replaced by `value`.
+std::string WithNumber(const std::string& key, int value) {
+    std::string text = Localization::LocalizeAsKey(key);
+    if (auto at = text.find('*'); at != std::string::npos) text.replace(at, 1, std::to_string(value));
+    return text;
+}
+
+const PlayerXP::GameTypesOpening* UnlockRecord(LevelType lt) {
+    if (const PlayerXP* xp = PlayerXP::Instance())
+        for (const auto& row : xp->gameTypeOpening)
+            if (row.levelType == lt) return &row;
+    return nullptr;
+}
+
+int IndexOf(const std::vector<LevelType>& order, LevelType lt) {
+    auto it = std::find(order.begin(), order.end(), lt);
+    return it == order.end() ? -1 : static_cast<int>(it - order.begin());
+}
+
+const Geography::Container* ActiveCountryNamed(const std::string& name) {
+    Geography* geo = Geography::Instance();
+    if (!geo) return nullptr;
+    for (const auto& c : geo->ActiveCountries())
+        if (c->Country == name) return c.get();
+    return nullptr;
+}
+
+void SetShown(engine::GameObject* go, bool value) {
+    if (go) go->SetActive(value);
+}
+
+}  // namespace
+
+ViewMenu::ViewMenu(const ViewMenu& other)
+    : ComponentT(other),
+      levelTypesOrder(other.levelTypesOrder),
+      canvasGroup(other.canvasGroup),
+      buttonPlay(other.buttonPlay),
+      goPlayActive(other.goPlayActive),
+      goPlayInActive(other.goPlayInActive),
+      colorActive(other.colorActive),
+      colorInactive(other.colorInactive),
+      imgSelectedLT(other.imgSelectedLT),
+      goLevel(other.goLevel),
+      txtPlayNeedLevel(other.txtPlayNeedLevel),
+      btnTasks(other.btnTasks),
+      btnNews(other.btnNews),
+      goTasksNewAvailable(other.goTasksNewAvailable),
+      goNewsNewAvailable(other.goNewsNewAvailable),
+      btnTasksLeft(other.btnTasksLeft),
+      btnTasksRight(other.btnTasksRight),
+      textTasks(other.textTasks),
+      textLevel(other.textLevel),
+      textLevelDetails(other.textLevelDetails),
+      nextLevelTypeGo(other.nextLevelTypeGo),
+      nextLevelTypeText(other.nextLevelTypeText),
+      goMenu(other.goMenu),
+      goSubMenus(other.goSubMenus),
+      countryInfos(other.countryInfos),
+      levelTypeSelector(other.levelTypeSelector),
+      goMenuLevelDetails(other.goMenuLevelDetails),
+      transformLevel(other.transformLevel),
+      btnPurchasePack(other.btnPurchasePack),
+      txtPurchasePack(other.txtPurchasePack),
+      animatorNoMoney(other.animatorNoMoney),
+      postmanAnimator(other.postmanAnimator),
+      ViewAllNews(other.ViewAllNews),
+      imageProgress(other.imageProgress),
+      goSettings(other.goSettings),
+      txtCountriesHeader(other.txtCountriesHeader) {}
+
+ViewMenu::~ViewMenu() {
+    // The events are process-wide; a scene torn down without destroy hooks must not leave
+    // handlers pointing at this menu.
+    Unsubscribe();
+}
+
+void ViewMenu::Reflect(engine::FieldVisitor& v) {
+    MonoView::Reflect(v);
+    // The order is written by member name; an unknown name is reported and left out.
+    std::vector<std::string> names;
+    for (LevelType lt : levelTypesOrder) names.emplace_back(LevelTypeName(lt));
+    v.Field("levelTypesOrder", names);
+    levelTypesOrder.clear();
+    for (const auto& n : names) {
+        if (auto lt = LevelTypeFromName(n))
+            levelTypesOrder.push_back(*lt);
+        else
+            engine::Log::Warning("ViewMenu: unknown mode '" + n + "' in levelTypesOrder");
+    }
+    v.Field("canvasGroup", canvasGroup);
+    v.Field("buttonPlay", buttonPlay);
+    v.Field("goPlayActive", goPlayActive);
+    v.Field("goPlayInActive", goPlayInActive);
+    v.Field("colorActive", colorActive);
+    v.Field("colorInactive", colorInactive);
+    v.Field("imgSelectedLT", imgSelectedLT);
+    v.Field("goLevel", goLevel);
+    v.Field("txtPlayNeedLevel", txtPlayNeedLevel);
+    v.Field("btnTasks", btnTasks);
+    v.Field("btnNews", btnNews);
+    v.Field("goTasksNewAvailable", goTasksNewAvailable);
+    v.Field("goNewsNewAvailable", goNewsNewAvailable);
+    v.Field("btnTasksLeft", btnTasksLeft);
+    v.Field("btnTasksRight", btnTasksRight);
+    v.Field("textTasks", textTasks);
+    v.Field("textLevel", textLevel);
+    v.Field("textLevelDetails", textLevelDetails);
+    v.Field("nextLevelTypeGo", nextLevelTypeGo);
+    v.Field("nextLevelTypeText", nextLevelTypeText);
+    v.Field("goMenu", goMenu);
+    v.Field("goSubMenus", goSubMenus);
+    v.Field("countryInfos", countryInfos);
+    v.Field("levelTypeSelector", levelTypeSelector);
+    v.Field("goMenuLevelDetails", goMenuLevelDetails);
+    v.Field("transformLevel", transformLevel);
+    v.Field("btnPurchasePack", btnPurchasePack);
+    v.Field("txtPurchasePack", txtPurchasePack);
+    v.Field("animatorNoMoney", animatorNoMoney);
+    v.Field("postmanAnimator", postmanAnimator);
+    v.Field("ViewAllNews", ViewAllNews);
+    v.Field("imageProgress", imageProgress);
+    v.Field("goSettings", goSettings);
+    v.Field("txtCountriesHeader", txtCountriesHeader);
+}
+
+// ---- creation ----
+
+void ViewMenu::Awake() {
+    // The fact list runs its own creation step once, then waits hidden.
+    if (ViewAllNews) {
+        ViewAllNews->SetActive(true);
+        ViewAllNews->SetActive(false);
+    }
+    if (buttonPlay) buttonPlay->AddListener([this] { OnPlayClick(); });
+    if (btnTasksLeft) btnTasksLeft->AddListener([this] { SelectPrevious(); });
+    if (btnTasksRight) btnTasksRight->AddListener([this] { SelectNext(); });
+    if (btnNews)
+        btnNews->AddListener([this] {
+            if (ViewAllNews) ViewAllNews->SetActive(true);
+        });
+    MonoView::Awake();
+    BuildTiles();
+    if (!rt.subscribed) {
+        rt.subscribed = true;
+        rt.subLanguage = Localization::OnLanguageChanged.Add([this](const std::string&) { UpdateTask(); });
+        rt.subNewMode = PlayerXP::OnNewLevelTypeAvailable.Add([this](LevelType lt) {
+            if (!IsPackPurchased(lt)) newAvailableLevelType = lt;
+        });
+        rt.subXp = PlayerXP::OnXpChanged.Add([this](int level, int) {
+            if (textLevelDetails) textLevelDetails->SetText(WithNumber("LEVEL *", level));
+        });
+    }
+}
+
+void ViewMenu::Start() {
+    UpdateTask();
+}
+
+void ViewMenu::BuildTiles() {
+    if (!levelTypeSelector) return;
+    for (int i = 0; i < kLevelTypeCount; ++i) {
+        const auto lt = static_cast<LevelType>(i);
+        if (IndexOf(levelTypesOrder, lt) < 0) levelTypesOrder.push_back(lt);
+    }
+    engine::GameObject& tile = levelTypeSelector->gameObject();
+    levelTypeSelector->SetLevelType(levelTypesOrder.front());
+    for (std::size_t i = 1; i < levelTypesOrder.size(); ++i) {
+        engine::GameObject* copy = engine::GameObject::Instantiate(tile, tile.Parent());
+        copy->name = tile.name + "_" + std::to_string(i);
+        copy->SetAsLastSibling();
+        if (auto* select = copy->GetComponent<LevelTypeSelect>()) select->SetLevelType(levelTypesOrder[i]);
+    }
+    SelectLevelType(static_cast<LevelType>(Vars::ActiveTask.Value()));
+}
+
+void ViewMenu::OnDestroy() {
+    Unsubscribe();
+    engine::Tweens::Kill(this);
+    if (canvasGroup) engine::Tweens::Kill(canvasGroup);
+}
+
+void ViewMenu::Unsubscribe() {
+    if (rt.subscribed) {
+        Localization::OnLanguageChanged.Remove(rt.subLanguage);
+        PlayerXP::OnNewLevelTypeAvailable.Remove(rt.subNewMode);
+        PlayerXP::OnXpChanged.Remove(rt.subXp);
+        rt.subscribed = false;
+    }
+    if (rt.bannerSubscribed) {
+        AdsManager::OnBannerLoaded.Remove(rt.subBanner);
+        rt.bannerSubscribed = false;
+    }
+}
+
+void ViewMenu::OnEnable() {
+    for (engine::GameObject* t : transformLevel)
+        if (t) t->rect.localScale = {1, 1, 1};
+    if (!rt.bannerSubscribed) {
+        rt.bannerSubscribed = true;
+        rt.subBanner = AdsManager::OnBannerLoaded.Add([this] { RefreshBanner(); });
+    }
+}
+
+void ViewMenu::OnDisable() {
+    if (rt.bannerSubscribed) {
+        AdsManager::OnBannerLoaded.Remove(rt.subBanner);
+        rt.bannerSubscribed = false;
+    }
+    rt.swipeTracking = false;
+}
+
+// ---- refresh ----
+
+void ViewMenu::SelectLevelType(LevelType lt) {
+    Vars::ActiveTask.SetValue(static_cast<int>(lt));
+    UpdateTask();
+}
+
+std::vector<int> ViewMenu::CardPositions(int level, int listSize, int cards) {
+    std::vector<int> positions;
+    if (listSize <= 0 || cards <= 0) return positions;
+    // The first position the level asks, as the question generator draws them: ordinary levels
+    // ask `I` entries in a row; a review level (every I-th) draws from a stretch of earlier
+    // entries, whose beginning the cards show.
+    const Levels* levels = Levels::Instance();
+    const int I = std::max(1, levels ? levels->itemsInLevel : 5);
+    const int m = std::max(1, level);
+    int first;
+    if (m < I) {
+        first = I * (m - 1) + 1;
+    } else if (m == I) {
+        first = 1;
+    } else {
+        const int q = m / I;
+        const int b = I - 1;
+        first = m % I == 0 ? b * (m - q) + b - b * b + 1 : I * (m - q - 1) + 1;
+    }
+    const int last = listSize - 1;
+    positions.reserve(static_cast<std::size_t>(cards));
+    for (int i = 0; i < cards; ++i) {
+        // Entry 0 is never shown; past the end the last entry stands in. A list of one entry
+        // has only entry 0.
+        int c = std::max(first + i, 1);
+        c = std::min(c, last);
+        positions.push_back(c);
+    }
+    return positions;
+}
+
+void ViewMenu::UpdateTask() {
+    const auto lt = static_cast<LevelType>(Vars::ActiveTask.Value());
+    const bool known = IsKnown(lt);
+    const int L = QuestionGenerator::LevelCounter(lt);
+
+    if (textTasks) textTasks->SetText(LevelTypeExtention::Localize(lt));
+    if (textLevel) textLevel->SetText(WithNumber("Difficulty: *", L));
+    if (textLevelDetails) textLevelDetails->SetText(WithNumber("LEVEL *", Vars::XpLevel.Value()));
+
+    if (txtCountriesHeader) {
+        const Levels* levels = Levels::Instance();
+        const int I = std::max(1, levels ? levels->itemsInLevel : 5);
+        txtCountriesHeader->SetText(
+            Localization::LocalizeAsKey(L % I == 0 ? "Review level" : "Countries of the level"));
+    }
+    // Country cards: the entries the next level of the mode asks about.
+    if (!countryInfos.empty()) {
+        Levels* levels = Levels::Instance();
+        const Levels::List* list = known && levels ? &levels->GetList(lt) : nullptr;
+        const int n = list ? static_cast<int>(list->size()) : 0;
+        const auto positions = CardPositions(L, n, static_cast<int>(countryInfos.size()));
+        for (std::size_t i = 0; i < countryInfos.size(); ++i) {
+            if (!countryInfos[i]) continue;
+            const Geography::Container* country =
+                i < positions.size()
+                    ? ActiveCountryNamed((*list)[static_cast<std::size_t>(positions[i])].Country)
+                    : nullptr;
+            countryInfos[i]->SetCountry(country);
+        }
+    }
+
+    const PlayerXP* xp = PlayerXP::Instance();
+    if (imageProgress) {
+        const int total = xp ? xp->GetLevelTypeTotalLevels(lt) : 0;
+        // A mode without a level count shows an empty bar rather than dividing by zero.
+        imageProgress->fillAmount =
+            total > 0 ? std::clamp(static_cast<float>(L) / static_cast<float>(total), 0.0f, 1.0f) : 0.0f;
+    }
+
+    // Lock state. A mode without an unlock record opens only by purchase and is not offered
+    // by experience.
+    const PlayerXP::GameTypesOpening* record = known ? UnlockRecord(lt) : nullptr;
+    const bool unlocked = (record && Vars::XpLevel.Value() >= record->openInXpLevel) || IsPackPurchased(lt);
+    isPlayAvailable = unlocked;
+    if (goPlayInActive) {
+        const bool offered = record && record->openInXpLevel < kOpenNeverLevel;
+        SetShown(goPlayActive, unlocked);
+        goPlayInActive->SetActive(!unlocked && offered);
+        if (imgSelectedLT) imgSelectedLT->color = unlocked ? colorActive : colorInactive;
+        if (txtPlayNeedLevel)
+            txtPlayNeedLevel->SetText(record ? WithNumber("Need Level *", record->openInXpLevel) : "");
+        SetShown(goLevel, unlocked);
+        const bool buyable = !unlocked && record && record->coinsPrice > 0;
+        if (btnPurchasePack) {
+            btnPurchasePack->gameObject().SetActive(buyable);
+            btnPurchasePack->RemoveAllListeners();
+            btnPurchasePack->AddListener([this] { PurchasePack(); });
+        }
+        if (txtPurchasePack && record) txtPurchasePack->SetText(std::to_string(record->coinsPrice) + " ");
+    }
+
+    // Previous and next follow the display order, whatever mode it starts with.
+    const int p = IndexOf(levelTypesOrder, lt);
+    const int count = static_cast<int>(levelTypesOrder.size());
+    if (btnTasksLeft) btnTasksLeft->SetInteractible(p > 0);
+    if (btnTasksRight) {
+        // An unknown current mode moves to the first of the order.
+        const int next = p + 1;
+        if (next < count) {
+            const LevelType nextLt = levelTypesOrder[static_cast<std::size_t>(next)];
+            SetShown(nextLevelTypeGo, true);
+            if (nextLevelTypeText) nextLevelTypeText->SetText(LevelTypeExtention::Localize(nextLt));
+            btnTasksRight->SetInteractible(UnlockRecord(nextLt) != nullptr);
+        } else {
+            SetShown(nextLevelTypeGo, false);
+            btnTasksRight->SetInteractible(false);
+        }
+    }
+
+    if (levelTypeSelector) levelTypeSelector->SetActive(lt);
+}
+
+void ViewMenu::SelectPrevious() {
+    const int p = IndexOf(levelTypesOrder, static_cast<LevelType>(Vars::ActiveTask.Value()));
+    if (p <= 0) return;
+    SelectLevelType(levelTypesOrder[static_cast<std::size_t>(p - 1)]);
+}
+
+void ViewMenu::SelectNext() {
+    const int p = IndexOf(levelTypesOrder, static_cast<LevelType>(Vars::ActiveTask.Value()));
+    if (p + 1 >= static_cast<int>(levelTypesOrder.size())) return;
+    SelectLevelType(levelTypesOrder[static_cast<std::size_t>(p + 1)]);
+}
+
+bool ViewMenu::IsPackPurchased(LevelType lt) {
+    const std::string_view name = LevelTypeName(lt);
+    const std::string& packs = Vars::PurchasedPacks.Value();
+    return !name.empty() && !packs.empty() && packs.find(name) != std::string::npos;
+}
+
+// ---- play and purchase ----
+
+bool ViewMenu::TakesInput() const {
+    return !rt.hiding && IsActive() && (!canvasGroup || canvasGroup->interactable);
+}
+
+void ViewMenu::OnPlayClick() {
+    // A tap that arrives while the menu is fading out must not start a second level.
+    if (rt.hiding) return;
+    if (!isPlayAvailable) {
+        for (engine::GameObject* t : transformLevel) {
+            if (!t) continue;
+            engine::Tweens::Kill(t, true);
+            auto& seq = engine::Tweens::NewSequence();
+            seq.SetTarget(t);
+            seq.Append(engine::Tweens::Scale(*t, {kPulseScale, kPulseScale, 1}, kPulseSeconds));
+            seq.Append(engine::Tweens::Scale(*t, {1, 1, 1}, kPulseSeconds));
+        }
+        return;
+    }
+    const QuizValues* q = QuizValues::Instance();
+    const int need = q ? q->needEnergyFromStartLevel : QuizValues{}.needEnergyFromStartLevel;
+    EnergyController* energy = EnergyController::Instance();
+    if (energy && energy->RemoveEnergy(need)) OnPlay.Raise();
+}
+
+void ViewMenu::PurchasePack() {
+    const auto lt = static_cast<LevelType>(Vars::ActiveTask.Value());
+    const PlayerXP::GameTypesOpening* record = IsKnown(lt) ? UnlockRecord(lt) : nullptr;
+    if (!record || record->coinsPrice <= 0 || IsPackPurchased(lt)) return;
+    if (Vars::XpLevel.Value() >= record->openInXpLevel) return;
+    const int price = record->coinsPrice;
+    if (CoinsMapper::ChangeByValue(-price)) {
+        const std::string name(LevelTypeName(lt));
+        const std::string& packs = Vars::PurchasedPacks.Value();
+        Vars::PurchasedPacks.SetValue(packs.empty() ? name : packs + "," + name);
+        AnalyticsManager::LogGamePurchase("pack_" + name, price);
+        UpdateTask();
+    } else if (animatorNoMoney) {
+        // From the start, so a second failed purchase plays the feedback again.
+        animatorNoMoney->Restart();
+        animatorNoMoney->SetBool("hint_no", true);
+        animatorNoMoney->SetBool("hint_no_close", true);
+    }
+}
+
+// ---- showing and hiding ----
+
+void ViewMenu::Show() {
+    if (canvasGroup) engine::Tweens::Complete(canvasGroup);
+    SetActive(true);
+    if (rt.hiding || !IsActive()) {
+        // This was the first activation: the registration hide has just begun. End it, then
+        // switch the menu on once more.
+        if (canvasGroup) engine::Tweens::Complete(canvasGroup);
+        SetActive(true);
+    }
+    rt.hiding = false;
+    if (canvasGroup) {
+        engine::CanvasGroup* g = canvasGroup;
+        engine::Tweens::Fade(*g, 1, animationTime).OnComplete([g] { g->interactable = true; });
+    }
+    if (newAvailableLevelType) Vars::ActiveTask.SetValue(static_cast<int>(*newAvailableLevelType));
+
+    UpdateTask();
+    engine::Tweens::Kill(this);
+    engine::Tweens::DelayedCall(
+        kSecondRefreshDelay, [this] { UpdateTask(); }, true)
+        .SetTarget(this);
+
+    if (btnTasks) {
+        const int level = Vars::XpLevel.Value();
+        btnTasks->gameObject().SetActive(level > 4);
+        if (goTasksNewAvailable) {
+            const bool known = hooks.availableTasks && hooks.tasksPerDay;
+            goTasksNewAvailable->SetActive(known && hooks.availableTasks() >= hooks.tasksPerDay());
+        }
+        if (level > 4 && !Vars::DailyTasksAvailableShowed.Value()) {
+            Vars::DailyTasksAvailableShowed.SetValue(true);
+            newAvailableLevelType.reset();
+            if (hooks.showTasksAvailable) hooks.showTasksAvailable();
+            if (CanvasMain* flow = CanvasMain::Instance(); flow && flow->LevelUp)
+                flow->LevelUp->ShowTasksAvailable();
+            return;
+        }
+    }
+
+    if (goNewsNewAvailable && btnNews) {
+        // The news button appears once there is a fact list to open.
+        btnNews->gameObject().SetActive(ViewAllNews != nullptr);
+        UpdateNewsBadge();
+    }
+
+    if (skipWindowsCount-- > 0) return;
+
+    if (newAvailableLevelType) {
+        // Both notices: the one inside the level-up pop-up and the flow controller's own.
+        if (CanvasMain* flow = CanvasMain::Instance()) {
+            if (flow->LevelUp) flow->LevelUp->ShowNewMode(*newAvailableLevelType);
+            if (flow->NewMode) flow->NewMode->ShowFor(*newAvailableLevelType);
+        }
+    } else if (hooks.checkRateApp) {
+        hooks.checkRateApp();
+    }
+    newAvailableLevelType.reset();
+}
+
+void ViewMenu::Hide() {
+    // Input stops at once: a second Play during the fade would start a second level.
+    rt.hiding = true;
+    if (!canvasGroup) {
+        SetActive(false);
+        rt.hiding = false;
+        AdsManager::HideBannerImpl();
+        return;
+    }
+    engine::Tweens::Complete(canvasGroup);
+    canvasGroup->interactable = false;
+    engine::CanvasGroup* g = canvasGroup;
+    // The menu stays fully visible while the next screen fades in over it.
+    engine::Tweens::Fade(*g, 1, animationTime).OnComplete([this, g] {
+        g->interactable = true;
+        rt.hiding = false;
+        SetActive(false);
+        AdsManager::HideBannerImpl();
+    });
+}
+
+void ViewMenu::OnBackButton() {
+    for (engine::GameObject* panel : goSubMenus) {
+        if (!panel || !panel->ActiveSelf()) continue;
+        if (panel != goSettings) panel->SetActive(false);
+        break;
+    }
+    if (goMenuLevelDetails && goMenuLevelDetails->ActiveSelf()) {
+        goMenuLevelDetails->SetActive(false);
+        return;
+    }
+    engine::Log::Info("SHOW WINDOW: Do you really want to exit?");
+}
+
+// ---- per frame ----
+
+int ViewMenu::GetNotificationKeyId(std::chrono::local_seconds fromDate) {
+    return ReleasedFacts::CountNow(fromDate);
+}
+
+void ViewMenu::UpdateNewsBadge() {
+    if (!goNewsNewAvailable) return;
+    const auto start = ReleasedFacts::Parse(Vars::NotifyStartDate.Value());
+    const bool fresh = start && Vars::NotifyLastSeenNewId.Value() < GetNotificationKeyId(*start);
+    if (goNewsNewAvailable->ActiveSelf() != fresh) goNewsNewAvailable->SetActive(fresh);
+}
+
+void ViewMenu::RefreshBanner() {
+    if (goMenu && goMenu->ActiveSelf())
+        AdsManager::ShowBannerImpl();
+    else
+        AdsManager::HideBannerImpl();
+}
+
+void ViewMenu::UpdateBanner() {
+    if (!goMenu) return;
+    bool subMenuOpen = false;
+    for (engine::GameObject* panel : goSubMenus)
+        if (panel && panel->ActiveSelf()) subMenuOpen = true;
+    if (goMenu->ActiveSelf() == subMenuOpen) goMenu->SetActive(!subMenuOpen);
+    if (goMenu->ActiveSelf() != AdsManager::BannerIsShown) RefreshBanner();
+}
+
+void ViewMenu::Update() {
+    MonoView::Update();
+    // Facts are released twice a day: the badge is looked at a few times a second, not every
+    // frame, which spares reading the saved date each frame.
+    if (goNewsNewAvailable && engine::Time::realtimeSinceStartup() >= rt.nextNewsCheck) {
+        rt.nextNewsCheck = engine::Time::realtimeSinceStartup() + kNewsCheckSeconds;
+        UpdateNewsBadge();
+    }
+    UpdateBanner();
+
+    using engine::Input;
+    // Keys press buttons as a tap would: Enter or Space presses Play, Left and Right the
+    // previous and next mode.
+    if (TakesInput()) {
+        if (Input::GetKeyDown(engine::Key::Enter) || Input::GetKeyDown(engine::Key::Space))
+            PressIfOnTop(buttonPlay);
+        if (Input::GetKeyDown(engine::Key::Left) && btnTasksLeft) PressIfOnTop(btnTasksLeft->button);
+        if (Input::GetKeyDown(engine::Key::Right) && btnTasksRight) PressIfOnTop(btnTasksRight->button);
+    }
+
+    // The swipe detector only reports; modes change through the tiles and the buttons.
+    if (Input::GetMouseButtonDown()) {
+        rt.swipeTracking = true;
+        rt.swipeLogged = false;
+        rt.swipeStart = Input::PointerPosition();
+    }
+    if (rt.swipeTracking && Input::GetMouseButton() && !rt.swipeLogged) {
+        const engine::Vector2 d = Input::PointerPosition() - rt.swipeStart;
+        if (d.x * d.x + d.y * d.y >= kSwipeDistance * kSwipeDistance) {
+            rt.swipeLogged = true;
+            engine::Log::Info("Swipe");
+        }
+    }
+    if (Input::GetMouseButtonUp()) rt.swipeTracking = false;
+}
+
+void ViewMenu::PressIfOnTop(engine::Button* button) {
+    // Only while the button is the element under its own centre, so a panel over the menu
+    // keeps the key from reaching it.
+    if (!button || !button->IsActiveAndEnabled()) return;
+    engine::GameObject& target = button->gameObject();
+    const engine::Vector2 centre = target.WorldMatrix().Apply(target.LocalRect().Center());
+    bool blocked = false;
+    engine::GameObject* hit =
+        engine::PointerRouter::Raycast(engine::Engine::Current().Canvas(), centre, &blocked);
+    if (hit && !blocked && (hit == &target || target.IsAncestorOf(hit))) button->Click();
+}
+
+// ---- hero ----
+
+void ViewMenu::ChangeHero(const engine::GameObject& anim) {
+    if (!postmanAnimator) return;
+    engine::GameObject* old = &postmanAnimator->gameObject();
+    if (old->name == anim.name) return;
+    engine::GameObject* parent = old->Parent();
+    if (!parent) return;
+    const int index = old->SiblingIndex();
+    engine::GameObject* copy = engine::GameObject::Instantiate(anim, parent);
+    copy->SetSiblingIndex(index);
+    copy->rect.anchoredPosition = {0, 0};
+    copy->rect.localScale = {1, 1, 1};
+    copy->SetActive(true);
+    engine::Tweens::Kill(old);
+    old->Destroy();
+    engine::Animator* before = postmanAnimator;
+    postmanAnimator = copy->GetComponentInChildren<engine::Animator>(true);
+    // The lack-of-coins feedback may play on the hero; it must not keep the destroyed figure.
+    if (animatorNoMoney == before) animatorNoMoney = postmanAnimator;
+}

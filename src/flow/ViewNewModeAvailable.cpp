@@ -1,0 +1,23 @@
+#include "flow/ViewNewModeAvailable.h"
+
+#include "content/LevelTypeExtention.h"
+
+void ViewNewModeAvailable::Reflect(engine::FieldVisitor& v) {
+    MonoView::Reflect(v);
+    v.Field("txtLevelType", txtLevelType);
+    v.Field("btnClose", btnClose);
+}
+
+void ViewNewModeAvailable::Awake() {
+    if (!bound) {
+        bound = true;
+        if (btnClose) btnClose->AddListener([this] { Hide(); });
+    }
+    MonoView::Awake();
+}
+
+void ViewNewModeAvailable::ShowFor(LevelType lt) {
+    if (txtLevelType) txtLevelType->SetText(LevelTypeExtention::Localize(lt));
+    Show();
+    if (!IsActive()) Show();  // a first activation registers the view and hides it again
+}

@@ -1,0 +1,79 @@
+#include "flow/ViewPause.h"
+
+#include "flow/CanvasMain.h"
+#include "quiz/ViewQuizMain.h"
+#include "services/Localization.h"
+#include "services/LocalizedText.h"
+#include "services/SoundManager.h"
+#include "state/Vars.h"
+
+void ViewPause::Reflect(engine::FieldVisitor& v) {
+    MonoView::Reflect(v);
+    v.Field("canvasGroup", canvasGroup);
+    v.Field("txtLevel", txtLevel);
+    v.Field("buttonMusic", buttonMusic.button);
+    v.Field("buttonMusicOn", buttonMusic.on);
+    v.Field("buttonMusicOff", buttonMusic.off);
+    v.Field("buttonSound", buttonSound.button);
+    v.Field("buttonSoundOn", buttonSound.on);
+    v.Field("buttonSoundOff", buttonSound.off);
+    v.Field("btnBack", btnBack);
+    v.Field("btnRestart", btnRestart);
+    v.Field("btnMenu", btnMenu);
+}
+
+void ViewPause::Awake() {
+    // Bound before the base step, which hides the view.
+    if (!bound) {
+        bound = true;
+        if (buttonMusic.button) buttonMusic.button->AddListener([this] { ToggleMusic(); });
+        if (buttonSound.button) buttonSound.button->AddListener([this] { ToggleSound(); });
+        if (btnBack) btnBack->AddListener([this] { BtnBackClick(); });
+        if (btnRestart) btnRestart->AddListener([this] { BtnRestartClick(); });
+        if (btnMenu) btnMenu->AddListener([this] { BtnMenuClick(); });
+    }
+    MonoView::Awake();
+}
+
+void ViewPause::Show() {
+    Refresh();
+    if (canvasGroup)
+        FadingShow(*canvasGroup);
+    else
+        SetActive(true);
+}
+
+void ViewPause::Hide() {
+    if (canvasGroup)
+        FadingHide(*canvasGroup);
+    else
+        SetActive(false);
+}
+
+void ViewPause::Refresh() {
+    if (txtLevel) {
+        CanvasMain* main = CanvasMain::Instance();
+        if (main && main->TaskLevel())
+            txtLevel->SetText(Localization::LocalizeAsKey("DAILY TASK"));
+        else if (ViewQuizMain* quiz = ViewQuizMain::Instance())
+            txtLevel->SetText(LocalizedText::Format("LEVEL *", std::to_string(quiz->levelId)));
+        else
+            txtLevel->SetText({});
+    }
+    buttonSound.Set(Vars::IsSound.Value());
+    buttonMusic.Set(Vars::IsMusic.Value());
+}
+
+void ViewPause::ToggleMusic() {
+    const bool on = !Vars::IsMusic.Value();
+    Vars::IsMusic.SetValue(on);
+    if (SoundManager::instance) SoundManager::instance->SetMusicVolume(on ? 1.f : 0.f);
+    buttonMusic.Set(on);
+}
+
+void ViewPause::ToggleSound() {
+    const bool on = !Vars::IsSound.Value();
+    Vars::IsSound.SetValue(on);
+    if (SoundManager::instance) SoundManager::instance->SetSoundVolume(on ? 1.f : 0.f);
+    buttonSound.Set(on);
+}

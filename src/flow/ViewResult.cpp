@@ -1,0 +1,187 @@
+#include "flow/ViewResult.h"
+
+#include "content/Geography.h"
+#include "economy/CoinsMapper.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Time.h"
+#include "flow/CanvasMain.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/LocalizedText.h"
+#include "services/ServerConfig.h"
+
+namespace {
+double Now() {
+    return engine::Time::realtimeSinceStartup();
+}
+}  // namespace
+
+ViewResult::ViewResult(const ViewResult& other)
+    : ComponentT(other),
+      canvasGroup(other.canvasGroup),
+      winContainer(other.winContainer),
+      loseContainer(other.loseContainer),
+      textLevesWin(other.textLevesWin),
+      textLevelsLose(other.textLevelsLose),
+      textWinForLevel(other.textWinForLevel),
+      textXpAdded(other.textXpAdded),
+      goTextLoseTime(other.goTextLoseTime),
+      goTextLoseAnswear(other.goTextLoseAnswear),
+      btnAddCoinsForVideo(other.btnAddCoinsForVideo),
+      isWin(other.isWin),
+      btnMenu(other.btnMenu),
+      btnNext(other.btnNext),
+      btnRestart(other.btnRestart),
+      goMissed(other.goMissed),
+      missedRows(other.missedRows) {}
+
+void ViewResult::Reflect(engine::FieldVisitor& v) {
+    MonoView::Reflect(v);
+    v.Field("canvasGroup", canvasGroup);
+    v.Field("winContainer", winContainer);
+    v.Field("loseContainer", loseContainer);
+    v.Field("textLevesWin", textLevesWin);
+    v.Field("textLevelsLose", textLevelsLose);
+    v.Field("textWinForLevel", textWinForLevel);
+    v.Field("textXpAdded", textXpAdded);
+    v.Field("goTextLoseTime", goTextLoseTime);
+    v.Field("goTextLoseAnswear", goTextLoseAnswear);
+    v.Field("btnAddCoinsForVideo", btnAddCoinsForVideo);
+    v.Field("btnMenu", btnMenu);
+    v.Field("btnNext", btnNext);
+    v.Field("btnRestart", btnRestart);
+    v.Field("goMissed", goMissed);
+    v.Field("missedRows", missedRows);
+}
+
+void ViewResult::Awake() {
+    if (!bound) {
+        bound = true;
+        lastShowedVideoTime = Now();
+        if (btnAddCoinsForVideo) {
+            btnAddCoinsForVideo->gameObject().SetActive(false);
+            btnAddCoinsForVideo->AddListener([this] { BonusVideoClick(); });
+        }
+        if (btnMenu) btnMenu->AddListener([this] { BtnMenuClick(); });
+        if (btnNext) btnNext->AddListener([this] { BtnNextClick(); });
+        if (btnRestart) btnRestart->AddListener([this] { BtnRestartClick(); });
+    }
+    MonoView::Awake();
+}
+
+void ViewResult::Update() {
+    MonoView::Update();
+    if (engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space))
+        BtnNextClick();
+}
+
+void ViewResult::Show() {
+    acted = false;
+    if (canvasGroup)
+        FadingShow(*canvasGroup);
+    else
+        SetActive(true);
+}
+
+void ViewResult::Hide() {
+    if (canvasGroup)
+        FadingHide(*canvasGroup);
+    else
+        SetActive(false);
+}
+
+int ViewResult::CoinsForLevel(int level) {
+    const int reward = ServerConfig::Data().CoinsRewardForLevel;
+    return level % 5 == 0 ? reward * 2 : reward;
+}
+
+ViewResult* ViewResult::Build(bool win, int level, int xpAdded, bool isTimeEnded) {
+    const std::string n = std::to_string(level);
+    if (textLevesWin) textLevesWin->SetText(LocalizedText::Format("LEVEL * COMPLETED", n));
+    if (textLevelsLose) textLevelsLose->SetText(LocalizedText::Format("LEVEL * FAILED", n));
+    isWin = win;
+    if (winContainer) winContainer->SetActive(win);
+    if (loseContainer) loseContainer->SetActive(!win);
+    if (goTextLoseTime) goTextLoseTime->SetActive(isTimeEnded);
+    if (goTextLoseAnswear) goTextLoseAnswear->SetActive(!isTimeEnded);
+    for (engine::Text* t : textXpAdded)
+        if (t) t->SetText(std::to_string(xpAdded));
+    if (textWinForLevel) textWinForLevel->SetText(std::to_string(CoinsForLevel(level)));
+    if (btnAddCoinsForVideo)
+        btnAddCoinsForVideo->gameObject().SetActive(Now() - lastShowedVideoTime < kBonusVideoWindowSeconds &&
+                                                    AdsManager::IsRewardedVideoAvailable());
+    // A won level is not replayed (see CanvasMain::Result_OnBtnRestart).
+    if (btnRestart) {
+        btnRestart->gameObject().SetActive(!win);
+        // A row left empty by it takes no room in the card.
+        if (engine::GameObject* row = btnRestart->gameObject().Parent(); row && row != &gameObject()) {
+            bool any = false;
+            for (const auto& child : row->Children()) any = any || child->ActiveSelf();
+            row->SetActive(any);
+        }
+    }
+    return this;
+}
+
+void ViewResult::ShowMissed(const std::vector<MissedQuestion>& missed) {
+    if (goMissed) goMissed->SetActive(!missed.empty());
+    Geography* geo = missed.empty() ? nullptr : Geography::Instance();
+    for (std::size_t i = 0; i < missedRows.size(); ++i) {
+        engine::GameObject* row = missedRows[i];
+        if (!row) continue;
+        const bool used = i < missed.size() && static_cast<int>(i) < kMaxMissedShown;
+        row->SetActive(used);
+        if (!used) continue;
+        const MissedQuestion& m = missed[i];
+        if (engine::GameObject* line = row->Find("Line"))
+            if (auto* text = line->GetComponent<engine::Text>()) text->SetText(m.line);
+        if (engine::GameObject* flag = row->Find("Flag"))
+            if (auto* image = flag->GetComponent<engine::Image>()) {
+                const engine::Sprite* sprite = nullptr;
+                if (geo)
+                    for (const auto& c : geo->Countries)
+                        if (c && c->Country == m.country) {
+                            sprite = c->Flag;
+                            break;
+                        }
+                image->sprite = sprite;
+                flag->SetActive(sprite != nullptr);
+            }
+    }
+}
+
+bool ViewResult::TakesInput() const {
+    return IsActive() && !acted && (!canvasGroup || canvasGroup->alpha > 0.5f);
+}
+
+void ViewResult::BtnMenuClick() {
+    if (!TakesInput()) return;
+    acted = true;
+    OnBntMenu.Raise();
+    CanvasMain::ShowInterstitial();
+}
+
+void ViewResult::BtnNextClick() {
+    if (!TakesInput()) return;
+    acted = true;
+    OnBntNext.Raise();
+    CanvasMain::ShowInterstitial();
+}
+
+void ViewResult::BtnRestartClick() {
+    if (!TakesInput() || isWin) return;
+    acted = true;
+    OnBtnRestart.Raise();
+    CanvasMain::ShowInterstitial();
+}
+
+void ViewResult::BonusVideoClick() {
+    AdsManager::ShowRewardedVideoImpl({}, {}, [this] {
+        AnalyticsManager::LogEvent(
+            "Reward_Video",
+            AnalyticsManager::AddParam(AnalyticsManager::Params(), "reward_id", std::string("finish_coins")));
+        CoinsMapper::ChangeByValue(kBonusVideoCoins);
+        if (btnAddCoinsForVideo) btnAddCoinsForVideo->gameObject().SetActive(false);
+        lastShowedVideoTime = Now();
+    });
+}

@@ -1,0 +1,64 @@
+// ConsentService: the advertising consent-form service as the opening sequence sees it:
+// a consent-information update, then the form when the service requires one. Each request
+// calls back exactly once, on the main thread. The desktop build uses
+// SimulatedConsentService; tests and other platforms install their own with SetCurrent.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "services/ConsentForm.h"
+
+struct ConsentError {
+    std::string message;
+    int code = 0;
+};
+
+class ConsentService {
+public:
+    using Callback = std::function<void(std::optional<ConsentError>)>;
+    virtual ~ConsentService() = default;
+
+    virtual void RequestConsentInfoUpdate(Callback done) = 0;
+    // Loads and shows the form if required; `dismissed` comes once the player closed it,
+    // or at once when no form is needed.
+    virtual void LoadAndShowConsentFormIfRequired(Callback dismissed) = 0;
+    // Whether a form is on screen now (the opening waits for the player then).
+    virtual bool FormVisible() const = 0;
+
+    static ConsentService& Current();
+    static void SetCurrent(ConsentService* service);
+
+private:
+    static inline ConsentService* current = nullptr;
+};
+
+// The desktop stand-in: answers "not required" on the next frame. With `requireForm` set
+// (the --consent-form option) it shows the scene's simulated form and reports the dismissal
+// when the form's accept button calls Accept(). The same form serves the settings' privacy
+// options, shown only where consent is required (with --consent-form).
+class SimulatedConsentService : public ConsentService, public ConsentForm {
+public:
+    using Callback = ConsentService::Callback;
+    static inline bool requireForm = false;
+
+    engine::GameObject* form = nullptr;  // set by the scene's controller
+
+    void RequestConsentInfoUpdate(Callback done) override;
+    void LoadAndShowConsentFormIfRequired(Callback dismissed) override;
+    bool FormVisible() const override { return pending != nullptr && form && form->ActiveInHierarchy(); }
+    // The player accepted the form: it closes and the dismissal is reported once.
+    void Accept();
+
+    bool ConsentRequired() const override { return requireForm; }
+    void Load(ConsentForm::Callback loaded) override;
+    void Show(ConsentForm::Callback dismissed) override;
+    // The stand-in the game uses when no other service was set.
+    static SimulatedConsentService& Default();
+
+private:
+    static void NextFrame(Callback cb, std::optional<ConsentError> error);
+    Callback pending;
+};

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include "content/LevelTypeExtention.h"
+#include "content/PlayerXP.h"
+#include "content/QuizValues.h"
+#include "flow/CanvasMainFixture.h"
+#include "flow/ViewLevelUp.h"
+#include "flow/ViewNewModeAvailable.h"
+#include "flow/ViewPause.h"
+#include "flow/ViewResult.h"
+#include "flow/ViewRevive.h"
+#include "quiz/ViewQuizMain.h"
+#include "services/SoundManager.h"
+
+namespace {
+
+using EndScreensTest = CanvasMainFixture;
+
+// ---- revive ----
+
+class ReviveTest : public CanvasMainFixture {
+protected:
+    void SetUp() override {
+        CanvasMainFixture::SetUp();
+        Open();
+        main->PlayLevel();
+        Seconds(4);                         // past the intro
+        main->GameQuiz->pauseTimer = true;  // the level has ended: its clock stands
+        revive = main->Revive;
+    }
+    ViewRevive* revive = nullptr;
+    std::string Timer() { return TextAt("Game/Revive/Screen/Card/Clock/Time"); }
+};
+
+TEST_F(ReviveTest, CountsDownInRealTimeAndDeclinesOnceAtZero) {
+    revive->Show(3, LevelType::Title_Logo);
+    EXPECT_EQ(Timer(), "10.00");
+    engine::Time::SetTimeScale(0.25f);  // the countdown ignores the game's time scale
+    Seconds(1);
+    EXPECT_FALSE(Active("Revive/Screen/Card/Close"));
+    revive->OnBackButton();  // the close button is not shown yet: the back key waits
+    EXPECT_TRUE(Active("Revive"));
+    Seconds(1.1);
+    EXPECT_TRUE(Active("Revive/Screen/Card/Close"));
+    EXPECT_NEAR(std::stod(Timer()), 7.9, 0.05);
+    engine::Time::SetTimeScale(1);
+    Seconds(8);
+    EXPECT_FALSE(Active("Revive"));
+    EXPECT_TRUE(revive->Settled());
+    Seconds(2);
+    EXPECT_TRUE(Active("ResultView"));
+    EXPECT_EQ(Vars::XpCollected.Value(), config.XpLose);  // the defeat was settled once
+}
+
+TEST_F(ReviveTest, ShowingAgainRunsOneFreshCountdown) {
+    revive->Show(3, LevelType::Title_Logo);
+    Seconds(5);
+    revive->Show(3, LevelType::Title_Logo);
+    Seconds(7);
+    EXPECT_TRUE(Active("Revive"));
+    EXPECT_NEAR(std::stod(Timer()), 3, 0.05);
+    Seconds(4);
+    EXPECT_FALSE(Active("Revive"));
+    Seconds(2);
+    EXPECT_EQ(Vars::XpCollected.Value(), config.XpLose);
+}
+
+TEST_F(ReviveTest, RewardThenCloseContinuesTheLevel) {
+    ads.videoAvailable = true;
+    revive->Show(3, LevelType::Title_Logo);
+    Frames(2);
+    revive->OnRevive();
+    EXPECT_EQ(ads.Count("ShowRewardedVideo()"), 1);
+    ads.RewardedVideoAdOpenedEvent.Raise();
+    Seconds(12);  // the countdown stopped when the video started
+    EXPECT_TRUE(Active("Revive"));
+    ads.RewardedVideoAdRewardedEvent.Raise("Coins");
+    ads.RewardedVideoAdClosedEvent.Raise();  // reward first, then close: no decline
+    EXPECT_TRUE(Active("Revive/Screen/Card/Continue"));
+    EXPECT_FALSE(Active("Revive/Screen/Card/Revive"));
+    EXPECT_TRUE(Active("Revive/Screen/Card/Clock/Rewarded"));
+    EXPECT_FALSE(revive->Settled());
+    const double before = CanvasMain::nextInterstitial;
+    revive->OnBackButton();  // the back key continues after a reward
+    Frames(2);
+    EXPECT_FALSE(Active("Revive"));
+    EXPECT_TRUE(revive->Settled());
+    EXPECT_GT(CanvasMain::nextInterstitial, before);
+    EXPECT_NEAR(CanvasMain::nextInterstitial - engine::Time::realtimeSinceStartup(), 144, 1);
+    EXPECT_EQ(TextAt("Game/Quiz/Screen/Clock/Time"), "15");
+    Seconds(2);
+    EXPECT_FALSE(Active("ResultView"));
+    EXPECT_EQ(Vars::XpCollected.Value(), 0);
+}
+
+TEST_F(ReviveTest, CloseBeforeTheRewardDeclinesAndALateRewardResumesNothing) {
+    ads.videoAvailable = true;
+    revive->Show(3, LevelType::Title_Logo);
+    Frames(2);
+    revive->OnRevive();
+    ads.RewardedVideoAdOpenedEvent.Raise();
+    ads.RewardedVideoAdClosedEvent.Raise();  // closed early: declined
+    EXPECT_FALSE(Active("Revive"));
+    revive->OnRevarded();
+    revive->OnContinue();
+    Seconds(2);
+    EXPECT_TRUE(Active("ResultView"));
+    EXPECT_EQ(Vars::XpCollected.Value(), config.XpLose);
+}
+
+// ---- level-up ----
+
+TEST_F(EndScreensTest, LevelUpPaysOnceAndOnlyWhenTheLevelRose) {
+    Open();
+    const int reward = QuizValues::Instance()->LevelUpReward;
+    const int energy = Vars::energy.Value();
+    PlayerXP::AddXp(Vars::XpLevel, Vars::XpCollected, PlayerXP::Instance()->Need(0));
+    ASSERT_EQ(Vars::XpLevel.Value(), 1);
+    EXPECT_TRUE(Active("LevelUp"));
+    EXPECT_EQ(TextAt("Game/LevelUp/Screen/Card/Top/Star/Level"), "1");
+    // The collect button and the back key in one frame.
+    main->LevelUp->Collect();
+    main->LevelUp->OnBackButton();
+    EXPECT_FALSE(Active("LevelUp"));
+    EXPECT_EQ(Vars::Coins.Value(), reward);
+    EXPECT_EQ(Vars::energy.Value(), energy + ViewLevelUp::kEnergyReward);
+    // A change that keeps the level, and a drop, show nothing and pay nothing.
+    PlayerXP::AddXp(Vars::XpLevel, Vars::XpCollected, 1);
+    Vars::XpLevel.SetValue(0);
+    PlayerXP::AddXp(Vars::XpLevel, Vars::XpCollected, 0);
+    EXPECT_FALSE(Active("LevelUp"));
+    main->LevelUp->Collect();
+    EXPECT_EQ(Vars::Coins.Value(), reward);
+}
+
+TEST_F(EndScreensTest, LevelUpAnnouncesANewModeAndTasksInside) {
+    Open();
+    PlayerXP::AddXp(Vars::XpLevel, Vars::XpCollected, PlayerXP::Instance()->Need(0));
+    ASSERT_TRUE(Active("LevelUp"));
+    EXPECT_FALSE(Active("LevelUp/Screen/Card/NewMode"));
+    main->LevelUp->ShowNewMode(LevelType::Logo_Country);
+    main->LevelUp->ShowTasksAvailable();
+    EXPECT_TRUE(Active("LevelUp/Screen/Card/NewMode"));
+    EXPECT_TRUE(Active("LevelUp/Screen/Card/Tasks"));
+    EXPECT_EQ(TextAt("Game/LevelUp/Screen/Card/NewMode/Mode"),
+              LevelTypeExtention::Localize(LevelType::Logo_Country));
+    // The stand-alone notice stays the one the menu reaches.
+    EXPECT_EQ(ViewNewModeAvailable::Instance(), main->NewMode);
+    EXPECT_FALSE(Active("NewMode"));
+}
+
+TEST_F(EndScreensTest, NewModeNoticeNamesTheModeAndClosesWithTheBackKey) {
+    Open();
+    ViewNewModeAvailable::Instance()->ShowFor(LevelType::Logo_Letters);
+    EXPECT_TRUE(Active("NewMode"));
+    EXPECT_EQ(TextAt("Game/NewMode/Screen/Card/Mode/Text"),
+              LevelTypeExtention::Localize(LevelType::Logo_Letters));
+    main->NewMode->OnBackButton();
+    EXPECT_FALSE(Active("NewMode"));
+}
+
+// ---- pause ----
+
+TEST_F(EndScreensTest, PauseSwitchesFlipTheSettingAndTheVolume) {
+    Open();
+    main->PlayLevel();
+    Frames(2);
+    main->GameQuiz_OnPauseClick();
+    Seconds(1);
+    EXPECT_EQ(TextAt("Game/Pause/Screen/Card/Level"), "LEVEL 1");
+    SoundManager* sm = SoundManager::instance;
+    struct Switch {
+        const char* name;
+        Var<bool>& setting;
+        float& volume;
+    } switches[] = {{"Music", Vars::IsMusic, sm->volumeMusic}, {"Sound", Vars::IsSound, sm->volumeSound}};
+    for (auto& s : switches) {
+        const std::string on = std::string("Pause/Screen/Card/") + s.name + "/On";
+        const std::string off = std::string("Pause/Screen/Card/") + s.name + "/Off";
+        EXPECT_TRUE(Active(on.c_str()));
+        ASSERT_TRUE(Tap(std::string("Game/Pause/Screen/Card/") + s.name));
+        EXPECT_FALSE(s.setting.Value()) << s.name;
+        EXPECT_EQ(s.volume, 0.f) << s.name;
+        EXPECT_TRUE(Active(off.c_str()));
+        EXPECT_FALSE(Active(on.c_str()));
+        ASSERT_TRUE(Tap(std::string("Game/Pause/Screen/Card/") + s.name));
+        EXPECT_TRUE(s.setting.Value()) << s.name;
+        EXPECT_EQ(s.volume, 1.f) << s.name;
+        EXPECT_TRUE(Active(on.c_str()));
+    }
+    main->PlayTaskLevel({LevelType::Title_Logo, {"Japan", "Brazil", "Canada", "Chile", "Peru"}});
+    main->GameQuiz_OnPauseClick();
+    Seconds(1);
+    EXPECT_EQ(TextAt("Game/Pause/Screen/Card/Level"), "DAILY TASK");
+}
+
+// ---- result ----
+
+TEST_F(EndScreensTest, ResultCoinsDoubleOnEveryFifthLevelWonOrFailed) {
+    Open();
+    struct Case {
+        bool win;
+        int level;
+        int coins;
+    } cases[] = {{true, 10, 14}, {false, 10, 14}, {true, 4, 7}, {false, 5, 14}, {true, 1, 7}};
+    for (const auto& c : cases) {
+        main->ResultView->Build(c.win, c.level, 5, false);
+        EXPECT_EQ(TextAt("Game/ResultView/Screen/Card/Rewards/Coins/Value"), std::to_string(c.coins))
+            << c.level;
+    }
+}
+
+TEST_F(EndScreensTest, BonusVideoIsOfferedOnlyWithinTwoAndAHalfMinutesOfTheLast) {
+    Open();
+    ViewResult* r = main->ResultView;
+    r->Build(true, 2, 5, false);
+    EXPECT_FALSE(Active("ResultView/Screen/Card/BonusVideo")) << "no video loaded";
+    ads.videoAvailable = true;
+    r->Build(true, 2, 5, false);
+    r->Show();
+    Seconds(1);
+    ASSERT_TRUE(ActiveAt("Game/ResultView/Screen/Card/BonusVideo"));
+    ASSERT_TRUE(Tap("Game/ResultView/Screen/Card/BonusVideo"));
+    ads.RewardedVideoAdOpenedEvent.Raise();
+    ads.RewardedVideoAdRewardedEvent.Raise("Coins");
+    ads.RewardedVideoAdClosedEvent.Raise();
+    EXPECT_EQ(Vars::Coins.Value(), ViewResult::kBonusVideoCoins);
+    EXPECT_FALSE(Active("ResultView/Screen/Card/BonusVideo"));
+    const double watched = engine::Time::realtimeSinceStartup();
+    while (engine::Time::realtimeSinceStartup() < watched + 149) Frame(0.25);
+    r->Build(true, 2, 5, false);
+    EXPECT_TRUE(Active("ResultView/Screen/Card/BonusVideo"));
+    while (engine::Time::realtimeSinceStartup() < watched + 151) Frame(0.25);
+    r->Build(true, 2, 5, false);
+    EXPECT_FALSE(Active("ResultView/Screen/Card/BonusVideo"));
+}
+
+TEST_F(EndScreensTest, ResultListsTheMissedQuestionsWithTheirAnswers) {
+    Open();
+    ViewResult* r = main->ResultView;
+    r->Build(false, 3, 2, false);
+    r->Show();
+    Seconds(0.5);
+    r->ShowMissed({});
+    EXPECT_FALSE(Active("ResultView/Screen/Card/Missed"));
+    r->ShowMissed({{"Japan", "Tokyo — Japan"},
+                   {"Brazil", "Brasília — Brazil"},
+                   {"Nowhere", "a line without a flag"},
+                   {"Chile", "Santiago — Chile"}});
+    EXPECT_TRUE(Active("ResultView/Screen/Card/Missed"));
+    EXPECT_EQ(TextAt("Game/ResultView/Screen/Card/Missed/Row1/Line"), "Tokyo — Japan");
+    EXPECT_TRUE(Active("ResultView/Screen/Card/Missed/Row1/Flag"));
+    EXPECT_EQ(TextAt("Game/ResultView/Screen/Card/Missed/Row3/Line"), "a line without a flag");
+    EXPECT_FALSE(Active("ResultView/Screen/Card/Missed/Row3/Flag"));
+    // At most three rows: the fourth entry is left out.
+    EXPECT_EQ(ViewResult::kMaxMissedShown, 3);
+    r->ShowMissed({{"Japan", "Tokyo — Japan"}});
+    EXPECT_FALSE(Active("ResultView/Screen/Card/Missed/Row2"));
+}
+
+TEST_F(EndScreensTest, EnterPressesNextAndEscapeIsMenu) {
+    Vars::Title_Logo.SetValue(3);
+    Open();
+    main->PlayLevel();
+    Frames(2);
+    main->GameQuiz_OnLevelComplete(3, LevelType::Title_Logo, true, false, false);
+    Seconds(1);
+    ASSERT_TRUE(Active("ResultView"));
+    automation->PressKey(engine::Key::Enter, [this] { Frame(); });
+    Seconds(1);
+    EXPECT_FALSE(Active("ResultView"));
+    EXPECT_EQ(main->GameQuiz->levelId, 4);
+    main->GameQuiz_OnLevelComplete(4, LevelType::Title_Logo, true, false, false);
+    Seconds(1);
+    automation->PressKey(engine::Key::Escape, [this] { Frame(); });
+    Seconds(1);
+    EXPECT_FALSE(Active("ResultView"));
+    EXPECT_FALSE(Active("Quiz"));
+    EXPECT_TRUE(Active("ViewMenu"));
+}
+
+}  // namespace
