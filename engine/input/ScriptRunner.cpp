@@ -68,8 +68,7 @@ constexpr std::int64_t kLastSecond = DaysFromCivil(kLastYear, 12, 31) * 86400 + 
 constexpr int kMaxOffsetMinutes = 24 * 60;
 
 std::int64_t SecondsOf(DeviceClock::TimePoint t) {
-    return static_cast<std::int64_t>(
-        std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count());
+    return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count());
 }
 }  // namespace
 
@@ -203,8 +202,7 @@ std::string ScriptRunner::Step(const std::string& line, std::ostream& out) {
             if (l == want) return "";
             if (near.empty() && !want.empty() && l.rfind(want.substr(0, want.find(' ')), 0) == 0) near = l;
         }
-        return "no line \"" + want + "\" in '" + name + "'" +
-               (near.empty() ? "" : " (it has \"" + near + "\")");
+        return "no line \"" + want + "\" in '" + name + "'" + (near.empty() ? "" : " (it has \"" + near + "\")");
     }
     if (cmd == "screenshot") {
         if (rest.empty()) return "expected a file name";

@@ -38,7 +38,8 @@ engine::Routine AppUpdater::Check(std::function<void()> onUpdateCancel) {
     StoreUpdateService& store = StoreUpdateService::Current();
     LogMessage("Check available update...");
     auto info = store.GetAppUpdateInfo();
-    co_await engine::WaitUntil([info] { return info->done; });
+    // The routine's own frame keeps the operation alive; the condition only looks at it.
+    co_await engine::WaitUntil([op = info.get()] { return op->done; });
     if (info->failed) {
         LogMessage("Update check is fail!", true);
     } else if (!info->info) {
@@ -46,7 +47,7 @@ engine::Routine AppUpdater::Check(std::function<void()> onUpdateCancel) {
     } else if (info->info->availability == UpdateAvailability::UpdateAvailable) {
         LogMessage("Update available. Waiting for user confirmation...");
         auto request = store.StartUpdate(*info->info, false);
-        co_await engine::WaitUntil([request] { return request->done; });
+        co_await engine::WaitUntil([r = request.get()] { return r->done; });
         LogMessage("Update canceled. Status: " + request->status, true);
     }
     if (onUpdateCancel) onUpdateCancel();
