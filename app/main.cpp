@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "DesktopServices.h"
 #include "GameComponents.h"
+#include "facts/LocalNotifications.h"
 #include "services/AnalyticsManager.h"
 #include "state/Vars.h"
 #include "engine/Engine.h"
@@ -287,6 +289,7 @@ int main(int argc, char** argv) {
         if (runner.RunLeadingClock(std::cout, std::cerr) != 0) return 1;
     }
     RegisterGameComponents();
+    desktop::InstallServices(!opt.headless);
     CanvasMainInstant::directLevel = opt.level;
     AnalyticsManager::SetLogEvents(opt.logAnalytics);
     SimulatedConsentService::requireForm = opt.consentForm;
@@ -329,6 +332,9 @@ int main(int argc, char** argv) {
             SimulatedGameService::fail = v == "fail";
             return "";
         });
+        runner.AddPrinter("notifications", [](std::ostream& out) {
+            if (auto* t = dynamic_cast<InProcessNotifications*>(&LocalNotifications::Current())) t->Print(out);
+        });
         code = runner.Run(std::cout, std::cerr);
     } else if (!opt.screenshot.empty()) {
         for (int i = 1; i < opt.frames; ++i) eng.Frame();
@@ -346,6 +352,7 @@ int main(int argc, char** argv) {
             backend->WaitUntil(next);
         }
     }
+    desktop::UninstallServices();
     // Scripts and launchers must see a session whose end was not saved.
     if (!prefs.Save()) {
         std::cerr << "mappora: the last save could not be written: " << prefs.LastError() << "\n";

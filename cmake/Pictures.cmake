@@ -4,6 +4,26 @@
 find_program(RSVG_CONVERT rsvg-convert)
 set(MAPPORA_PICTURE_DIR ${PROJECT_BINARY_DIR}/data)
 
+# Pictures under this folder are cropped to their visible box (tools/crop).
+set(_cropped_folder art/Countries)
+if(EMSCRIPTEN)
+    # The browser build has no native tools of its own: the cropper is compiled for this machine.
+    find_program(MAPPORA_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH)
+    if(NOT MAPPORA_HOST_CXX)
+        message(FATAL_ERROR "a native C++ compiler is needed to crop the map pieces for the browser build")
+    endif()
+    set(_crop_tool ${PROJECT_BINARY_DIR}/host/mappora-crop)
+    add_custom_command(
+        OUTPUT ${_crop_tool}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/host
+        COMMAND ${MAPPORA_HOST_CXX} -std=c++17 -O2 ${PROJECT_SOURCE_DIR}/tools/crop/main.cpp -lpng -o ${_crop_tool}
+        DEPENDS ${PROJECT_SOURCE_DIR}/tools/crop/main.cpp
+        COMMENT "" VERBATIM)
+    set(_crop_depends ${_crop_tool})
+else()
+    set(_crop_tool mappora-crop)  # the tool target of tools/crop
+    set(_crop_depends mappora-crop)
+endif()
 set(_widths_file ${PROJECT_SOURCE_DIR}/data/pictures.txt)
 set(_rules "")
 if(EXISTS ${_widths_file})
@@ -28,13 +48,31 @@ foreach(svg ${_svgs})
         endif()
     endforeach()
     get_filename_component(outdir ${MAPPORA_PICTURE_DIR}/${png} DIRECTORY)
-    add_custom_command(
-        OUTPUT ${MAPPORA_PICTURE_DIR}/${png}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
-        COMMAND ${RSVG_CONVERT} -w ${width} ${PROJECT_SOURCE_DIR}/data/${svg} -o ${MAPPORA_PICTURE_DIR}/${png}
-        DEPENDS ${PROJECT_SOURCE_DIR}/data/${svg}
-        COMMENT "" VERBATIM)
-    list(APPEND _pngs ${MAPPORA_PICTURE_DIR}/${png})
+    string(FIND "${svg}" "${_cropped_folder}/" cropped)
+    if(cropped EQUAL 0)
+        # Full-frame map pieces: rendered whole, then cut to their visible box with its offset
+        # beside them (<name>.crop.json), so a piece costs what it shows.
+        string(REGEX REPLACE "\\.png$" ".crop.json" crop ${png})
+        set(frame ${PROJECT_BINARY_DIR}/picture-frames/${png})
+        get_filename_component(framedir ${frame} DIRECTORY)
+        add_custom_command(
+            OUTPUT ${MAPPORA_PICTURE_DIR}/${png} ${MAPPORA_PICTURE_DIR}/${crop}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir} ${framedir}
+            COMMAND ${RSVG_CONVERT} -w ${width} ${PROJECT_SOURCE_DIR}/data/${svg} -o ${frame}
+            COMMAND ${_crop_tool} ${frame} ${MAPPORA_PICTURE_DIR}/${png} ${MAPPORA_PICTURE_DIR}/${crop}
+            COMMAND ${CMAKE_COMMAND} -E remove ${frame}
+            DEPENDS ${PROJECT_SOURCE_DIR}/data/${svg} ${_crop_depends}
+            COMMENT "" VERBATIM)
+        list(APPEND _pngs ${MAPPORA_PICTURE_DIR}/${png} ${MAPPORA_PICTURE_DIR}/${crop})
+    else()
+        add_custom_command(
+            OUTPUT ${MAPPORA_PICTURE_DIR}/${png}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
+            COMMAND ${RSVG_CONVERT} -w ${width} ${PROJECT_SOURCE_DIR}/data/${svg} -o ${MAPPORA_PICTURE_DIR}/${png}
+            DEPENDS ${PROJECT_SOURCE_DIR}/data/${svg}
+            COMMENT "" VERBATIM)
+        list(APPEND _pngs ${MAPPORA_PICTURE_DIR}/${png})
+    endif()
 endforeach()
 if(_svgs AND NOT RSVG_CONVERT)
     message(FATAL_ERROR "rsvg-convert (Debian package librsvg2-bin) is needed to turn data/*.svg into PNG")

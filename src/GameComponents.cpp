@@ -12,6 +12,19 @@
 #include "economy/EnergyView.h"
 #include "economy/ViewEnergyPanel.h"
 #include "progress/MenuXPContainer.h"
+// Progress map
+#include "progress/CountryInfo.h"
+#include "progress/MapCountryCentralizer.h"
+#include "progress/ProgressCountry.h"
+#include "progress/ProgressLauncher.h"
+#include "progress/SvgAlpha.h"
+#include "progress/ViewProgress.h"
+// Facts, sharing and notifications
+#include "facts/AllNewsItem.h"
+#include "facts/NotificationManager.h"
+#include "facts/ViewAllNews.h"
+#include "facts/ViewInterestShare.h"
+#include "facts/ViewSharePanel.h"
 #include "services/AdMediationWrapper.h"
 #include "services/AddressNotice.h"
 #include "services/AdsManager.h"
@@ -66,6 +79,19 @@ void RegisterGameComponents() {
     r.Register<EnergyView>();
     r.Register<ViewEnergyPanel>();
     r.Register<MenuXPContainer>();
+    // Progress map
+    r.Register<CountryInfo>();
+    r.Register<MapCountryCentralizer>();
+    r.Register<ProgressCountry>();
+    r.Register<ProgressLauncher>();
+    r.Register<SvgAlpha>();
+    r.Register<ViewProgress>();
+    // Facts, sharing and notifications
+    r.Register<AllNewsItem>();
+    r.Register<NotificationManager>();
+    r.Register<ViewAllNews>();
+    r.Register<ViewInterestShare>();
+    r.Register<ViewSharePanel>();
     r.Register<AddressNotice>();
     r.Register<AdMediationWrapper>();
     r.Register<AgeController>();

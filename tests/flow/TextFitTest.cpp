@@ -56,6 +56,11 @@ struct Filled {
 // What the code writes into elements that have no key of their own.
 const std::vector<Filled> kFilledByCode = {
     {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/Header", {Fill::ModeHeaders}, {}},
+    {"layouts/progress/ViewProgress", "ViewProgress/Header/Title", {Fill::Continents, Fill::Keys}, {"Progress"}},
+    {"layouts/progress/ViewProgress", "ViewProgress/List/Viewport/Content/Entry/Name", {Fill::Countries}, {}},
+    {"layouts/progress/ViewProgress", "ViewProgress/CountryInfo/Name", {Fill::Countries}, {}},
+    {"layouts/progress/ViewProgress", "ViewProgress/CountryInfo/Continent/Value", {Fill::Continents}, {}},
+    {"layouts/progress/ViewProgress", "ViewProgress/CountryInfo/Capital/Value", {Fill::Capitals}, {}},
     {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/Instruction", {Fill::Instructions}, {}},
     {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/TimeUp", {Fill::Keys}, {"Time's up"}},
     {"layouts/quiz/ViewQuizMain",

@@ -481,6 +481,7 @@ TEST_F(ViewMenuTest, NewsBadgeFollowsTheReleasedFacts) {
     GameObject* news = automation->Find(kMain)->CreateChild("News");
     GameObject* badge = news->CreateChild("New");
     GameObject* list = Canvas().CreateChild("FactList");
+    menu->ViewAllNews = nullptr;  // the shipped menu carries its fact list; this test brings its own
     menu->btnNews = news->AddComponent<Button>();
     menu->goNewsNewAvailable = badge;
     // The fixture clock: 2026-03-02 10:00 local, so a start on 1 March has released 2 facts.

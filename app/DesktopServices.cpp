@@ -1,0 +1,93 @@
+#include "DesktopServices.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <string>
+
+#include "engine/platform/Log.h"
+#include "facts/LocalNotifications.h"
+#include "facts/ShareSheet.h"
+
+namespace desktop {
+namespace {
+
+// The few libnotify and GLib entry points used, resolved at run time so the game builds and
+// runs where the library is missing.
+struct GError {
+    unsigned domain;
+    int code;
+    char* message;
+};
+using NotifyInit = int (*)(const char*);
+using NotificationNew = void* (*)(const char*, const char*, const char*);
+using NotificationShow = int (*)(void*, GError**);
+using ObjectUnref = void (*)(void*);
+using ErrorFree = void (*)(GError*);
+
+struct LibNotify {
+    void* handle = nullptr;
+    NotificationNew create = nullptr;
+    NotificationShow show = nullptr;
+    ObjectUnref unref = nullptr;
+    ErrorFree freeError = nullptr;
+    bool tried = false, failed = false;
+
+    bool Open() {
+        if (tried) return !failed;
+        tried = true;
+        handle = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) return Fail("libnotify is not installed");
+        auto init = reinterpret_cast<NotifyInit>(dlsym(handle, "notify_init"));
+        create = reinterpret_cast<NotificationNew>(dlsym(handle, "notify_notification_new"));
+        show = reinterpret_cast<NotificationShow>(dlsym(handle, "notify_notification_show"));
+        unref = reinterpret_cast<ObjectUnref>(dlsym(handle, "g_object_unref"));
+        freeError = reinterpret_cast<ErrorFree>(dlsym(handle, "g_error_free"));
+        if (!init || !create || !show || !unref || !freeError)
+            return Fail("libnotify lacks its entry points");
+        if (!init("Mappora")) return Fail("libnotify could not start");
+        return true;
+    }
+    bool Fail(const std::string& why) {
+        failed = true;
+        engine::Log::Warning("notifications: " + why + "; due facts stay in the game's own list");
+        return false;
+    }
+    void Deliver(const LocalNotifications::Notification& n) {
+        if (!Open()) return;
+        void* note = create(n.title.c_str(), n.text.c_str(), nullptr);
+        if (!note) return;
+        GError* error = nullptr;
+        if (!show(note, &error)) {
+            // No session bus (CI, a console): said once, then the game carries on without.
+            Fail(std::string("the desktop notification service is not reachable") +
+                 (error && error->message ? std::string(" (") + error->message + ")" : std::string()));
+        }
+        if (error) freeError(error);
+        unref(note);
+    }
+    ~LibNotify() {
+        // libnotify keeps GLib state that outlives a dlclose; leave the library loaded.
+    }
+};
+
+LibNotify libnotify;
+InProcessNotifications timetable;
+
+}  // namespace
+
+void InstallServices(bool window) {
+    timetable.deliverer = [](const LocalNotifications::Notification& n) { libnotify.Deliver(n); };
+    LocalNotifications::SetCurrent(&timetable);
+    if (window)
+        SimulatedShareSheet::setClipboard = [](const std::string& text) {
+            return SDL_SetClipboardText(text.c_str()) == 0;
+        };
+}
+
+void UninstallServices() {
+    SimulatedShareSheet::setClipboard = nullptr;
+    LocalNotifications::SetCurrent(nullptr);
+}
+
+}  // namespace desktop

@@ -1,0 +1,13 @@
+// Desktop stand-ins for the phone services the game talks to: the clipboard for shared text
+// (SDL), and delivery of due fact notifications through the freedesktop notification service
+// (libnotify, loaded when the first notification falls due; without it, or without a session
+// bus, one line is logged and the notifications stay in the game's own timetable).
+#pragma once
+
+namespace desktop {
+
+// `window`: SDL's video is up, so the clipboard can be used.
+void InstallServices(bool window);
+void UninstallServices();
+
+}  // namespace desktop

@@ -1,0 +1,125 @@
+#include "facts/NotificationManager.h"
+
+#include "engine/platform/Log.h"
+#include "engine/platform/Time.h"
+#include "facts/FactTexts.h"
+#include "facts/LocalNotifications.h"
+#include "flow/CanvasMain.h"
+#include "services/ButtonLanguage.h"
+#include "services/Localization.h"
+#include "state/Vars.h"
+
+using namespace std::chrono;
+
+NotificationManager::~NotificationManager() {
+    if (languageSub) ButtonLanguage::OnChangeLanguage.Remove(languageSub);
+    if (instance == this) {
+        instance = nullptr;
+        CanvasMain::hooks.checkNotifications = nullptr;
+    }
+}
+
+void NotificationManager::OnDestroy() {
+    if (languageSub) ButtonLanguage::OnChangeLanguage.Remove(languageSub);
+    languageSub = 0;
+}
+
+void NotificationManager::Awake() {
+    if (!instance) {
+        instance = this;
+        // The opening sequence, the settings toggle and the restart run the refresh through here.
+        CanvasMain::hooks.checkNotifications = [] { CheckNotifications(); };
+    }
+    LocalNotifications::Current().RegisterChannel(
+        {ChannelIdDefault, ChannelName, ChannelDescription, ChannelImportanceHigh});
+    // The press is announced before the language switches: the refresh waits for the next frame.
+    if (instance == this && !languageSub)
+        languageSub =
+            ButtonLanguage::OnChangeLanguage.Add([this](SystemLanguage) { languageChanged = true; });
+}
+
+void NotificationManager::Update() {
+    if (languageChanged) {
+        languageChanged = false;
+        CheckNotifications();
+    }
+    // Due notifications are looked for once a second, not every frame.
+    const double now = engine::Time::realtimeSinceStartup();
+    if (now < nextCheck) return;
+    nextCheck = now + 1;
+    if (auto* local = dynamic_cast<InProcessNotifications*>(&LocalNotifications::Current()))
+        local->DeliverDue(ReleasedFacts::Now());
+}
+
+void NotificationManager::CancelAll() {
+    auto& service = LocalNotifications::Current();
+    const int total = ReleasedFacts::TotalNews();
+    for (int id = 1; id <= total; ++id) {
+        const auto status = service.GetStatus(id);
+        if (status == LocalNotifications::Status::Scheduled ||
+            status == LocalNotifications::Status::Delivered)
+            service.Cancel(id);
+    }
+}
+
+std::optional<ReleasedFacts::LocalTime> NotificationManager::StoredStartDate() {
+    return ReleasedFacts::Parse(Vars::NotifyStartDate.Value());
+}
+
+ReleasedFacts::LocalTime NotificationManager::FixStartDate() {
+    const std::string stored = Vars::NotifyStartDate.Value();
+    if (auto start = ReleasedFacts::Parse(stored)) return *start;
+    if (!stored.empty())
+        engine::Log::Warning("notifications: the stored start date '" + stored +
+                             "' cannot be read; a new timetable starts");
+    const auto now = ReleasedFacts::Now();
+    const auto today = floor<days>(now);
+    const ReleasedFacts::LocalTime start =
+        now < today + ReleasedFacts::kMorningSlot ? today : today + days(1);
+    Vars::NotifyStartDate.SetValue(ReleasedFacts::Format(start));
+    return start;
+}
+
+void NotificationManager::ScheduleAll(int maxCount) {
+    const auto start = FixStartDate();
+    if (maxCount <= 0) return;
+    auto& service = LocalNotifications::Current();
+    const auto now = ReleasedFacts::Now();
+    const std::string title = Localization::LocalizeAsKey("Interesting");
+    int k = 1;
+    for (int d = 0; k <= maxCount; ++d) {
+        for (auto slot : {ReleasedFacts::kMorningSlot, ReleasedFacts::kEveningSlot}) {
+            if (k > maxCount) break;
+            const auto at = start + days(d) + slot;
+            // Past slots keep their numbers, so a fact's time never depends on when this ran.
+            if (at > now)
+                service.Send({k, title, Localization::LocalizeAsKey(FactTexts::NewsKey(k)), SmallIcon,
+                              LargeIcon, ChannelIdDefault, at});
+            ++k;
+        }
+    }
+}
+
+void NotificationManager::CheckNotifications() {
+    CancelAll();
+    if (!Vars::NotificationsAllowedByUser.Value()) {
+        Vars::NotificationsScheduled.SetValue(false);
+        return;
+    }
+    ScheduleAll(ReleasedFacts::TotalNews());
+    Vars::NotificationsScheduled.SetValue(true);
+}
+
+void NotificationManager::CancelForReset() {
+    CancelAll();
+    Vars::NotificationsScheduled.SetValue(false);
+}
+
+int NotificationManager::GetNotificationKeyId(ReleasedFacts::LocalTime fromDate) {
+    return ReleasedFacts::CountNow(fromDate);
+}
+
+int NotificationManager::ReleasedNow() {
+    const auto start = StoredStartDate();
+    return start ? GetNotificationKeyId(*start) : 0;
+}

@@ -1,0 +1,85 @@
+#include "facts/ViewInterestShare.h"
+
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/Random.h"
+#include "facts/FactShare.h"
+#include "facts/FactTexts.h"
+#include "services/Localization.h"
+#include "state/Vars.h"
+
+void ViewInterestShare::Reflect(engine::FieldVisitor& v) {
+    MonoView::Reflect(v);
+    v.Field("text", text);
+    v.Field("btnClose", btnClose);
+    v.Field("btnShare", btnShare);
+    v.Field("goShareHelp", goShareHelp);
+}
+
+void ViewInterestShare::Awake() {
+    MonoView::Awake();
+    registered = true;
+    if (btnClose) {
+        btnClose->RemoveAllListeners();
+        btnClose->AddListener([this] {
+            if (!blockBack) Hide();
+        });
+    }
+    if (btnShare) {
+        btnShare->RemoveAllListeners();
+        btnShare->AddListener([this] {
+            StartCoroutine(FactShare::Run(btnClose ? &btnClose->gameObject() : nullptr,
+                                          btnShare ? &btnShare->gameObject() : nullptr, goShareHelp));
+        });
+    }
+}
+
+void ViewInterestShare::OnEnable() {
+    // The registration step switches the view on and straight off: no card was shown then.
+    if (!registered || !gameObject().ActiveInHierarchy()) return;
+    SetRandomText();
+}
+
+void ViewInterestShare::Show() {
+    if (IsActive() && gameObject().ActiveInHierarchy()) {
+        SetRandomText();  // shown again while showing: a new card
+        return;
+    }
+    MonoView::Show();  // the pick runs once, as the view becomes active
+}
+
+void ViewInterestShare::OnBackButton() {
+    if (!blockBack) Hide();
+}
+
+void ViewInterestShare::RestoreButtons() {
+    // A share stopped half-way (the view was hidden) must not leave the buttons hidden.
+    if (btnShare) btnShare->gameObject().SetActive(true);
+    if (btnClose) btnClose->gameObject().SetActive(!blockBack);
+}
+
+void ViewInterestShare::SetRandomText() {
+    if (goShareHelp) goShareHelp->SetActive(false);
+    std::vector<int> seen = FactTexts::ReadSeenList(Vars::SeenNews.Value()).value_or(std::vector<int>{});
+    std::vector<int> candidates;
+    for (int i = 1; i <= FactTexts::kCardFacts; ++i)
+        if (std::find(seen.begin(), seen.end(), i) == seen.end()) candidates.push_back(i);
+    if (candidates.empty()) {  // a list of distinct numbers is never full; a damaged one may be
+        seen.clear();
+        for (int i = 1; i <= FactTexts::kCardFacts; ++i) candidates.push_back(i);
+    }
+    shownFact =
+        candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    seen.push_back(shownFact);
+    Vars::SeenNews.SetValue(FactTexts::WriteSeenList(seen));
+    engine::PreferenceStore::Current().Save();
+    if (text) text->SetText(Localization::LocalizeAsKey(FactTexts::NewsKey(shownFact)));
+    blockBack = seen.size() == 1;
+    RestoreButtons();
+    if (blockBack) StartCoroutine(Hold());
+}
+
+engine::Routine ViewInterestShare::Hold() {
+    co_await engine::WaitRealSeconds(kHoldSeconds);
+    blockBack = false;
+    if (btnClose) btnClose->gameObject().SetActive(true);
+}

@@ -1,0 +1,39 @@
+// ViewSharePanel: the desktop's stand-in for a phone's share sheet. It shows what the game
+// would hand to the sheet (title, subject, text and the attached picture's path) and says
+// that the text is on the clipboard. Shown by SimulatedShareSheet.
+#pragma once
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "facts/ShareSheet.h"
+#include "flow/MonoView.h"
+
+class ViewSharePanel : public MonoView<ViewSharePanel> {
+public:
+    static constexpr const char* kTypeName = "ViewSharePanel";
+
+    engine::Text* txtTitle = nullptr;
+    engine::Text* txtSubject = nullptr;
+    engine::Text* txtText = nullptr;
+    engine::Text* txtFile = nullptr;
+    engine::Button* btnClose = nullptr;
+
+    ViewSharePanel() = default;
+    ViewSharePanel(const ViewSharePanel& other)
+        : MonoView(other),
+          txtTitle(other.txtTitle),
+          txtSubject(other.txtSubject),
+          txtText(other.txtText),
+          txtFile(other.txtFile),
+          btnClose(other.btnClose) {}
+    const char* TypeName() const override { return kTypeName; }
+    std::unique_ptr<engine::Component> Clone() const override {
+        return std::make_unique<ViewSharePanel>(*this);
+    }
+
+    void Reflect(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnBackButton() override { Hide(); }
+    void ShowRequest(const ShareSheet::Request& request);
+};

@@ -1,0 +1,56 @@
+#include "progress/CountryInfo.h"
+
+#include "services/Localization.h"
+
+void CountryInfo::Reflect(engine::FieldVisitor& v) {
+    v.Field("spriteFlag", spriteFlag);
+    v.Field("textCountry", textCountry);
+    v.Field("textContinent", textContinent);
+    v.Field("textCapital", textCapital);
+    v.Field("textArea", textArea);
+    v.Field("textPopulation", textPopulation);
+    v.Field("textBirth", textBirth);
+    v.Field("button", button);
+    v.Field("buttonClose", buttonClose);
+}
+
+std::string CountryInfo::FormatNumber(std::int64_t value) {
+    const bool negative = value < 0;
+    std::string digits = std::to_string(negative ? -value : value);
+    std::string out;
+    const int n = static_cast<int>(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += ' ';
+        out += digits[static_cast<std::size_t>(i)];
+    }
+    return negative ? "-" + out : out;
+}
+
+void CountryInfo::Show(Geography::Record value, std::function<void()> onClose) {
+    country = std::move(value);
+    if (!country) {
+        Hide();
+        return;
+    }
+    if (spriteFlag) spriteFlag->sprite = country->Flag;
+    if (textCountry) textCountry->SetText(Localization::LocalizeAsKey(country->Country));
+    if (textContinent) textContinent->SetText(Localization::LocalizeAsKey(country->Continent));
+    if (textCapital) textCapital->SetText(Localization::LocalizeAsKey(country->Capital));
+    if (textArea) textArea->SetText(FormatNumber(country->Area));
+    if (textPopulation) textPopulation->SetText(FormatNumber(country->Population));
+    if (textBirth) textBirth->SetText(country->Birth);
+    if (button) {
+        button->RemoveAllListeners();
+        if (onClose) button->AddListener(onClose);
+    }
+    gameObject().SetActive(true);
+    if (buttonClose) {
+        buttonClose->RemoveAllListeners();
+        if (onClose) buttonClose->AddListener(onClose);
+    }
+}
+
+void CountryInfo::Hide() {
+    country.reset();
+    gameObject().SetActive(false);
+}

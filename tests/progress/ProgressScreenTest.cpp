@@ -1,0 +1,269 @@
+// The progress screen on the shipped layout: the grid, continent focus, search, the country
+// panel, language changes, and the small rules behind them.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "GameComponents.h"
+#include "content/Geography.h"
+#include "content/Levels.h"
+#include "engine/tweens/Tweens.h"
+#include "engine/ui/Layout.h"
+#include "progress/CountryInfo.h"
+#include "progress/SearchText.h"
+#include "progress/ViewProgress.h"
+#include "services/Localization.h"
+#include "state/Vars.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(SearchTextTest, CaseAndAccentsAreIgnored) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        bool found;
+    };
+    const Case cases[] = {
+        {"Côte d'Ivoire", "cote", true},
+        {"Côte d’Ivoire", "cote d'i", true},
+        {"São Tomé and Príncipe", "SAO TOME", true},
+        {"Türkiye", "turk", true},
+        {"Россия", "РОСС", true},
+        {"Россия", "сия", true},
+        {"Сьерра-Леоне", "ЛЕОНЕ", true},
+        {"Королёв", "королев", true},
+        {"Chad", "chile", false},
+        {"Россия", "russia", false},
+        {"Anything", "", true},
+        {"Ελλάδα", "ΕΛΛ", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SearchText::Contains(c.name, c.typed), c.found) << c.name << " / " << c.typed;
+}
+
+TEST(CountryInfoTest, NumbersAreGroupedWithABlank) {
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {0, "0"}, {999, "999"}, {1000, "1 000"}, {17098246, "17 098 246"}, {-1234, "-1 234"}};
+    for (const auto& [value, text] : cases) EXPECT_EQ(CountryInfo::FormatNumber(value), text);
+}
+
+TEST(ViewProgressTest, ScrollTargetsStayInRange) {
+    struct Case {
+        float y, cell, content, padding, expected;
+    };
+    const Case cases[] = {
+        {0, 220, 5000, 30, 1},      // the first row: the top, not past it
+        {-5200, 220, 5000, 30, 0},  // below the content: the bottom, not past it
+        {-100, 220, 30, 30, 1},     // no height to scroll: no division by zero
+        {-100, 220, 0, 30, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(ViewProgress::ScrollTarget(c.y, c.cell, c.content, c.padding), c.expected);
+    const float mid = ViewProgress::ScrollTarget(-2500, 220, 5000, 30);
+    EXPECT_GT(mid, 0.4f);
+    EXPECT_LT(mid, 0.6f);
+}
+
+class MapCountryCentralizerTest : public testing_support::EngineFixture {};
+
+TEST_F(MapCountryCentralizerTest, PictureOfNoSizeAnchorsAtTheCentre) {
+    GameObject map("Map"), highlight("Highlight");
+    MapCountryCentralizer centralizer;
+    centralizer.spriteMap = &map;
+    highlight.rect.sizeDelta = {0, 0};
+    highlight.rect.anchoredPosition = {40, 50};
+    centralizer.SetActive(&highlight, &highlight, 2);
+    EXPECT_FLOAT_EQ(centralizer.OverlayPosition().x, 0);
+    EXPECT_FLOAT_EQ(centralizer.OverlayPosition().y, 0);
+    highlight.rect.sizeDelta = {100, 60};
+    centralizer.SetActive(&highlight, &highlight, 2);
+    EXPECT_FLOAT_EQ(centralizer.OverlayPosition().x, 40);
+    EXPECT_FLOAT_EQ(centralizer.OverlayPosition().y, 50);
+    Tweens::Current().KillTarget(&map);
+}
+
+class ProgressScreenTest : public testing_support::EngineFixture {
+protected:
+    ViewProgress* view = nullptr;
+    const std::string root = "ProgressDev/ViewProgress/";
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Vars::Reload();
+        Localization::ChangeLanguage(std::string("English"));
+        RegisterGameComponents();
+        ASSERT_NE(Layouts::Load("dev/progress", &Canvas()), nullptr);
+        Frame();
+        view = ViewProgress::Instance();
+        ASSERT_NE(view, nullptr);
+        view->Show();
+        Frames(2);
+    }
+    std::vector<std::string> Shown() {
+        std::vector<std::string> out;
+        for (auto* e : view->AllCountries)
+            if (e->gameObject().ActiveSelf()) out.push_back(e->Country()->Country);
+        return out;
+    }
+    ProgressCountry* Entry(const std::string& country) {
+        for (auto* e : view->AllCountries)
+            if (e->Country()->Country == country) return e;
+        return nullptr;
+    }
+    void Type(const std::string& text) {
+        if (!view->SearchOpen()) view->ToggleSearch();
+        view->inputSearch->SetText(text);
+    }
+    bool LabelsShown() { return ActiveAt(root + "Map/Labels"); }
+};
+
+TEST_F(ProgressScreenTest, GridListsEveryCountryOnceFromTheSecondLevel) {
+    const auto& list = Levels::Instance()->GetList(LevelType::Title_Logo);
+    std::set<std::string> expected;
+    for (std::size_t i = 1; i < list.size(); ++i) expected.insert(list[i].Country);
+    ASSERT_FALSE(view->AllCountries.empty());
+    EXPECT_EQ(view->AllCountries.front()->Country()->Country, list[1].Country);
+    std::set<std::string> listed;
+    for (auto* e : view->AllCountries) {
+        EXPECT_TRUE(listed.insert(e->Country()->Country).second) << e->Country()->Country << " twice";
+        EXPECT_EQ(e->state, ProgressCountry::State::Completed);
+        EXPECT_TRUE(e->goCompleted->ActiveSelf());
+    }
+    EXPECT_EQ(listed, expected);
+    EXPECT_GT(view->DrawingCount(), 150) << "the continent highlights are built from the country drawings";
+}
+
+TEST_F(ProgressScreenTest, ContinentFocusZoomsAndNarrowsTheGrid) {
+    EXPECT_TRUE(LabelsShown());
+    ASSERT_TRUE(Tap(root + "Map/Labels/Asia"));
+    EXPECT_EQ(TextAt(root + "Header/Title"), Localization::LocalizeAsKey("Asia"));
+    ASSERT_FALSE(Shown().empty());
+    for (const auto& name : Shown()) EXPECT_EQ(Entry(name)->Country()->Continent, "Asia") << name;
+    EXPECT_FALSE(LabelsShown()) << "no labels while focused";
+    Seconds(1.2);
+    const auto* map = view->mapCountry->spriteMap;
+    EXPECT_FLOAT_EQ(map->rect.localScale.x, view->mapCountry->startScale.x * view->continentInfo->Scale);
+    EXPECT_TRUE(ActiveAt(root + "Map/Return"));
+
+    ASSERT_TRUE(Tap(root + "Map/Return"));
+    EXPECT_EQ(view->continentInfo, nullptr);
+    EXPECT_FALSE(LabelsShown()) << "not while the map still moves back";
+    Seconds(0.6);
+    EXPECT_TRUE(LabelsShown());
+    EXPECT_FLOAT_EQ(map->rect.localScale.x, view->mapCountry->startScale.x * view->mapCountry->minScale);
+    EXPECT_EQ(Shown().size(), view->AllCountries.size());
+    EXPECT_EQ(TextAt(root + "Header/Title"), Localization::LocalizeAsKey("Progress"));
+}
+
+TEST_F(ProgressScreenTest, ClearingTheSelectionReturnsToTheWorld) {
+    view->OnContinentClick("Europe");
+    Seconds(1.2);
+    view->OnContinentClick("Europe");
+    EXPECT_EQ(view->continentInfo, nullptr);
+    EXPECT_EQ(view->mapCountry->exists, nullptr);
+    Seconds(0.6);
+    EXPECT_FLOAT_EQ(view->mapCountry->spriteMap->rect.localScale.x,
+                    view->mapCountry->startScale.x * view->mapCountry->minScale);
+    EXPECT_EQ(Shown().size(), view->AllCountries.size());
+}
+
+TEST_F(ProgressScreenTest, OceaniaSubRegionsActAsOneGroup) {
+    view->OnContinentClick("Oceania");
+    std::set<std::string> regions;
+    for (const auto& name : Shown()) regions.insert(Entry(name)->Country()->Continent);
+    EXPECT_EQ(regions, (std::set<std::string>{"Micronesia", "Melanesia", "Polynesia", "Oceania"}));
+    const auto all = Shown();
+    Type("a");
+    for (const auto& name : Shown())
+        EXPECT_TRUE(ViewProgress::IsOceania(Entry(name)->Country()->Continent)) << name;
+    EXPECT_LT(Shown().size(), all.size());
+}
+
+TEST_F(ProgressScreenTest, SearchWithinAContinentAndClosingItKeepsTheContinent) {
+    view->OnContinentClick("Africa");
+    const auto africa = Shown();
+    Type("GUINEA");
+    const auto found = Shown();
+    for (const auto& name : found) {
+        EXPECT_EQ(Entry(name)->Country()->Continent, "Africa");
+        EXPECT_TRUE(SearchText::Contains(name, "guinea"));
+    }
+    EXPECT_EQ(found.size(), 3u) << "Papua New Guinea is not in Africa";
+    Type("cote");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Côte d'Ivoire"}));
+
+    view->ToggleSearch();  // closes it
+    EXPECT_FALSE(view->SearchOpen());
+    EXPECT_EQ(Shown(), africa) << "the continent filter stays";
+    EXPECT_EQ(TextAt(root + "Header/Title"), Localization::LocalizeAsKey("Africa"));
+}
+
+TEST_F(ProgressScreenTest, CountryPanelOpensAndClosesOnASecondTap) {
+    ProgressCountry* russia = Entry("Russia");
+    ASSERT_NE(russia, nullptr);
+    ProgressCountry::OnCountrySelect.Raise(russia);
+    Frame();
+    ASSERT_TRUE(ActiveAt(root + "CountryInfo"));
+    EXPECT_EQ(TextAt(root + "CountryInfo/Name"), "Russia");
+    EXPECT_EQ(TextAt(root + "CountryInfo/Capital/Value"),
+              Localization::LocalizeAsKey(russia->Country()->Capital));
+    EXPECT_EQ(TextAt(root + "CountryInfo/Area/Value"), CountryInfo::FormatNumber(russia->Country()->Area));
+    EXPECT_NE(TextAt(root + "CountryInfo/Area/Value").find(' '), std::string::npos);
+    EXPECT_EQ(TextAt(root + "CountryInfo/Birth/Value"), russia->Country()->Birth);
+    EXPECT_FALSE(view->scrollRect->Enabled()) << "the list stays still under the panel";
+    ProgressCountry::OnCountrySelect.Raise(russia);
+    Frame();
+    EXPECT_FALSE(ActiveAt(root + "CountryInfo"));
+    EXPECT_TRUE(view->scrollRect->Enabled());
+
+    // An entry whose country is missing does nothing.
+    ProgressCountry stray;
+    ProgressCountry::OnCountrySelect.Raise(&stray);
+    ProgressCountry::OnCountrySelect.Raise(nullptr);
+    Frame();
+    EXPECT_FALSE(ActiveAt(root + "CountryInfo"));
+}
+
+TEST_F(ProgressScreenTest, LanguageChangeRelocalisesNamesAndSearch) {
+    Localization::ChangeLanguage(std::string("Russian"));
+    ProgressCountry* russia = Entry("Russia");
+    EXPECT_EQ(russia->text->text, Localization::LocalizeAsKey("Russia"));
+    EXPECT_NE(russia->text->text, "Russia");
+    Type("росс");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Russia"}));
+    Type("russia");
+    EXPECT_TRUE(Shown().empty());
+    Localization::ChangeLanguage(std::string("English"));
+}
+
+TEST_F(ProgressScreenTest, OnlyFlagsNearTheViewAreDrawn) {
+    Frames(2);
+    auto* first = view->AllCountries.front();
+    auto* last = view->AllCountries.back();
+    EXPECT_TRUE(first->flagSprite->Enabled());
+    EXPECT_FALSE(last->flagSprite->Enabled()) << "a flag far below the view is not drawn";
+    view->scrollRect->SetVerticalNormalizedPosition(0);  // the bottom
+    Frames(2);
+    EXPECT_TRUE(last->flagSprite->Enabled());
+    EXPECT_FALSE(first->flagSprite->Enabled());
+    Type("zzz no such country");
+    Type(last->LocalizedName());
+    Seconds(1);  // the list springs back to its shorter content
+    EXPECT_TRUE(last->flagSprite->Enabled()) << "a search result moves to the top rows";
+}
+
+TEST_F(ProgressScreenTest, DestroyedScreenLeavesNoHandlers) {
+    view->gameObject().Destroy();
+    Frame();
+    EXPECT_EQ(ViewProgress::Instance(), nullptr);
+    EXPECT_TRUE(ProgressCountry::OnCountrySelect.Empty());
+    ProgressCountry stray;
+    ProgressCountry::OnCountrySelect.Raise(&stray);  // no handler of the gone screen runs
+    Localization::ChangeLanguage(std::string("Russian"));
+    Localization::ChangeLanguage(std::string("English"));
+}
+
+}  // namespace
