@@ -29,7 +29,9 @@
 #include "engine/platform/Time.h"
 #include "engine/ui/Layout.h"
 #include "flow/CanvasMainInstant.h"
+#include "services/AppUpdater.h"
 #include "services/ConsentService.h"
+#include "services/StoreUpdateService.h"
 #include "services/SimulatedAdNetwork.h"
 
 namespace {
@@ -51,6 +53,9 @@ const char* kUsage =
     "                         Logo_Title, Birth_2Correct, Logo_Letters) at once in the one-level\n"
     "                         scene (development; it is the layout unless --layout is given)\n"
     "  --consent-form         the simulated consent service asks for its form at the opening\n"
+    "  --store ANSWER         what the simulated store answers the update check: none (default),\n"
+    "                         offer, fail, null (no data) or silent (never answers)\n"
+    "  --signin-fails         the simulated game service refuses the sign-in\n"
     "  --verbose              print information lines of the log too\n"
     "  --log-analytics        write the analytics events to the log (they never leave the device)\n"
     "  --help                 this text\n";
@@ -104,6 +109,11 @@ int Parse(int argc, char** argv, Options& o) {
             o.consentForm = true;
         } else if (a == "--log-analytics") {
             o.logAnalytics = true;
+        } else if (a == "--store") {
+            const char* v = value(a.c_str());
+            if (!v || !SimulatedStore::SetMode(v)) return Usage("--store takes none, offer, fail, null or silent");
+        } else if (a == "--signin-fails") {
+            SimulatedGameService::fail = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--data") {
@@ -311,7 +321,16 @@ int main(int argc, char** argv) {
                 << "videos rewarded = " << s.videosRewarded << "\n"
                 << "videos closed early = " << s.videosClosedEarly << "\n"
                 << "videos refused = " << s.videosRefused << "\n"
-                << "banner shows = " << s.bannerShows << "\n";
+                << "banner shows = " << s.bannerShows << "\n"
+                << "child directed = " << s.childDirected << "\n";
+        });
+        runner.AddSetter("store", [](const std::string& v) -> std::string {
+            return SimulatedStore::SetMode(v) ? "" : "store takes none, offer, fail, null or silent";
+        });
+        runner.AddSetter("signin", [](const std::string& v) -> std::string {
+            if (v != "ok" && v != "fail") return "signin takes ok or fail";
+            SimulatedGameService::fail = v == "fail";
+            return "";
         });
         runner.AddPrinter("notifications", [](std::ostream& out) {
             if (auto* t = dynamic_cast<InProcessNotifications*>(&LocalNotifications::Current())) t->Print(out);

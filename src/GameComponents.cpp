@@ -37,13 +37,23 @@
 #include "facts/ViewInterestShare.h"
 #include "facts/ViewSharePanel.h"
 #include "services/AdMediationWrapper.h"
+#include "services/AddressNotice.h"
 #include "services/AdsManager.h"
+#include "services/AgeController.h"
+#include "services/AgeDigit.h"
+#include "services/AppUpdater.h"
 #include "services/ButtonLanguage.h"
+#include "services/ButtonSettings.h"
 #include "services/CanvasAdBannerAdapter.h"
 #include "services/LocalizedText.h"
+#include "services/ServicesPreview.h"
 #include "services/SimulatedAdNetwork.h"
 #include "services/SoundClick.h"
 #include "services/SoundManager.h"
+#include "services/ViewPrivacy.h"
+#include "services/ViewRateApp.h"
+#include "services/ViewSettings.h"
+#include "services/ViewUpdateOffer.h"
 // Letter entry
 #include "quiz/AnswearContainerLogoLetters.h"
 #include "quiz/AnswearLetter.h"
@@ -104,14 +114,24 @@ void RegisterGameComponents() {
     r.Register<ViewAllNews>();
     r.Register<ViewInterestShare>();
     r.Register<ViewSharePanel>();
+    r.Register<AddressNotice>();
     r.Register<AdMediationWrapper>();
+    r.Register<AgeController>();
+    r.Register<AppUpdater>();
+    r.Register<AgeDigit>();
     r.Register<AdsManager>();
     r.Register<ButtonLanguage>();
+    r.Register<ButtonSettings>();
     r.Register<CanvasAdBannerAdapter>();
     r.Register<LocalizedText>();
+    r.Register<ServicesPreview>();
     r.Register<SimulatedAdNetwork>();
     r.Register<SoundClick>();
     r.Register<SoundManager>();
+    r.Register<ViewPrivacy>();
+    r.Register<ViewRateApp>();
+    r.Register<ViewSettings>();
+    r.Register<ViewUpdateOffer>();
     // Letter entry
     r.Register<AnswearContainerLogoLetters>();
     r.Register<AnswearLetter>();

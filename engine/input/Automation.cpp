@@ -30,6 +30,23 @@ bool Automation::Tap(const std::string& path, const std::function<void()>& frame
     return true;
 }
 
+bool Automation::Drag(const std::string& path, Vector2 delta, const std::function<void()>& frame) {
+    auto at = ScreenCenter(path);
+    if (!at) return false;
+    push(InputEvent{InputEvent::Type::PointerMove, *at});
+    push(InputEvent{InputEvent::Type::PointerDown, *at});
+    frame();
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+        const float f = static_cast<float>(i) / kSteps;
+        push(InputEvent{InputEvent::Type::PointerMove, {at->x + delta.x * f, at->y + delta.y * f}});
+        frame();
+    }
+    push(InputEvent{InputEvent::Type::PointerUp, {at->x + delta.x, at->y + delta.y}});
+    frame();
+    return true;
+}
+
 void Automation::PressKey(Key key, const std::function<void()>& frame) {
     InputEvent down{InputEvent::Type::KeyDown, {}};
     down.key = static_cast<int>(key);

@@ -24,6 +24,8 @@ public:
     // Queues press and release on the object's centre; false when it is missing or hidden.
     // `frame` runs a frame between press and release.
     bool Tap(const std::string& path, const std::function<void()>& frame);
+    // Presses on the object's centre, moves by `delta` canvas pixels over a few frames, releases.
+    bool Drag(const std::string& path, Vector2 delta, const std::function<void()>& frame);
     void PressKey(Key key, const std::function<void()>& frame);
     void TypeText(const std::string& utf8);
     // The text of the first Text at or under the object; nullopt when there is none.

@@ -134,6 +134,27 @@ std::string ScriptRunner::Step(const std::string& line, std::ostream& out) {
         if (rest.empty()) return "expected a path";
         return automation.Tap(rest, frame) ? "" : "no active object at " + rest;
     }
+    if (cmd == "set") {
+        auto [name, value] = Split(rest);
+        auto it = setters.find(name);
+        if (it == setters.end()) {
+            std::string known;
+            for (const auto& [n, _] : setters) known += (known.empty() ? "" : ", ") + n;
+            return "nothing to set named '" + name + "' (known: " + known + ")";
+        }
+        return it->second(value);
+    }
+    if (cmd == "drag") {
+        auto [dx, more] = Split(rest);
+        auto [dy, path] = Split(more);
+        double x = 0, y = 0;
+        if (!ParseNumber(dx, x) || !ParseNumber(dy, y) || std::fabs(x) > 10000 || std::fabs(y) > 10000 ||
+            path.empty())
+            return "expected DX DY PATH (canvas pixels, at most 10000 each way)";
+        return automation.Drag(path, {static_cast<float>(x), static_cast<float>(y)}, frame)
+                   ? ""
+                   : "no active object at " + path;
+    }
     if (cmd == "key") {
         Key k = KeyByName(rest);
         if (k == Key::None) return "unknown key '" + rest + "'";

@@ -8,12 +8,14 @@
 // The `clock` lines that open a script (before any other command) can run before the game's
 // first frame: see RunLeadingClock.
 //   tap PATH | key NAME | type TEXT      act as the player (key: escape, backspace, enter, a-z, 0-9)
+//   drag DX DY PATH                      press on PATH, move DX DY canvas pixels (y down), release
 //   expect-text PATH TEXT                the first text at or under PATH is exactly TEXT
 //   expect-contains PATH TEXT            ... contains TEXT
 //   expect-active PATH | expect-inactive PATH
 //   print NAME                           print what a registered printer shows (the game adds "vars")
 //   expect-printed NAME TEXT             one line of what NAME prints is exactly TEXT
 //   screenshot FILE                      write the screen as PNG (window backend only)
+//   set NAME VALUE                       hand VALUE to what the game registered as NAME
 //   echo TEXT                            print TEXT
 #pragma once
 
@@ -39,6 +41,9 @@ public:
     static constexpr long kMaxFrames = 10'000'000;  // about 46 hours of game time
 
     void AddPrinter(const std::string& name, Printer printer) { printers[name] = std::move(printer); }
+    // `set NAME VALUE` hands VALUE to the setter, which answers an error text or "".
+    using Setter = std::function<std::string(const std::string&)>;
+    void AddSetter(const std::string& name, Setter setter) { setters[name] = std::move(setter); }
     // Reads the whole script; nothing runs yet.
     void Load(std::istream& in, const std::string& fileName);
     // Runs the script's opening `clock` lines (and the comments and blank lines among them), so
@@ -62,6 +67,7 @@ private:
     std::function<void()> frame;
     ManualDeviceClock* clock;
     std::map<std::string, Printer> printers;
+    std::map<std::string, Setter> setters;
     std::string fileName;
     std::vector<std::string> lines;
     std::size_t next = 0;

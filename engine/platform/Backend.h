@@ -98,6 +98,11 @@ public:
     virtual bool IsAudioPlaying(int channel) = 0;
 
     virtual bool OpenURL(std::string_view url) = 0;
+    // Puts text on the system clipboard; false where there is none.
+    virtual bool SetClipboardText(std::string_view text) {
+        (void)text;
+        return false;
+    }
     virtual bool IsNetworkReachable() { return false; }
     virtual void SetTextInput(bool active) { (void)active; }
 

@@ -23,11 +23,15 @@
 #include "quiz/QuizModes.h"
 #include "quiz/ViewQuizMain.h"
 #include "services/AdsManager.h"
+#include "services/AgeController.h"
 #include "services/AnalyticsManager.h"
 #include "services/AppUpdater.h"
 #include "services/ConsentService.h"
 #include "services/ServerConfig.h"
 #include "services/SoundManager.h"
+#include "services/ViewPrivacy.h"
+#include "services/ViewRateApp.h"
+#include "services/ViewSettings.h"
 #include "state/EncryptedPrefs.h"
 #include "state/Vars.h"
 
@@ -139,6 +143,16 @@ void CanvasMain::Awake() {
             if (auto* simulated = dynamic_cast<SimulatedConsentService*>(&ConsentService::Current()))
                 simulated->Accept();
         });
+    // The settings' privacy options use the desktop's consent form where no other is set.
+    if (!ConsentForm::Current() && dynamic_cast<SimulatedConsentService*>(&ConsentService::Current()))
+        ConsentForm::SetCurrent(&SimulatedConsentService::Default());
+    if (auto* simulated = dynamic_cast<SimulatedConsentService*>(&ConsentService::Current()))
+        if (!simulated->form) simulated->form = goConsentForm;
+    ViewSettings::hooks.restart = [this] { OnReset(); };
+    ViewSettings::hooks.checkNotifications = [] { CheckNotifications(); };
+    ViewMenu::hooks.checkRateApp = [this] {
+        if (auto* rate = RateApp ? RateApp->GetComponent<ViewRateApp>() : nullptr) rate->CheckRate();
+    };
     // The quiz screen keeps its clock still behind the pause screen and lets a revive close
     // the result screen.
     if (GameQuiz) {
@@ -156,7 +170,12 @@ void CanvasMain::OnDestroy() {
         if (simulated->form == goConsentForm) simulated->form = nullptr;
     Unsubscribe();
     engine::Tweens::Kill(this);
-    if (instance == this) instance = nullptr;
+    if (instance == this) {
+        instance = nullptr;
+        // The hooks name this controller.
+        ViewSettings::hooks = {};
+        ViewMenu::hooks.checkRateApp = nullptr;
+    }
 }
 
 ViewMenu* CanvasMain::Menu() const {
@@ -167,8 +186,9 @@ ViewMenu* CanvasMain::Menu() const {
 // ---- the opening and restart sequences ----
 
 engine::Routine CanvasMain::AgeGate() {
-    if (!ageController) co_return;  // the age gate comes with later work
+    if (!ageController) co_return;
     ageController->SetActive(true);
+    if (auto* gate = ageController->GetComponent<AgeController>()) co_await gate->Init();
     if (hooks.ageGateDone) co_await engine::WaitUntil([] { return hooks.ageGateDone(); });
 }
 
@@ -176,7 +196,8 @@ engine::Routine CanvasMain::Opening() {
     // 1. The platform workaround has no desktop counterpart; the update check only logs.
     AppUpdater::CheckForUpdate();
     if (GoBack) GoBack->SetActive(true);
-    if (PrivacyPolicy) PrivacyPolicy->SetActive(true);
+    // A player who accepted before never sees the notice again.
+    if (PrivacyPolicy && !Vars::PPAccepted.Value()) PrivacyPolicy->SetActive(true);
     co_await engine::WaitFrame();
 
     // 2. The age gate.
@@ -257,6 +278,8 @@ void CanvasMain::ActivateViews() {
     for (engine::GameObject* o : objects)
         if (o) o->SetActive(true);
     // The views hid themselves when they registered; the plain objects are switched off here.
+    if (auto* privacy = PrivacyPolicy ? PrivacyPolicy->GetComponent<ViewPrivacy>() : nullptr)
+        privacy->Hide();  // stays until accepted
     if (MainMenu) MainMenu->Hide();
     if (MainMenuTutorial) MainMenuTutorial->Hide();
     if (GameQuiz) GameQuiz->Hide();
@@ -313,7 +336,8 @@ void CanvasMain::OnReset() {
 engine::Routine CanvasMain::Restart() {
     if (MainMenu) MainMenu->Hide();
     if (MainMenuTutorial) MainMenuTutorial->Hide();
-    if (PrivacyPolicy) PrivacyPolicy->SetActive(true);
+    // A player who accepted before never sees the notice again.
+    if (PrivacyPolicy && !Vars::PPAccepted.Value()) PrivacyPolicy->SetActive(true);
     co_await engine::WaitFrame();
     co_await AgeGate();
     // The wiped state needs the same start-up as a first launch: default hero, starting
@@ -324,7 +348,11 @@ engine::Routine CanvasMain::Restart() {
 }
 
 void CanvasMain::ShowSettings() {
-    if (Settings) Settings->SetActive(true);  // the settings screen comes with later work
+    if (!Settings) return;
+    if (auto* view = Settings->GetComponent<ViewSettings>())
+        view->Show();
+    else
+        Settings->SetActive(true);
 }
 
 void CanvasMain::ShowMenu() {

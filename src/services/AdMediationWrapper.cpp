@@ -158,9 +158,7 @@ void AdMediationWrapper::Unsubscribe() {
 engine::Routine AdMediationWrapper::Configure() {
     co_await engine::WaitEndOfFrame();
     AdMediationNetwork& n = AdMediationNetwork::Current();
-    const std::string child = Vars::AgePlayer.Value() < 16 ? "true" : "false";
-    for (const char* key : {"is_deviceid_optout", "is_child_directed", "Google_Family_Self_Certified_SDKS"})
-        n.SetMetaData(key, child);
+    ApplyAgeFlags();
     n.Init(APPID);
     n.ValidateIntegration();
     n.SetConsent(true);
@@ -173,6 +171,13 @@ engine::Routine AdMediationWrapper::Configure() {
     RequestRewardBasedVideo();
     RequestInterstitial();
     LoadBanner();
+}
+
+void AdMediationWrapper::ApplyAgeFlags() {
+    AdMediationNetwork& n = AdMediationNetwork::Current();
+    const std::string child = Vars::AgePlayer.Value() < 16 ? "true" : "false";
+    for (const char* key : {"is_deviceid_optout", "is_child_directed", "Google_Family_Self_Certified_SDKS"})
+        n.SetMetaData(key, child);
 }
 
 engine::Routine AdMediationWrapper::RetryBanner() {

@@ -50,6 +50,10 @@ public:
     // The application was paused (true) or resumed.
     void OnApplicationPause(bool paused);
 
+    // Tells the network whether the player is a child (under 16) from Vars::AgePlayer; done at
+    // start-up and again when the age gate ran after a reset.
+    void ApplyAgeFlags();
+
     bool GrantRewardPending() const { return _grantReward; }
     // Whether a full-screen advert covers the game now: game time stands still (time scale
     // 0) and the sounds are silent until it closes.

@@ -1,15 +1,103 @@
 #include "services/AppUpdater.h"
 
-#include "engine/platform/Log.h"
+#include <exception>
 
-bool AppUpdater::CheckForUpdate() {
-    engine::Log::Info(std::string(kTag) + "no store on this platform: no update");
-    return false;
+#include "engine/Engine.h"
+#include "engine/platform/Log.h"
+#include "services/StoreUpdateService.h"
+
+AppUpdater* AppUpdater::Instance() {
+    if (s_instance || !engine::Engine::Exists()) return s_instance;
+    engine::GameObject* o = engine::Engine::Current().Canvas().CreateChild("AppUpdater");
+    s_instance = o->AddComponent<AppUpdater>();
+    return s_instance;
+}
+
+// Also when the scene goes without destroy hooks (the engine shut down).
+AppUpdater::~AppUpdater() {
+    if (s_instance == this) s_instance = nullptr;
+}
+
+void AppUpdater::LogMessage(const std::string& message, bool isError) {
+    if (isError)
+        engine::Log::Error(std::string(kTag) + message);
+    else
+        engine::Log::Info(std::string(kTag) + message);
+}
+
+void AppUpdater::CheckForUpdate(std::function<void()> onUpdateCancel) {
+    AppUpdater* updater = Instance();
+    if (!updater) {
+        if (onUpdateCancel) onUpdateCancel();
+        return;
+    }
+    updater->StartCoroutine(updater->Check(std::move(onUpdateCancel)));
+}
+
+engine::Routine AppUpdater::Check(std::function<void()> onUpdateCancel) {
+    StoreUpdateService& store = StoreUpdateService::Current();
+    LogMessage("Check available update...");
+    auto info = store.GetAppUpdateInfo();
+    // The routine's own frame keeps the operation alive; the condition only looks at it.
+    co_await engine::WaitUntil([op = info.get()] { return op->done; });
+    if (info->failed) {
+        LogMessage("Update check is fail!", true);
+    } else if (!info->info) {
+        LogMessage("Update data is null!", true);
+    } else if (info->info->availability == UpdateAvailability::UpdateAvailable) {
+        LogMessage("Update available. Waiting for user confirmation...");
+        auto request = store.StartUpdate(*info->info, false);
+        co_await engine::WaitUntil([r = request.get()] { return r->done; });
+        LogMessage("Update canceled. Status: " + request->status, true);
+    }
+    if (onUpdateCancel) onUpdateCancel();
+}
+
+// ---- game services ----
+
+GameServicePlatform& GameServicePlatform::Current() {
+    static SimulatedGameService simulated;
+    return current ? *current : simulated;
+}
+
+void GameServicePlatform::SetCurrent(GameServicePlatform* platform) {
+    current = platform;
+}
+
+void SimulatedGameService::Authenticate(std::function<void(bool)> done) {
+    const bool ok = !fail;
+    if (!engine::Engine::Exists()) return done(ok);
+    engine::Tweens::DelayedCall(0.3f, [done = std::move(done), ok] { done(ok); });
+}
+
+void SimulatedGameService::LoadAchievements(std::function<void(int)> loaded) {
+    if (!engine::Engine::Exists()) return loaded(0);
+    engine::Tweens::DelayedCall(0.2f, [loaded = std::move(loaded)] { loaded(0); });
 }
 
 engine::Routine GameServices::WaitTimeAndActivation() {
-    co_await engine::WaitRealSeconds(0.5);
-    signedIn = true;
-    playerName = "Local player";
-    engine::Log::Info("game services: signed in as the local profile '" + playerName + "'");
+    co_await engine::WaitSeconds(1);
+    try {
+        GameServicePlatform& p = GameServicePlatform::Current();
+        p.SetDebugLog(true);
+        p.Activate();
+        Connect();
+    } catch (const std::exception& e) {
+        engine::Log::Error(e.what());
+    }
+}
+
+void GameServices::Connect() {
+    GameServicePlatform::Current().Authenticate([](bool sign) { OnConnectionChangeState(sign); });
+}
+
+void GameServices::OnConnectionChangeState(bool sign) {
+    signedIn = sign;
+    engine::Log::Info(std::string("User is connected:") + (sign ? "True" : "False"));
+    if (sign) GameServicePlatform::Current().LoadAchievements([](int result) { AchievementsLoaded(result); });
+}
+
+void GameServices::AchievementsLoaded(int) {
+    achievementsLoaded = true;
+    engine::Log::Info("Achievements is loaded");
 }

@@ -1,23 +1,76 @@
-// AppUpdater and GameServices: the store's update check and the game-services sign-in. The
-// desktop has neither: the update check logs and finds nothing, and the sign-in makes a
-// local profile. Neither ever blocks the opening.
+// AppUpdater and GameServices: the two start-up services that talk to the platform's store
+// and game services. AppUpdater asks the store whether a newer version exists and, if so,
+// starts the store's immediate update flow; GameServices signs the player in silently and
+// loads the achievements. Neither changes game state or ever holds up the opening: both are
+// routines of their own whose results only go to the log. The desktop talks to stand-ins
+// (SimulatedStore, SimulatedGameService).
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/routines/Routine.h"
+#include "engine/scene/Component.h"
 
-class AppUpdater {
+class AppUpdater : public engine::ComponentT<AppUpdater> {
 public:
+    static constexpr const char* kTypeName = "AppUpdater";
     static constexpr const char* kTag = "[AppUpdater]: ";
-    // Logs the check; answers whether an update is available (never on the desktop).
-    static bool CheckForUpdate();
+
+    // The updater, made on first use on a new scene object named "AppUpdater".
+    static AppUpdater* Instance();
+    // Starts the check and returns at once; `onUpdateCancel` (may be empty) comes whenever the
+    // check ends without an update installed.
+    static void CheckForUpdate(std::function<void()> onUpdateCancel = {});
+    static void LogMessage(const std::string& message, bool isError = false);
+
+    AppUpdater() = default;
+    AppUpdater(const AppUpdater& other) : ComponentT(other) {}
+    ~AppUpdater() override;
+
+private:
+    engine::Routine Check(std::function<void()> onUpdateCancel);
+    static inline AppUpdater* s_instance = nullptr;
+};
+
+// The game-services platform as the sign-in sees it: debug logging, activation, silent
+// authentication of the local user and loading the achievements. Results come on the main
+// thread.
+class GameServicePlatform {
+public:
+    virtual ~GameServicePlatform() = default;
+    virtual void SetDebugLog(bool on) = 0;
+    virtual void Activate() = 0;
+    virtual void Authenticate(std::function<void(bool signedIn)> done) = 0;
+    virtual void LoadAchievements(std::function<void(int count)> loaded) = 0;
+
+    static GameServicePlatform& Current();
+    static void SetCurrent(GameServicePlatform* platform);
+
+private:
+    static inline GameServicePlatform* current = nullptr;
+};
+
+// The desktop stand-in: signs in a local profile a moment later, or refuses when told to
+// (the --signin option, the script command "set signin fail").
+class SimulatedGameService : public GameServicePlatform {
+public:
+    static inline bool fail = false;
+    static inline std::string playerName = "Local player";
+    void SetDebugLog(bool) override {}
+    void Activate() override {}
+    void Authenticate(std::function<void(bool)> done) override;
+    void LoadAchievements(std::function<void(int)> loaded) override;
 };
 
 class GameServices {
 public:
     static inline bool signedIn = false;
-    static inline std::string playerName;
-    // The sign-in routine: waits a moment, as a real service does, then signs in locally.
+    static inline bool achievementsLoaded = false;
+    // The sign-in routine: waits 1 s of game time, then activates and connects.
     static engine::Routine WaitTimeAndActivation();
+    static void Connect();
+    static void OnConnectionChangeState(bool sign);
+    static void AchievementsLoaded(int result);
 };

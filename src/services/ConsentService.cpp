@@ -9,6 +9,30 @@ SimulatedConsentService& Simulated() {
 }
 }  // namespace
 
+SimulatedConsentService& SimulatedConsentService::Default() {
+    return Simulated();
+}
+
+void SimulatedConsentService::Load(ConsentForm::Callback loaded) {
+    std::optional<std::string> error;
+    if (!form) error = "the scene has no consent form";
+    engine::Tweens::DelayedCall(0.001f, [loaded = std::move(loaded), error] {
+        if (loaded) loaded(error);
+    });
+}
+
+void SimulatedConsentService::Show(ConsentForm::Callback dismissed) {
+    if (!form) {
+        if (dismissed) dismissed(std::string("the scene has no consent form"));
+        return;
+    }
+    pending = [dismissed = std::move(dismissed)](std::optional<ConsentError> error) {
+        if (dismissed) dismissed(error ? std::optional<std::string>(error->message) : std::nullopt);
+    };
+    form->SetActive(true);
+    form->SetAsLastSibling();
+}
+
 ConsentService& ConsentService::Current() {
     return current ? *current : Simulated();
 }

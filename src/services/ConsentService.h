@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/scene/GameObject.h"
+#include "services/ConsentForm.h"
 
 struct ConsentError {
     std::string message;
@@ -36,9 +37,11 @@ private:
 
 // The desktop stand-in: answers "not required" on the next frame. With `requireForm` set
 // (the --consent-form option) it shows the scene's simulated form and reports the dismissal
-// when the form's accept button calls Accept().
-class SimulatedConsentService : public ConsentService {
+// when the form's accept button calls Accept(). The same form serves the settings' privacy
+// options, shown only where consent is required (with --consent-form).
+class SimulatedConsentService : public ConsentService, public ConsentForm {
 public:
+    using Callback = ConsentService::Callback;
     static inline bool requireForm = false;
 
     engine::GameObject* form = nullptr;  // set by the scene's controller
@@ -48,6 +51,12 @@ public:
     bool FormVisible() const override { return pending != nullptr && form && form->ActiveInHierarchy(); }
     // The player accepted the form: it closes and the dismissal is reported once.
     void Accept();
+
+    bool ConsentRequired() const override { return requireForm; }
+    void Load(ConsentForm::Callback loaded) override;
+    void Show(ConsentForm::Callback dismissed) override;
+    // The stand-in the game uses when no other service was set.
+    static SimulatedConsentService& Default();
 
 private:
     static void NextFrame(Callback cb, std::optional<ConsentError> error);

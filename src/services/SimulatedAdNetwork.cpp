@@ -85,7 +85,9 @@ double SimulatedAdNetwork::Now() {
     return engine::Time::realtimeSinceStartup();
 }
 
-void SimulatedAdNetwork::SetMetaData(const std::string&, const std::string&) {}
+void SimulatedAdNetwork::SetMetaData(const std::string& key, const std::string& value) {
+    if (key == "is_child_directed") stats.childDirected = value;
+}
 
 void SimulatedAdNetwork::Init(const std::string&) {
     if (initialized) return;

@@ -73,6 +73,7 @@ public:
         int videosClosedEarly = 0;  // closed before the end: no reward
         int videosRefused = 0;      // asked for while none was ready
         int bannerShows = 0;
+        std::string childDirected = "unset";  // the last "is_child_directed" flag the game set
     };
     static Stats stats;
 

@@ -49,12 +49,25 @@ protected:
     }
 
     // Loads the game scene and runs frames until the opening has finished (at most `limit` s).
+    // The player has accepted the privacy notice and given an age before, unless a test set
+    // those itself; the first-start screens have tests of their own.
     void Open(double limit = 3) {
+        AnsweredBefore();
         ASSERT_NE(engine::Layouts::Load("scenes/main", &Canvas()), nullptr);
         main = CanvasMain::Instance();
         ASSERT_NE(main, nullptr);
         for (int i = 0; i < static_cast<int>(limit * 60) && !main->Opened(); ++i) Frame();
         ASSERT_TRUE(main->Opened());
+    }
+    void AnsweredBefore() {
+        if (!Vars::PPAccepted.Value()) Vars::PPAccepted.SetValue(true);
+        if (Vars::AgePlayer.Value() <= 0) Vars::AgePlayer.SetValue(30);
+    }
+    // Accepts the privacy notice and gives an age on the age wheel, as a new player does.
+    void AnswerFirstStart(int age = 50) {
+        ASSERT_TRUE(Tap("Game/ViewPrivacy/Card/Accept"));
+        ASSERT_TRUE(Tap("Game/AgeGate/Window/Card/Wheel/Content/" + std::to_string(age)));
+        ASSERT_TRUE(Tap("Game/AgeGate/Window/Card/Ok"));
     }
     bool Active(const char* path) { return ActiveAt(std::string("Game/") + path); }
 };

@@ -438,7 +438,12 @@ TEST_F(CanvasMainTest, RestartAfterAResetRunsTheStartUpAgain) {
     EXPECT_EQ(SoundManager::instance->volumeMusic, 0.f);
     Vars::ResetAll();
     main->OnReset();
+    Frames(3);
+    EXPECT_TRUE(Active("ViewPrivacy")) << "a reset asks for the privacy notice again";
+    EXPECT_TRUE(Active("AgeGate/Window")) << "... and the age";
+    AnswerFirstStart();
     Seconds(1);
+    EXPECT_EQ(Vars::AgePlayer.Value(), 50);
     EXPECT_EQ(Vars::PurchasedHeroes.Value(), "Postman_default");
     EXPECT_EQ(Vars::ActiveHero.Value(), "Postman_default");
     EXPECT_EQ(Vars::Hint50_50.Value(), QuizValues::Instance()->DefaultHint50_50);
@@ -463,6 +468,7 @@ TEST_F(CanvasMainTest, ConsentThatNeverAnswersTimesOut) {
     SilentConsent silent;
     ConsentService::SetCurrent(&silent);
     engine::LogCapture log;
+    AnsweredBefore();
     ASSERT_NE(engine::Layouts::Load("scenes/main", &Canvas()), nullptr);
     main = CanvasMain::Instance();
     Seconds(CanvasMain::kConsentTimeout - 1);
@@ -478,6 +484,7 @@ TEST_F(CanvasMainTest, ConsentThatNeverAnswersTimesOut) {
 
 TEST_F(CanvasMainTest, SimulatedConsentFormHoldsTheMenuUntilAccepted) {
     SimulatedConsentService::requireForm = true;
+    AnsweredBefore();
     ASSERT_NE(engine::Layouts::Load("scenes/main", &Canvas()), nullptr);
     main = CanvasMain::Instance();
     Seconds(CanvasMain::kConsentTimeout * 2);  // the player reads: no timeout while it is shown

@@ -93,7 +93,7 @@ bool HeadlessBackend::IsAudioPlaying(int channel) {
 
 bool HeadlessBackend::OpenURL(std::string_view url) {
     urls.emplace_back(url);
-    return true;
+    return !openUrlFails;
 }
 
 }  // namespace engine

@@ -38,11 +38,18 @@ public:
     bool IsAudioPlaying(int channel) override;
 
     bool OpenURL(std::string_view url) override;
+    bool SetClipboardText(std::string_view text) override {
+        clipboard = text;
+        return true;
+    }
     void SetTextInput(bool active) override { textInput = active; }
 
     // What tests look at.
     long Presents() const { return presents; }
     const std::vector<std::string>& OpenedUrls() const { return urls; }
+    const std::string& Clipboard() const { return clipboard; }
+    // Makes the address handler refuse every address (a machine without one).
+    bool openUrlFails = false;
     bool TextInputActive() const { return textInput; }
     struct Channel {
         AudioClipId clip = 0;
@@ -59,6 +66,7 @@ private:
     double now = 0;
     long presents = 0;
     std::vector<std::string> urls;
+    std::string clipboard;
     std::map<int, Channel> channels;
     std::map<AudioClipId, double> lengths;
     std::uint32_t lastId = 0;

@@ -1095,6 +1095,12 @@ bool SdlBackend::OpenURL(std::string_view url) {
     return true;
 }
 
+bool SdlBackend::SetClipboardText(std::string_view text) {
+    // Needs the video subsystem (a window, or the offscreen driver).
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    return SDL_SetClipboardText(std::string(text).c_str()) == 0;
+}
+
 bool SdlBackend::IsNetworkReachable() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;

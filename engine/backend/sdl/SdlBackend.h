@@ -84,6 +84,7 @@ public:
     bool IsAudioPlaying(int channel) override;
 
     bool OpenURL(std::string_view url) override;
+    bool SetClipboardText(std::string_view text) override;
     // Whether any network interface other than loopback is up with an address.
     bool IsNetworkReachable() override;
     void SetTextInput(bool active) override;

@@ -1,0 +1,10 @@
+#include "services/ButtonSettings.h"
+
+#include "flow/CanvasMain.h"
+
+void ButtonSettings::Awake() {
+    if (auto* b = GetComponent<engine::Button>())
+        b->AddListener([] {
+            if (CanvasMain* flow = CanvasMain::Instance()) flow->ShowSettings();
+        });
+}

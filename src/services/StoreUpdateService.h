@@ -1,0 +1,62 @@
+// StoreUpdateService: the store's in-app update service as the update check sees it: ask for
+// the update information, then start an immediate update. Both are operations the caller polls
+// once per frame. The desktop uses SimulatedStore, which answers "no update" unless told to
+// fail, to answer nothing or to offer an update (ViewUpdateOffer plays the store's screen).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+enum class UpdateAvailability {
+    Unknown,
+    UpdateNotAvailable,
+    UpdateAvailable,
+    DeveloperTriggeredUpdateInProgress
+};
+
+struct AppUpdateInfo {
+    UpdateAvailability availability = UpdateAvailability::Unknown;
+};
+
+struct AppUpdateInfoOperation {
+    bool done = false;
+    bool failed = false;
+    std::optional<AppUpdateInfo> info;  // empty on a success without data
+};
+
+struct AppUpdateRequest {
+    bool done = false;
+    std::string status;  // how the update flow ended when it returned to the game
+};
+
+class StoreUpdateService {
+public:
+    virtual ~StoreUpdateService() = default;
+    virtual std::shared_ptr<AppUpdateInfoOperation> GetAppUpdateInfo() = 0;
+    // An immediate update; `allowAssetPackDeletion` is passed through to the store.
+    virtual std::shared_ptr<AppUpdateRequest> StartUpdate(const AppUpdateInfo& info,
+                                                          bool allowAssetPackDeletion) = 0;
+
+    // The service in use: the one set, else the simulated store.
+    static StoreUpdateService& Current();
+    static void SetCurrent(StoreUpdateService* service);
+
+private:
+    static inline StoreUpdateService* current = nullptr;
+};
+
+// The desktop stand-in. Its answer is a setting (the --store option, the script command
+// "set store ...") read when the check asks.
+class SimulatedStore : public StoreUpdateService {
+public:
+    enum class Mode { NoUpdate, Fail, NoData, NoAnswer, Offer };
+    static inline Mode mode = Mode::NoUpdate;
+    // "none", "fail", "null", "silent" or "offer"; false for anything else.
+    static bool SetMode(const std::string& name);
+    static const char* ModeName(Mode m);
+
+    std::shared_ptr<AppUpdateInfoOperation> GetAppUpdateInfo() override;
+    std::shared_ptr<AppUpdateRequest> StartUpdate(const AppUpdateInfo& info,
+                                                  bool allowAssetPackDeletion) override;
+};

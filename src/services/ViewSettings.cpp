@@ -1,0 +1,206 @@
+#include "services/ViewSettings.h"
+
+#include "LinkSettings.h"
+#include "engine/platform/Log.h"
+#include "services/ConsentForm.h"
+#include "services/ExternalLink.h"
+#include "services/Localization.h"
+#include "services/SoundManager.h"
+#include "state/Vars.h"
+
+ViewSettings::ViewSettings(const ViewSettings& other)
+    : MonoView(other),
+      canvasGroup(other.canvasGroup),
+      btnReset(other.btnReset),
+      btnPrivacyOptions(other.btnPrivacyOptions),
+      btnNotifications(other.btnNotifications),
+      innerContent(other.innerContent),
+      buttonMusic(other.buttonMusic),
+      buttonSound(other.buttonSound),
+      email(other.email),
+      mailSubject(other.mailSubject),
+      goResetConfirm(other.goResetConfirm),
+      btnResetYes(other.btnResetYes),
+      btnResetNo(other.btnResetNo),
+      btnContact(other.btnContact),
+      btnClose(other.btnClose) {}
+
+void ViewSettings::Reflect(engine::FieldVisitor& v) {
+    MonoView::Reflect(v);
+    v.Field("canvasGroup", canvasGroup);
+    v.Field("btnReset", btnReset);
+    v.Field("btnPrivacyOptions", btnPrivacyOptions);
+    v.Field("btnNotifications", btnNotifications);
+    v.Field("innerContent", innerContent);
+    v.Field("buttonMusic", buttonMusic.button);
+    v.Field("buttonMusicOn", buttonMusic.on);
+    v.Field("buttonMusicOff", buttonMusic.off);
+    v.Field("buttonSound", buttonSound.button);
+    v.Field("buttonSoundOn", buttonSound.on);
+    v.Field("buttonSoundOff", buttonSound.off);
+    v.Field("email", email);
+    v.Field("mailSubject", mailSubject);
+    v.Field("goResetConfirm", goResetConfirm);
+    v.Field("btnResetYes", btnResetYes);
+    v.Field("btnResetNo", btnResetNo);
+    v.Field("btnContact", btnContact);
+    v.Field("btnClose", btnClose);
+}
+
+void ViewSettings::Awake() {
+    auto wire = [](engine::Button* b, std::function<void()> fn) {
+        if (!b) return;
+        b->RemoveAllListeners();
+        b->AddListener(std::move(fn));
+    };
+    wire(buttonMusic.button, [this] { ToggleMusic(); });
+    wire(buttonSound.button, [this] { ToggleSound(); });
+    if (btnNotifications) {
+        btnNotifications->RemoveAllListeners();
+        btnNotifications->AddListener([this] { ToggleNotifications(); });
+    }
+    wire(btnReset, [this] { AskReset(); });
+    wire(btnContact, [this] { SendEmail(); });
+    wire(btnClose, [this] { Hide(); });
+    wire(btnResetYes, [this] { Reset(); });
+    wire(btnResetNo, [this] {
+        if (goResetConfirm) goResetConfirm->SetActive(false);
+    });
+    if (btnPrivacyOptions) {
+        const ConsentForm* form = ConsentForm::Current();
+        btnPrivacyOptions->gameObject().SetActive(form && form->ConsentRequired());
+        wire(btnPrivacyOptions, [this] { PrivacyOptions(); });
+    }
+    if (goResetConfirm) goResetConfirm->SetActive(false);
+    MonoView::Awake();
+}
+
+void ViewSettings::OnEnable() {
+    RefreshLooks();
+}
+
+void ViewSettings::RefreshLooks() {
+    buttonSound.Set(Vars::IsSound.Value());
+    buttonMusic.Set(Vars::IsMusic.Value());
+    if (btnNotifications) {
+        // The two looks only; the switch stays pressable either way.
+        const bool allowed = Vars::NotificationsAllowedByUser.Value();
+        if (btnNotifications->goActive) btnNotifications->goActive->SetActive(allowed);
+        if (btnNotifications->goPassive) btnNotifications->goPassive->SetActive(!allowed);
+    }
+}
+
+void ViewSettings::Show() {
+    resetting = false;
+    for (engine::GameObject* o : innerContent)
+        if (o) o->SetActive(false);
+    if (!canvasGroup) {
+        MonoView::Show();
+        return;
+    }
+    canvasGroup->interactable = false;
+    FadingShow(*canvasGroup);
+}
+
+void ViewSettings::Hide() {
+    if (!canvasGroup) {
+        MonoView::Hide();
+        return;
+    }
+    // No second tap may land while the view fades out.
+    canvasGroup->interactable = false;
+    FadingHide(*canvasGroup);
+}
+
+void ViewSettings::OnBackButton() {
+    if (canvasGroup && !canvasGroup->interactable) return;
+    for (engine::GameObject* o : innerContent)
+        if (o && o->ActiveSelf()) {
+            o->SetActive(false);
+            return;
+        }
+    Hide();
+}
+
+void ViewSettings::ToggleSound() {
+    Vars::IsSound.SetValue(!Vars::IsSound.Value());
+    if (SoundManager* sm = SoundManager::Ensure()) sm->SetSoundVolume(Vars::IsSound.Value() ? 1.f : 0.f);
+    RefreshLooks();
+}
+
+void ViewSettings::ToggleMusic() {
+    Vars::IsMusic.SetValue(!Vars::IsMusic.Value());
+    if (SoundManager* sm = SoundManager::Ensure()) sm->SetMusicVolume(Vars::IsMusic.Value() ? 1.f : 0.f);
+    RefreshLooks();
+}
+
+void ViewSettings::ToggleNotifications() {
+    const bool wasOn = Vars::NotificationsAllowedByUser.Value();
+    Vars::NotificationsAllowedByUser.SetValue(!wasOn);
+    RefreshLooks();
+    if (wasOn) Vars::NotificationsScheduled.SetValue(false);
+    if (hooks.checkNotifications) hooks.checkNotifications();
+}
+
+void ViewSettings::PrivacyOptions() {
+    ConsentForm* form = ConsentForm::Current();
+    if (!form) return;
+    form->Load([form](std::optional<std::string> error) {
+        // A form that did not load is not shown: there is nothing to show.
+        if (error) {
+            engine::Log::Error(*error);
+            return;
+        }
+        form->Show([](std::optional<std::string> dismissError) {
+            if (dismissError) engine::Log::Error(*dismissError);
+        });
+    });
+}
+
+void ViewSettings::AskReset() {
+    if (resetting) return;
+    if (!goResetConfirm) return;  // never wipe the progress without asking
+    goResetConfirm->SetActive(true);
+}
+
+void ViewSettings::Reset() {
+    if (resetting) return;
+    resetting = true;
+    if (goResetConfirm) goResetConfirm->SetActive(false);
+    if (canvasGroup) canvasGroup->interactable = false;
+    Vars::ResetAll();
+    engine::Log::Info("settings: all saved progress was reset");
+    if (hooks.restart) hooks.restart();
+    Hide();
+}
+
+std::string ViewSettings::EscapeURL(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '.' || c == '*') {
+            out += static_cast<char>(c);
+        } else if (c == ' ') {
+            out += "%20";  // "+" in form style, then written as %20
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string ViewSettings::MailLink(const std::string& address, const std::string& subject) {
+    return "mailto:" + address + "?subject=" + EscapeURL(subject) + "&body=" + EscapeURL("");
+}
+
+void ViewSettings::SendEmail() {
+    const std::string address = email.empty() ? std::string(mappora::build::SupportEmail) : email;
+    ExternalLink::Open(MailLink(address, Localization::LocalizeAsKey(mailSubject)));
+}
+
+void ViewSettings::OpenURL(const std::string& url) {
+    ExternalLink::Open(url);
+}

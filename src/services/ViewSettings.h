@@ -1,0 +1,86 @@
+// ViewSettings: the settings screen, opened from the menu: sound, music and notification
+// switches, the languages, the privacy options (only where consent is required), a contact
+// mail link and the reset of all saved progress, which asks first. It fades in and out and
+// takes input only between the end of its fade-in and the start of its fade-out.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "flow/ButtonActivePassive.h"
+#include "flow/MonoView.h"
+
+class ViewSettings : public MonoView<ViewSettings> {
+public:
+    static constexpr const char* kTypeName = "ViewSettings";
+
+    // A switch with an "on" and an "off" look.
+    struct DoubleButton {
+        engine::Button* button = nullptr;
+        engine::GameObject* on = nullptr;
+        engine::GameObject* off = nullptr;
+        void Set(bool value) const {
+            if (on) on->SetActive(value);
+            if (off) off->SetActive(!value);
+        }
+    };
+
+    engine::CanvasGroup* canvasGroup = nullptr;
+    engine::Button* btnReset = nullptr;
+    engine::Button* btnPrivacyOptions = nullptr;
+    ButtonActivePassive* btnNotifications = nullptr;
+    std::vector<engine::GameObject*> innerContent;  // sub-panels the back key closes first
+    DoubleButton buttonMusic;
+    DoubleButton buttonSound;
+    std::string email;                             // empty: the build's support address
+    std::string mailSubject = "Mappora feedback";  // localisation key
+    engine::GameObject* goResetConfirm = nullptr;  // "All progress will be lost. Continue?"
+    engine::Button* btnResetYes = nullptr;
+    engine::Button* btnResetNo = nullptr;
+    engine::Button* btnContact = nullptr;  // SendEmail
+    engine::Button* btnClose = nullptr;
+
+    // Where the game plugs in: the restart after a reset, the notification refresh.
+    struct Hooks {
+        std::function<void()> restart;
+        std::function<void()> checkNotifications;
+    };
+    static inline Hooks hooks;
+
+    ViewSettings() = default;
+    ViewSettings(const ViewSettings& other);
+
+    const char* TypeName() const override { return kTypeName; }
+    std::unique_ptr<engine::Component> Clone() const override {
+        return std::make_unique<ViewSettings>(*this);
+    }
+    void Reflect(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnEnable() override;
+    void Show() override;
+    void Hide() override;
+    void OnBackButton() override;
+
+    void SendEmail();
+    void OpenURL(const std::string& url);
+    // The mail link for the support address and subject text.
+    static std::string MailLink(const std::string& address, const std::string& subject);
+    // Form-style escaping of UTF-8 text with every "+" then written "%20".
+    static std::string EscapeURL(const std::string& text);
+
+    void ToggleSound();
+    void ToggleMusic();
+    void ToggleNotifications();
+    void PrivacyOptions();
+    // Asks first; the reset itself runs on "yes".
+    void AskReset();
+    void Reset();
+    bool ResetRunning() const { return resetting; }
+    void RefreshLooks();
+
+private:
+    bool resetting = false;
+};

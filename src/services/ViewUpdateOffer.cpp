@@ -1,0 +1,33 @@
+#include "services/ViewUpdateOffer.h"
+
+#include <utility>
+
+void ViewUpdateOffer::Reflect(engine::FieldVisitor& v) {
+    MonoView::Reflect(v);
+    v.Field("btnUpdate", btnUpdate);
+    v.Field("btnLater", btnLater);
+}
+
+void ViewUpdateOffer::Awake() {
+    if (btnUpdate) {
+        btnUpdate->RemoveAllListeners();
+        btnUpdate->AddListener([this] { Answer(true); });
+    }
+    if (btnLater) {
+        btnLater->RemoveAllListeners();
+        btnLater->AddListener([this] { Answer(false); });
+    }
+    MonoView::Awake();
+}
+
+void ViewUpdateOffer::Offer(std::function<void(bool)> answered) {
+    if (pending) pending(false);  // a newer offer replaces an unanswered one
+    pending = std::move(answered);
+    Show();
+    gameObject().SetAsLastSibling();
+}
+
+void ViewUpdateOffer::Answer(bool update) {
+    Hide();
+    if (auto done = std::exchange(pending, nullptr)) done(update);
+}

@@ -1,0 +1,15 @@
+# Runs the game on a fresh data folder DATA whose save was first given the values SET (a
+# ;-list of KEY=VALUE, written with the prefs tool PREFS), then checks like ExpectExit.cmake.
+file(REMOVE_RECURSE ${DATA})
+file(MAKE_DIRECTORY ${DATA})
+foreach(kv ${SET})
+    string(FIND "${kv}" "=" at)
+    string(SUBSTRING "${kv}" 0 ${at} key)
+    math(EXPR from "${at} + 1")
+    string(SUBSTRING "${kv}" ${from} -1 value)
+    execute_process(COMMAND ${PREFS} --data-dir ${DATA} set ${key} ${value} RESULT_VARIABLE code ERROR_VARIABLE err)
+    if(NOT code EQUAL 0)
+        message(FATAL_ERROR "cannot set ${key}: ${err}")
+    endif()
+endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/ExpectExit.cmake)
