@@ -8,7 +8,7 @@
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
-import { serve, launch, PHONE, waitReady, tap, until, scene, playLevel } from '../../tests/web/harness.mjs';
+import { serve, launch, PHONE, waitReady, tap, until, scene, playLevel, GAME } from '../../tests/web/harness.mjs';
 
 const web = resolve(process.argv[2] || 'build/web');
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
@@ -54,9 +54,11 @@ try {
     requestAnimationFrame(step);
     return Module.ccall('mappora_frame_count', 'number', [], []);
   });
-  await tap(page, 'Instant/Menu/Play');
-  await until('the quiz', () => scene.active(page, 'Instant/Quiz'));
-  await playLevel(page);
+  // A new player's first level: the first-time menu's Play, level 1 of names by touch.
+  await until('the first-time menu', () => scene.active(page, GAME.tutorialMenu));
+  await tap(page, `${GAME.tutorialMenu}/Screen/Main/Play`);
+  await until('the quiz', () => scene.active(page, GAME.quiz));
+  await playLevel(page, { end: () => scene.active(page, GAME.tutorialResult) });
   const times = await page.evaluate((start) => {
     const n = Module.ccall('mappora_frame_count', 'number', [], []), out = [];
     for (let i = Math.max(start, n - 1024); i < n; ++i) out.push(Module.ccall('mappora_frame_ms', 'number', ['number'], [i]));
