@@ -1,6 +1,7 @@
 // Figures of the browser build on this machine (no goals are asserted here):
 //   download size  every file of build/web/ compressed as a server would send it (gzip -9, brotli)
-//   first frame    navigation to the first frame with every picture decoded, fresh profile, median of 5
+//   first frame    navigation to the first frame with every picture decoded, fresh profile, median of 5;
+//                  and to the first-time menu taking taps, once the opening sequence has run
 //   frame time     the game's own work per frame (input, update, layout, the WebGL calls) while a
 //                  level is played by touch, CPU throttled 4x; and the display callback interval
 //
@@ -30,15 +31,21 @@ console.log(`download size: ${mb(raw)} raw, ${mb(gz)} gzip, ${mb(br)} brotli (go
 const server = await serve(web);
 const browser = await launch();
 try {
-  const firsts = [];
+  const firsts = [], menus = [];
   for (let i = 0; i < 5; ++i) {
     const context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
     const page = await context.newPage();
     await page.goto(server.url);
     firsts.push(await waitReady(page));
+    // Looked at in every display frame, so the time is right to a frame.
+    const menu = await page.waitForFunction((path) => Module.ccall('mappora_active', 'number', ['string'], [path]) === 1 &&
+      Module.ccall('mappora_pending', 'number', [], []) === 0 && performance.now(), GAME.tutorialMenu, { polling: 'raf' });
+    menus.push(await menu.jsonValue());
     await context.close();
   }
-  console.log(`first interactive frame: median ${median(firsts).toFixed(0)} ms, runs ${firsts.map((t) => t.toFixed(0)).join(' ')} ms (goal: under 1500 ms)`);
+  const runs = (xs) => `median ${median(xs).toFixed(0)} ms, runs ${xs.map((t) => t.toFixed(0)).join(' ')} ms`;
+  console.log(`first interactive frame: ${runs(firsts)} (goal: under 1500 ms)`);
+  console.log(`first-time menu taking taps (after the opening sequence): ${runs(menus)}`);
 
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
