@@ -260,6 +260,18 @@ try {
     await shoot(p, `web-mode-${mode}.png`);
     await fresh.close();
   }
+  // A wrong mode or number in the address opens the game as usual.
+  for (const wrong of ['Nope:3', 'Logo_Letters:0', 'Logo_Letters:3x', 'Logo_Letters']) {
+    const fresh = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    const p = await fresh.newPage();
+    watch(p);
+    await p.goto(`${server.url}?level=${wrong}`);
+    await waitReady(p);
+    await until('the first-time menu', () => scene.active(p, GAME.tutorialMenu), 10000).catch(() => {});
+    check((await scene.active(p, GAME.tutorialMenu)) && (await savedVar(p, 'Logo_Letters')) === '1',
+          `?level=${wrong} opens the game as usual`);
+    await fresh.close();
+  }
 
   // The save: written by the browser, read and changed by the desktop tool, read back here.
   await page.close();
