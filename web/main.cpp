@@ -2,11 +2,17 @@
 // browser runs the frame loop (one frame per display refresh); the preference store's file
 // is mirrored into localStorage after every save. A few exported functions let the page's
 // test read the scene the way the desktop's automation scripts do.
+//
+// For development and the page's test, the address `?level=MODE:N` does what the desktop's
+// `--level MODE N` does: level N of MODE at once, in the one-level scene (it sets that mode's
+// saved level counter to N). Anything else in the address opens the game as usual.
 #include <emscripten.h>
 #include <sys/stat.h>
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -20,6 +26,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Layout.h"
+#include "flow/CanvasMainInstant.h"
 #include "state/Vars.h"
 
 extern "C" {
@@ -32,7 +39,9 @@ void mp_leave();
 
 namespace {
 
-constexpr const char* kLayout = "scenes/instant";
+constexpr const char* kGameLayout = "scenes/main";
+constexpr const char* kLevelLayout = "scenes/instant";
+const char* layout = kGameLayout;
 
 struct Game {
     engine::WebBackend backend;
@@ -70,8 +79,8 @@ bool Start() {
     game->engine = std::make_unique<engine::Engine>(
         game->backend, std::vector<std::filesystem::path>{"/data-build", "/data"}, game->prefs.get());
     RegisterGameComponents();
-    if (!engine::Layouts::Load(kLayout, &game->engine->Canvas())) {
-        engine::Log::Error(std::string("cannot open the layout ") + kLayout);
+    if (!engine::Layouts::Load(layout, &game->engine->Canvas())) {
+        engine::Log::Error(std::string("cannot open the layout ") + layout);
         return false;
     }
     game->automation = std::make_unique<engine::Automation>(
@@ -184,8 +193,27 @@ EMSCRIPTEN_KEEPALIVE int mappora_pending() {
 }
 }
 
-int main() {
+// The page hands `?level=MODE:N` over as the arguments "--level MODE N"; a wrong mode or
+// number is reported and the game opens as usual.
+void ParseArguments(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "--level") != 0) return;
+    const char* name = argc > 2 ? argv[2] : "";
+    const char* n = argc > 3 ? argv[3] : "";
+    const auto mode = LevelTypeFromName(name);
+    const bool digits = *n && std::strlen(n) <= 6 && std::strspn(n, "0123456789") == std::strlen(n);
+    const long level = digits ? std::strtol(n, nullptr, 10) : 0;
+    if (argc != 4 || !mode || level < 1 || level > 100000) {
+        engine::Log::Error(std::string("?level=") + name + ":" + n +
+                           " is not a mode and a level from 1 to 100000; opening the game");
+        return;
+    }
+    CanvasMainInstant::directLevel = CanvasMainInstant::DirectLevel{*mode, static_cast<int>(level)};
+    layout = kLevelLayout;
+}
+
+int main(int argc, char** argv) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    ParseArguments(argc, argv);
     engine::DataFolder::SetOverride("/home/web_user/mappora");
     mp_start();
     game = new Game();  // lives as long as the page

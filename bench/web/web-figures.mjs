@@ -1,6 +1,7 @@
 // Figures of the browser build on this machine (no goals are asserted here):
 //   download size  every file of build/web/ compressed as a server would send it (gzip -9, brotli)
-//   first frame    navigation to the first frame with every picture decoded, fresh profile, median of 5
+//   first frame    navigation to the first frame with every picture decoded, fresh profile, median of 5;
+//                  and to the first-time menu taking taps, once the opening sequence has run
 //   frame time     the game's own work per frame (input, update, layout, the WebGL calls) while a
 //                  level is played by touch, CPU throttled 4x; and the display callback interval
 //
@@ -8,7 +9,7 @@
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
-import { serve, launch, PHONE, waitReady, tap, until, scene, playLevel } from '../../tests/web/harness.mjs';
+import { serve, launch, PHONE, waitReady, tap, until, scene, playLevel, GAME } from '../../tests/web/harness.mjs';
 
 const web = resolve(process.argv[2] || 'build/web');
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
@@ -30,15 +31,21 @@ console.log(`download size: ${mb(raw)} raw, ${mb(gz)} gzip, ${mb(br)} brotli (go
 const server = await serve(web);
 const browser = await launch();
 try {
-  const firsts = [];
+  const firsts = [], menus = [];
   for (let i = 0; i < 5; ++i) {
     const context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
     const page = await context.newPage();
     await page.goto(server.url);
     firsts.push(await waitReady(page));
+    // Looked at in every display frame, so the time is right to a frame.
+    const menu = await page.waitForFunction((path) => Module.ccall('mappora_active', 'number', ['string'], [path]) === 1 &&
+      Module.ccall('mappora_pending', 'number', [], []) === 0 && performance.now(), GAME.tutorialMenu, { polling: 'raf' });
+    menus.push(await menu.jsonValue());
     await context.close();
   }
-  console.log(`first interactive frame: median ${median(firsts).toFixed(0)} ms, runs ${firsts.map((t) => t.toFixed(0)).join(' ')} ms (goal: under 1500 ms)`);
+  const runs = (xs) => `median ${median(xs).toFixed(0)} ms, runs ${xs.map((t) => t.toFixed(0)).join(' ')} ms`;
+  console.log(`first interactive frame: ${runs(firsts)} (goal: under 1500 ms)`);
+  console.log(`first-time menu taking taps (after the opening sequence): ${runs(menus)}`);
 
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
@@ -54,9 +61,11 @@ try {
     requestAnimationFrame(step);
     return Module.ccall('mappora_frame_count', 'number', [], []);
   });
-  await tap(page, 'Instant/Menu/Play');
-  await until('the quiz', () => scene.active(page, 'Instant/Quiz'));
-  await playLevel(page);
+  // A new player's first level: the first-time menu's Play, level 1 of names by touch.
+  await until('the first-time menu', () => scene.active(page, GAME.tutorialMenu));
+  await tap(page, `${GAME.tutorialMenu}/Screen/Main/Play`);
+  await until('the quiz', () => scene.active(page, GAME.quiz));
+  await playLevel(page, { end: () => scene.active(page, GAME.tutorialResult) });
   const times = await page.evaluate((start) => {
     const n = Module.ccall('mappora_frame_count', 'number', [], []), out = [];
     for (let i = Math.max(start, n - 1024); i < n; ++i) out.push(Module.ccall('mappora_frame_ms', 'number', ['number'], [i]));

@@ -1,7 +1,9 @@
 // The browser build played in headless Chromium on a phone screen (390 x 844, touch, 3x):
-// it starts, a level is played to its end by taps, the save survives reloads and goes both
-// ways between the browser and the desktop tools, the page starts again with no network,
-// and the start screen matches the desktop's offscreen screenshot.
+// a new player's first minutes by taps (the first-time menu, Play, level 1 of names won, the
+// tutorial result, Next, level 2 to its result, the menu), the save surviving reloads and
+// going both ways between the browser and the desktop tools, the page starting again with no
+// network, the start screen matching the desktop's offscreen screenshot, and a level of each
+// mode opened through ?level=MODE:N and pictured.
 //
 //   node browser-test.mjs --web build/web --mappora build/release/app/mappora \
 //        --prefs build/release/tools/prefs/mappora-prefs --out DIR [--all-screens yes]
@@ -9,7 +11,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { serve, launch, PHONE, waitReady, scene, tap, until, playLevel } from './harness.mjs';
+import { serve, launch, PHONE, waitReady, scene, tap, until, playLevel, GAME } from './harness.mjs';
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
@@ -29,10 +31,11 @@ function check(ok, what) {
 
 // How far two screenshots are apart, compared at 270 x 480 in the page: mean difference
 // per channel (0-255) and the share of pixels that differ by more than 48 in a channel.
-async function compare(page, pngA, pngB) {
+// `ignore` lists rectangles left out, as [left, top, right, bottom] in shares of the picture.
+async function compare(page, pngA, pngB, ignore = []) {
   const a = 'data:image/png;base64,' + readFileSync(pngA).toString('base64');
   const b = 'data:image/png;base64,' + readFileSync(pngB).toString('base64');
-  return page.evaluate(async ([a, b]) => {
+  return page.evaluate(async ([a, b, ignore]) => {
     const pixels = async (src) => {
       const img = new Image();
       img.src = src;
@@ -46,8 +49,11 @@ async function compare(page, pngA, pngB) {
       return ctx.getImageData(0, 0, 270, 480).data;
     };
     const pa = await pixels(a), pb = await pixels(b);
-    let sum = 0, far = 0;
+    let sum = 0, far = 0, n = 0;
     for (let i = 0; i < pa.length; i += 4) {
+      const x = (i / 4) % 270 / 270, y = Math.floor(i / 4 / 270) / 480;
+      if (ignore.some(([l, t, r, btm]) => x >= l && x < r && y >= t && y < btm)) continue;
+      ++n;
       let worst = 0;
       for (let k = 0; k < 3; ++k) {
         const d = Math.abs(pa[i + k] - pb[i + k]);
@@ -56,8 +62,8 @@ async function compare(page, pngA, pngB) {
       }
       if (worst > 48) far++;
     }
-    return { mean: sum / (pa.length / 4 * 3), far: far / (pa.length / 4) };
-  }, [a, b]);
+    return { mean: sum / (n * 3), far: far / n };
+  }, [a, b, ignore]);
 }
 
 async function shoot(page, name) {
@@ -79,23 +85,39 @@ async function storeText(context, url, text) {
   return result;
 }
 
+// The value of one saved variable in the game's "key = value" lines; null when missing.
+async function savedVar(page, key) {
+  const line = (await scene.vars(page)).split('\n').find((l) => l.startsWith(key + ' = '));
+  return line === undefined ? null : line.slice(key.length + 3);
+}
+
+const HERO = [0, 0.74, 0.27, 0.94];  // the postman's corner of the menus and the result screens
+const MODES = ['Title_Logo', 'Category_Title', 'Logo_Country', 'Logo_Title', 'Birth_2Correct', 'Logo_Letters'];
+
+// Waits a little for a screen to finish leaving; the check after it tells whether it did.
+const gone = (page, path) => until(`${path} to leave`, async () => !(await scene.active(page, path)), 3000).catch(() => {});
+
 function nativePrefs(dir, ...command) {
   return execFileSync(args.prefs, ['--data-dir', dir, ...command], { encoding: 'utf8' }).trim();
 }
 
 const server = await serve(web);
 const browser = await launch();
+let page = null;
 try {
   const context = await browser.newContext(PHONE);
-  let page = await context.newPage();
+  page = await context.newPage();
   const errors = [];
   const watch = (p) => p.on('pageerror', (e) => errors.push(e.message));
   watch(page);
   await page.goto(server.url);
   const ready = await waitReady(page);
   console.log(`first interactive frame ${ready.toFixed(0)} ms after navigation`);
-  check(await scene.active(page, 'Instant/Menu'), 'the start menu shows');
-  check((await scene.text(page, 'Instant/Menu/Play')) === 'Play', 'its button reads "Play"');
+  // The opening sequence runs first, then a new player sees the first-time menu.
+  await until('the first-time menu', () => scene.active(page, GAME.tutorialMenu), 10000);
+  check(!(await scene.active(page, GAME.menu)), 'a new player sees the first-time menu');
+  const playText = await scene.text(page, `${GAME.tutorialMenu}/Screen/Main/Play`);
+  check(/play/i.test(playText || ''), `its button reads "${playText}"`);
   const layout = await page.evaluate(() => {
     const r = document.getElementById('canvas').getBoundingClientRect();
     const c = document.getElementById('canvas');
@@ -112,13 +134,16 @@ try {
   const webStart = await shoot(page, 'web-start.png');
   if (args.mappora) {
     const deskStart = join(out, 'desktop-start.png');
-    // The browser build plays the one-level scene for now: picture the same scene on the desktop.
-    execFileSync(args.mappora, ['--layout', 'scenes/instant', '--screenshot', deskStart, '--frames', '240',
+    execFileSync(args.mappora, ['--screenshot', deskStart, '--frames', '240',
                                 '--data-dir', join(out, 'desktop-data')],
                  { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' } });
-    const d = await compare(page, webStart, deskStart);
+    // The postman blinks and waves on his own clock: his corner is left out.
+    const d = await compare(page, webStart, deskStart, [HERO]);
     console.log(`start screen vs desktop: mean difference ${d.mean.toFixed(2)}, ${(d.far * 100).toFixed(2)}% of pixels far apart`);
-    check(d.mean < 4 && d.far < 0.02, 'the start screen matches the desktop screenshot');
+    // The browser's text rasteriser puts glyph edges a fraction of a pixel off SDL_ttf's, and
+    // this menu is mostly text: up to 3% of pixels may differ at the edges. A missing web font
+    // or a moved block is far beyond that (another screen differs in over half its pixels).
+    check(d.mean < 4 && d.far < 0.03, 'the start screen matches the desktop screenshot');
     // The comparison can fail: the same screen with the quiz open is far from it.
   }
 
@@ -134,9 +159,66 @@ try {
   await until('the back gesture to reach the game', async () => (await backs()) === 1, 3000);
   await page.keyboard.press('Escape');
   await until('Escape to reach the game', async () => (await backs()) === 2, 3000);
-  check(page.url() === server.url && (await scene.active(page, 'Instant/Menu')), 'back and Escape reach the game; the page stays');
+  check(page.url() === server.url && (await scene.active(page, GAME.tutorialMenu)), 'back and Escape reach the game; the page stays');
 
-  // Landscape: the picture stays 9:16, letterboxed left and right.
+  // Play: level 1 of names, won by touch, then the tutorial result.
+  const vars0 = { energy: Number(await savedVar(page, 'energy')) };
+  await tap(page, `${GAME.tutorialMenu}/Screen/Main/Play`);
+  await until('the quiz screen', () => scene.active(page, GAME.quiz));
+  await gone(page, GAME.tutorialMenu);
+  check(!(await scene.active(page, GAME.tutorialMenu)), 'a tap on Play opens the quiz in place of the menu');
+  await until('the level header', async () => (await scene.text(page, `${GAME.quiz}/Screen/Top/Header`)) === 'Names : LEVEL 1');
+  check(Number(await savedVar(page, 'energy')) === vars0.energy - 5, 'the level took 5 energy');
+  await playLevel(page, { shoot: (name) => shoot(page, name), end: () => scene.active(page, GAME.tutorialResult) });
+  const tutorial = `${GAME.tutorialResult}/Screen/Card`;
+  check((await scene.text(page, `${tutorial}/Top/Win/Title`)) === 'LEVEL 1 COMPLETED', 'level 1 won: the tutorial result');
+  check((await savedVar(page, 'Title_Logo')) === '2' && (await savedVar(page, 'Coins')) === '5',
+        'the level counter moved to 2 and the win paid 5 coins');
+  await page.waitForTimeout(1500);
+  await shoot(page, 'web-result-tutorial.png');
+  if (args.mappora && args['all-screens'] === 'yes') {
+    // The desktop plays the same level by script and pictures the tutorial result (half a
+    // minute of software drawing on the desktop, so only on request: --all-screens yes).
+    const script = join(out, 'result.script');
+    const lines = readFileSync(new URL('../scripts/newplayer.script', import.meta.url), 'utf8').split('\n');
+    const upTo = lines.findIndex((l) => l.startsWith('expect-printed vars XpCollected = 5'));
+    writeFileSync(script, [...lines.slice(0, upTo + 1), 'seconds 1.5', `screenshot ${join(out, 'desktop-result.png')}`, ''].join('\n'));
+    execFileSync(args.mappora, ['--seed', '11', '--script', script, '--data-dir', join(out, 'desktop-data-result')],
+                 { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' } });
+    const same = await compare(page, join(out, 'web-result-tutorial.png'), join(out, 'desktop-result.png'));
+    console.log(`tutorial result vs desktop: mean difference ${same.mean.toFixed(2)}, ${(same.far * 100).toFixed(2)}% far apart`);
+    check(same.mean < 4 && same.far < 0.02, 'the tutorial result matches the desktop screenshot');
+  }
+
+  // Next: level 2 at once, played to its result, then the menu.
+  await tap(page, `${tutorial}/Next`);
+  await until('level 2', async () => (await scene.text(page, `${GAME.quiz}/Screen/Top/Header`)) === 'Names : LEVEL 2');
+  await gone(page, GAME.tutorialResult);
+  check(!(await scene.active(page, GAME.tutorialResult)), 'Next opens level 2 in place of the tutorial result');
+  const result = `${GAME.result}/Screen/Card`;
+  await playLevel(page, { end: async () => (await scene.active(page, GAME.result)) || (await scene.active(page, GAME.levelUp)) });
+  if (await scene.active(page, GAME.levelUp)) {
+    console.log('    a level-up: collected');
+    await page.waitForTimeout(1000);
+    await tap(page, `${GAME.levelUp}/Screen/Card/Get`);
+    await until('the result after the level-up', () => scene.active(page, GAME.result));
+  }
+  check((await scene.text(page, `${result}/Top/Win/Title`)) === 'LEVEL 2 COMPLETED', 'level 2 won: the result screen');
+  await page.waitForTimeout(1500);
+  await shoot(page, 'web-result.png');
+  const saved = { level: await savedVar(page, 'Title_Logo'), coins: await savedVar(page, 'Coins') };
+  check(saved.level === '3' && Number(saved.coins) > 5, `the save after two levels: level ${saved.level}, ${saved.coins} coins`);
+  await tap(page, `${result}/Row/Menu`);
+  await until('the menu', () => scene.active(page, GAME.menu));
+  await gone(page, GAME.result);
+  check(!(await scene.active(page, GAME.result)) && !(await scene.active(page, GAME.tutorialMenu)),
+        'Menu opens the full menu now that level 1 is won');
+  await page.waitForTimeout(1500);
+  await shoot(page, 'web-menu.png');
+
+  // Landscape: the picture stays 9:16, letterboxed left and right. (Turned last: after the
+  // emulated turn, the double tap and the back gesture, headless Chromium takes the next
+  // synthetic touch for a scroll.)
   await page.setViewportSize({ width: 844, height: 390 });
   await page.waitForTimeout(200);
   const wide = await page.evaluate(() => {
@@ -148,30 +230,47 @@ try {
   await page.setViewportSize(PHONE.viewport);
   await page.waitForTimeout(200);
 
-  await tap(page, 'Instant/Menu/Play');
-  await until('the quiz screen', () => scene.active(page, 'Instant/Quiz'));
-  check(!(await scene.active(page, 'Instant/Menu')), 'a tap on Play opens the quiz');
-  await playLevel(page, (name) => shoot(page, name));
-  console.log('    the level ends on the closing prompt');
-  await page.waitForTimeout(1500);
-  await shoot(page, 'web-result.png');
-  if (args.mappora && args['all-screens'] === 'yes') {
-    // The desktop plays the same level by script and pictures the closing prompt (a minute
-    // of software drawing on the desktop, so only on request: --all-screens yes).
-    const script = join(out, 'result.script');
-    const level = readFileSync(new URL('../scripts/quiz-title-logo.script', import.meta.url), 'utf8');
-    writeFileSync(script, level.replace(/^echo done$/m, `seconds 1.5\nscreenshot ${join(out, 'desktop-result.png')}`));
-    execFileSync(args.mappora, ['--layout', 'scenes/instant', '--seed', '11', '--script', script,
-                                '--data-dir', join(out, 'desktop-data-result')],
-                 { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' } });
-    const same = await compare(page, join(out, 'web-result.png'), join(out, 'desktop-result.png'));
-    console.log(`result screen vs desktop: mean difference ${same.mean.toFixed(2)}, ${(same.far * 100).toFixed(2)}% far apart`);
-    check(same.mean < 4 && same.far < 0.02, 'the result screen matches the desktop screenshot');
-  }
   if (args.mappora) {
     // The comparison tells screens apart: the result screen is far from the start screen.
     const other = await compare(page, join(out, 'web-result.png'), join(out, 'desktop-start.png'));
     check(other.far > 0.05, `the result screen differs from the start screen (${(other.far * 100).toFixed(1)}% far apart)`);
+  }
+
+  // The save survives a reload: the level counter and coins are where they were.
+  await page.reload();
+  await waitReady(page);
+  await until('the menu after the reload', () => scene.active(page, GAME.menu), 10000);
+  check((await savedVar(page, 'Title_Logo')) === saved.level && (await savedVar(page, 'Coins')) === saved.coins,
+        'after a reload the level counter and coins are where they were');
+
+  // A level of each mode, opened at once by the address (a fresh profile each: it sets the
+  // mode's level counter), pictured once its answers are in.
+  for (const mode of MODES) {
+    const fresh = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    const p = await fresh.newPage();
+    watch(p);
+    await p.goto(`${server.url}?level=${mode}:3`);
+    await waitReady(p);
+    const header = `Instant/Quiz/Screen/Top/Header`;
+    await until(`level 3 of ${mode}`, async () => /LEVEL 3$/.test((await scene.text(p, header)) || ''), 10000)
+      .catch(() => {});
+    const text = await scene.text(p, header);
+    check(/LEVEL 3$/.test(text || '') && (await savedVar(p, mode)) === '3', `?level=${mode}:3 opens "${text}"`);
+    await p.waitForTimeout(2500);  // the answers fly in
+    await shoot(p, `web-mode-${mode}.png`);
+    await fresh.close();
+  }
+  // A wrong mode or number in the address opens the game as usual.
+  for (const wrong of ['Nope:3', 'Logo_Letters:0', 'Logo_Letters:3x', 'Logo_Letters']) {
+    const fresh = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    const p = await fresh.newPage();
+    watch(p);
+    await p.goto(`${server.url}?level=${wrong}`);
+    await waitReady(p);
+    await until('the first-time menu', () => scene.active(p, GAME.tutorialMenu), 10000).catch(() => {});
+    check((await scene.active(p, GAME.tutorialMenu)) && (await savedVar(p, 'Logo_Letters')) === '1',
+          `?level=${wrong} opens the game as usual`);
+    await fresh.close();
   }
 
   // The save: written by the browser, read and changed by the desktop tool, read back here.
@@ -181,7 +280,7 @@ try {
   if (args.prefs && stored) {
     const dir = mkdtempSync(join(tmpdir(), 'mappora-prefs-'));
     writeFileSync(join(dir, 'preferences.json'), stored);
-    check(nativePrefs(dir, 'get', 'Title_Logo') === '1', 'the desktop tool reads the browser\'s store');
+    check(nativePrefs(dir, 'get', 'Title_Logo') === saved.level, 'the desktop tool reads the browser\'s store');
     nativePrefs(dir, 'set', 'Coins', '1234');
     await storeText(context, server.url, readFileSync(join(dir, 'preferences.json'), 'utf8'));
   }
@@ -202,11 +301,15 @@ try {
   await context.setOffline(true);
   await page.reload();
   await waitReady(page);
-  check(await scene.active(page, 'Instant/Menu'), 'the game starts again with no network');
-  if (args.prefs) check(await hasCoins(), 'with its save');
-  await tap(page, 'Instant/Menu/Play');
-  await until('the quiz screen offline', () => scene.active(page, 'Instant/Quiz'));
-  console.log('    and it plays offline');
+  await until('the menu offline', () => scene.active(page, GAME.menu), 10000);
+  check((await savedVar(page, 'Title_Logo')) === saved.level, 'the game starts again with no network, with its save');
+  if (args.prefs) check(await hasCoins(), 'and the coins the desktop tool wrote');
+  await page.waitForTimeout(1000);
+  await tap(page, `${GAME.menu}/Screen/Main/Play`);
+  // The level-up opened a new mode, and the menu shows it: whichever mode, a level opens.
+  let header = null;
+  await until('a level offline', async () => / : LEVEL \d+$/.test(header = await scene.text(page, `${GAME.quiz}/Screen/Top/Header`)));
+  console.log(`    and it plays offline (${header})`);
   await page.close();
   if (args.prefs) {
     const dir = mkdtempSync(join(tmpdir(), 'mappora-prefs-'));
@@ -219,15 +322,21 @@ try {
   watch(page);
   await page.goto(server.url);
   await waitReady(page);
-  check(await scene.active(page, 'Instant/Menu'), 'a damaged store does not stop the game');
+  await until('the first-time menu', () => scene.active(page, GAME.tutorialMenu), 10000)
+    .catch(() => {});
+  check((await scene.active(page, GAME.tutorialMenu)) && (await savedVar(page, 'Title_Logo')) === '1',
+        'a damaged store does not stop the game: it starts afresh from the first-time menu');
   const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('.unreadable-'))
     .map((k) => localStorage.getItem(k)));
   check(kept.length === 1 && kept[0] === '{"version": 1, "entries": ', 'and is kept under a dated name');
   await page.close();
+
   check(errors.length === 0, `no script errors${errors.length ? ': ' + errors.join('; ') : ''}`);
 } catch (e) {
   console.error(e);
   failures++;
+  // What the page showed when it went wrong.
+  if (page && !page.isClosed()) await shoot(page, 'failure.png').catch(() => {});
 } finally {
   await browser.close();
   await server.close().catch(() => {});

@@ -91,32 +91,44 @@ export async function until(what, check, timeout = 10000) {
   }
 }
 
+// Where the game's screens are, in the whole game and in the one-level scene (?level=MODE:N).
+export const GAME = {
+  tutorialMenu: 'Game/ViewMenuTutorial', menu: 'Game/ViewMenu', quiz: 'Game/Quiz',
+  tutorialResult: 'Game/ResultViewTutorial', result: 'Game/ResultView', levelUp: 'Game/LevelUp',
+};
+
 // Plays the open level of names to its end by touching the flag of each asked country, as
-// a player would. `shoot(name)` pictures the first question once its answers are in.
-export async function playLevel(page, shoot) {
-  const quiz = 'Instant/Quiz/Screen';
-  await until('the first question', async () => (await scene.text(page, `${quiz}/Top/ProgressText`)) === '0/5', 15000);
+// a player would, and waits until `end()` holds. `quiz` is the quiz view's path; `shoot(name)`
+// pictures the first question once its answers are in.
+export async function playLevel(page, { quiz = GAME.quiz, end, shoot } = {}) {
+  const screen = `${quiz}/Screen`;
+  let total = 0;
+  await until('the first question', async () => {
+    const m = /^0\/(\d+)$/.exec((await scene.text(page, `${screen}/Top/ProgressText`)) || '');
+    total = m ? Number(m[1]) : 0;
+    return total > 0;
+  }, 15000);
   let shot = null;
-  for (let asked = 1; asked <= 5; ++asked) {
-    await until(`question ${asked}`, async () => !!(await scene.text(page, `${quiz}/Top/PanelName/Text`)));
-    const name = await scene.text(page, `${quiz}/Top/PanelName/Text`);
+  for (let asked = 1; asked <= total; ++asked) {
+    await until(`question ${asked}`, async () => !!(await scene.text(page, `${screen}/Top/PanelName/Text`)));
+    const name = await scene.text(page, `${screen}/Top/PanelName/Text`);
     if (!shot) {
       await page.waitForTimeout(2000);  // the answers fly in
       shot = shoot ? await shoot('web-quiz.png') : true;
     }
-    const want = `${asked}/5`;
+    const want = `${asked}/${total}`;
     // A tap before the answers take input is lost; tap again until the answer counts.
     await until(`the answer ${name} to count`, async () => {
-      if ((await scene.text(page, `${quiz}/Top/ProgressText`)) === want) return true;
-      await tap(page, `${quiz}/Bottom/AnswersFlags/${name}`);
+      if ((await scene.text(page, `${screen}/Top/ProgressText`)) === want) return true;
+      await tap(page, `${screen}/Bottom/AnswersFlags/${name}`);
       await page.waitForTimeout(300);
-      return (await scene.text(page, `${quiz}/Top/ProgressText`)) === want;
+      return (await scene.text(page, `${screen}/Top/ProgressText`)) === want;
     }, 8000);
-    console.log(`    answered question ${asked} (${name}) by touch`);
-    if (asked < 5) {
+    console.log(`    answered question ${asked} of ${total} (${name}) by touch`);
+    if (asked < total) {
       await until('the next question', async () =>
-        (await scene.text(page, `${quiz}/Top/PanelName/Text`)) !== name, 6000).catch(() => {});
+        (await scene.text(page, `${screen}/Top/PanelName/Text`)) !== name, 6000).catch(() => {});
     }
   }
-  await until('the closing prompt', () => scene.active(page, 'Instant/Download'), 10000);
+  if (end) await until('the end of the level', end, 10000);
 }
