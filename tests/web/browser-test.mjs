@@ -8,10 +8,10 @@
 //   node browser-test.mjs --web build/web --mappora build/release/app/mappora \
 //        --prefs build/release/tools/prefs/mappora-prefs --out DIR [--all-screens yes]
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { serve, launch, PHONE, waitReady, scene, tap, until, playLevel, GAME } from './harness.mjs';
+import { serve, launch, PHONE, waitReady, scene, tap, until, playLevel, acceptFirstStart, GAME } from './harness.mjs';
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
@@ -113,7 +113,8 @@ try {
   await page.goto(server.url);
   const ready = await waitReady(page);
   console.log(`first interactive frame ${ready.toFixed(0)} ms after navigation`);
-  // The opening sequence runs first, then a new player sees the first-time menu.
+  // The opening sequence runs first: the privacy notice and the age, then the first-time menu.
+  await acceptFirstStart(page);
   await until('the first-time menu', () => scene.active(page, GAME.tutorialMenu), 10000);
   check(!(await scene.active(page, GAME.menu)), 'a new player sees the first-time menu');
   const playText = await scene.text(page, `${GAME.tutorialMenu}/Screen/Main/Play`);
@@ -134,8 +135,17 @@ try {
   const webStart = await shoot(page, 'web-start.png');
   if (args.mappora) {
     const deskStart = join(out, 'desktop-start.png');
+    // The same new player on the desktop, past the privacy notice and the age.
+    const deskData = join(out, 'desktop-data');
+    rmSync(deskData, { recursive: true, force: true });
+    mkdirSync(deskData, { recursive: true });
+    if (args.prefs) {
+      nativePrefs(deskData, 'seed');
+      nativePrefs(deskData, 'set', 'PPAccepted', 'true');
+      nativePrefs(deskData, 'set', 'AgePlayer', '50');
+    }
     execFileSync(args.mappora, ['--screenshot', deskStart, '--frames', '240',
-                                '--data-dir', join(out, 'desktop-data')],
+                                '--data-dir', deskData],
                  { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' } });
     // The postman blinks and waves on his own clock: his corner is left out.
     const d = await compare(page, webStart, deskStart, [HERO]);
@@ -267,6 +277,7 @@ try {
     watch(p);
     await p.goto(`${server.url}?level=${wrong}`);
     await waitReady(p);
+    await acceptFirstStart(p).catch(() => {});
     await until('the first-time menu', () => scene.active(p, GAME.tutorialMenu), 10000).catch(() => {});
     check((await scene.active(p, GAME.tutorialMenu)) && (await savedVar(p, 'Logo_Letters')) === '1',
           `?level=${wrong} opens the game as usual`);
@@ -322,6 +333,7 @@ try {
   watch(page);
   await page.goto(server.url);
   await waitReady(page);
+  await acceptFirstStart(page).catch(() => {});
   await until('the first-time menu', () => scene.active(page, GAME.tutorialMenu), 10000)
     .catch(() => {});
   check((await scene.active(page, GAME.tutorialMenu)) && (await savedVar(page, 'Title_Logo')) === '1',

@@ -82,6 +82,20 @@ export async function tap(page, path) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
+// A first start: accept the privacy notice and give an age (50), as a new player does before
+// the first-time menu. Does nothing when the notice is not up.
+export async function acceptFirstStart(page) {
+  await until('the privacy notice or the menu', async () =>
+    (await scene.active(page, 'Game/ViewPrivacy')) || (await scene.active(page, 'Game/ViewMenuTutorial')) ||
+    (await scene.active(page, 'Game/ViewMenu')), 10000);
+  if (!(await scene.active(page, 'Game/ViewPrivacy'))) return;
+  await tap(page, 'Game/ViewPrivacy/Card/Accept');
+  await until('the age wheel', () => scene.active(page, 'Game/AgeGate/Window/Card/Wheel/Content/50'), 5000);
+  await tap(page, 'Game/AgeGate/Window/Card/Wheel/Content/50');
+  await page.waitForTimeout(200);
+  await tap(page, 'Game/AgeGate/Window/Card/Ok');
+}
+
 export async function until(what, check, timeout = 10000) {
   const end = Date.now() + timeout;
   for (;;) {
