@@ -1,7 +1,7 @@
 // What the desktop really pays, through the SDL backend with the software renderer on the
 // offscreen driver (the renderer chosen where there is no GPU): decoding and uploading a
-// picture at the size it is drawn, a frame of the quiz screen during play, the start
-// screen's first frame from nothing, and a level's first frame after Play.
+// picture at the size it is drawn, a frame of the quiz screen during play, the whole game's
+// start screen from nothing, and a level's first frame after Play.
 #if MAPPORA_BENCH_SDL
 #include <benchmark/benchmark.h>
 
@@ -92,17 +92,33 @@ void BM_QuizScreenFrameSoftwareRenderer(benchmark::State& state) {
 }
 BENCHMARK(BM_QuizScreenFrameSoftwareRenderer)->Unit(benchmark::kMicrosecond);
 
-// From no window to the start screen's first frame: window, engine, scene, first frame.
+// The whole game from a new save, loaded and run until its first-time menu shows Play.
+// Returns the frames it took, 0 when the menu never came.
+constexpr const char* kPlay = "Game/ViewMenuTutorial/Screen/Main/Play";
+int OpenToMenu(Engine& eng, Automation& automation) {
+    Vars::Reload();
+    RegisterGameComponents();
+    Layouts::Load("scenes/main", &eng.Canvas());
+    for (int frames = 1; frames <= 600; ++frames) {
+        eng.Frame();
+        if (automation.ActiveAt(kPlay)) return frames;
+    }
+    return 0;
+}
+
+// From no window to the start screen drawn: window, engine, scene, the opening's frames and
+// the menu's first frame.
 void BM_StartScreenFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
+        Random::Seed(11);
         auto backend = Window();
         if (!backend) return state.SkipWithError("no SDL window");
         Engine eng(*backend, {MAPPORA_BUILD_DATA_DIR, MAPPORA_SOURCE_DATA_DIR});
-        Vars::Reload();
-        RegisterGameComponents();
-        Layouts::Load("scenes/instant", &eng.Canvas());
-        eng.Frame();
+        Automation automation(eng, [&](InputEvent e) { backend->Inject(std::move(e)); });
+        const int frames = OpenToMenu(eng, automation);
         state.PauseTiming();
+        if (!frames) state.SkipWithError("the menu never showed");
+        state.counters["frames"] = frames;
         state.counters["picture_bytes"] = static_cast<double>(backend->PictureBytes());
         state.ResumeTiming();
     }
@@ -119,14 +135,11 @@ void BM_LevelFirstFrameAfterPlay(benchmark::State& state) {
         if (!backend) return state.SkipWithError("no SDL window");
         {
             Engine eng(*backend, {MAPPORA_BUILD_DATA_DIR, MAPPORA_SOURCE_DATA_DIR});
-            Vars::Reload();
-            RegisterGameComponents();
-            Layouts::Load("scenes/instant", &eng.Canvas());
-            for (int i = 0; i < 3; ++i) eng.Frame();
             Automation automation(eng, [&](InputEvent e) { backend->Inject(std::move(e)); });
+            if (!OpenToMenu(eng, automation)) state.SkipWithError("the menu never showed");
+            for (int i = 0; i < 60; ++i) eng.Frame();  // the menu settled
             state.ResumeTiming();
-            if (!automation.Tap("Instant/Menu/Play", [&] { eng.Frame(); }))
-                state.SkipWithError("no Play button");
+            if (!automation.Tap(kPlay, [&] { eng.Frame(); })) state.SkipWithError("no Play button");
             eng.Frame();
             state.PauseTiming();
             state.counters["picture_bytes"] = static_cast<double>(backend->PictureBytes());

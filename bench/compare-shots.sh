@@ -18,26 +18,26 @@ export SDL_VIDEODRIVER=offscreen
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cat >"$tmp/play.script" <<SCRIPT
-frames 3
+seconds 3
 screenshot $out/menu.png
-tap Instant/Menu/Play
+tap Game/ViewMenuTutorial/Screen/Main/Play
 frames 1
 screenshot $out/play1.png
 seconds 3
 screenshot $out/quiz.png
-tap Instant/Quiz/Screen/Bottom/AnswersFlags/Japan
+tap Game/Quiz/Screen/Bottom/AnswersFlags/Japan
 frames 2
 screenshot $out/answered.png
 seconds 1.5
-tap Instant/Quiz/Screen/Bottom/AnswersFlags/Brazil
+tap Game/Quiz/Screen/Bottom/AnswersFlags/Brazil
 frames 20
 screenshot $out/second.png
 seconds 1.5
-tap Instant/Quiz/Screen/Bottom/AnswersFlags/Canada
+tap Game/Quiz/Screen/Bottom/AnswersFlags/Canada
 seconds 1.5
-tap Instant/Quiz/Screen/Bottom/AnswersFlags/United States
+tap Game/Quiz/Screen/Bottom/AnswersFlags/United States
 seconds 1.5
-tap Instant/Quiz/Screen/Bottom/AnswersFlags/United Kingdom
+tap Game/Quiz/Screen/Bottom/AnswersFlags/United Kingdom
 seconds 3.5
 screenshot $out/end.png
 SCRIPT

@@ -122,18 +122,24 @@ run_case() {
     pids+=("$pid")
     win=$(wait_window "$pid")
     sleep "$settle"
+    if [ -n "${first_click:-}" ]; then
+        xdotool mousemove --window "$win" ${first_click/,/ } click 1 2>/dev/null || true
+        sleep 1
+    fi
     out=$(measure "$pid" "$win" "$@")
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     read -r R[${key}_mem] R[${key}_cpu] R[${key}_thr] <<<"$out"
 }
 
-# Mappora: the start screen idle; then level 1 of the names quiz, clicking the four answer
-# cards in turn (the window opens at 540 x 960).
+# Mappora, the whole game from a new save (the window opens at 540 x 960): the first-time
+# menu idle; then Play, and in the level a click every 0.5 s on the four answer cards in turn.
 starter_args=()
-run_case m_idle mappora_start 2 "$idle_seconds"
-starter_args=(--level Title_Logo 1)
+first_click=
+run_case m_idle mappora_start 3 "$idle_seconds"
+first_click=335,773
 run_case m_play mappora_start 3 "$play_seconds" 145,511 395,511 145,677 395,677
+first_click=
 if [ -n "$kgeo" ]; then
     starter_args=()
     run_case k_idle kgeo_start 2 "$idle_seconds"

@@ -400,10 +400,27 @@ SDL_Surface* DecodePicture(const std::string& file, int width, int height, std::
 }
 }  // namespace
 
+namespace {
+// Whether no texel lets anything under it show through (a full-screen backdrop, say).
+bool IsOpaque(const SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    if (f->Amask == 0) return true;
+    if (f->BytesPerPixel != 4) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & f->Amask) != f->Amask) return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool SdlBackend::Upload(TextureId id, SDL_Surface* s, const std::string& error) {
     Picture& p = pictures[id];
     SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer, s) : nullptr;
     const int w = s ? s->w : 0, h = s ? s->h : 0;
+    p.opaque = t && IsOpaque(s);
     if (s && !t) Log::Warning(p.file + ": picture not uploaded (" + SDL_GetError() + ")");
     if (!s) Log::Warning(error);
     SDL_FreeSurface(s);
@@ -894,16 +911,18 @@ void SdlBackend::ClassifyQuads(const DrawList& list) {
     blitRanges.push_back(static_cast<std::uint32_t>(blits.size()));
 }
 
-void SdlBackend::DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* tex, int vertexCount) {
+void SdlBackend::DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* tex, int vertexCount,
+                         std::uint32_t firstBlit) {
     const auto* verts = reinterpret_cast<const SDL_Vertex*>(vertexBuffer.data());
-    std::uint32_t pending = c.firstIndex;  // start of the triangles not drawn yet
+    const std::uint32_t from = n + 1 < blitRanges.size() ? std::max(blitRanges[n], firstBlit) : 0;
+    const std::uint32_t to = n + 1 < blitRanges.size() ? blitRanges[n + 1] : 0;
+    // start of the triangles not drawn yet (from a hiding copy on, when there is one)
+    std::uint32_t pending = from < to && firstBlit > blitRanges[n] ? blits[from].index : c.firstIndex;
     auto flush = [&](std::uint32_t end) {
         if (end > pending)
             SDL_RenderGeometry(renderer, tex, verts, vertexCount, indexBuffer.data() + pending,
                                static_cast<int>(end - pending));
     };
-    const std::uint32_t from = n + 1 < blitRanges.size() ? blitRanges[n] : 0;
-    const std::uint32_t to = n + 1 < blitRanges.size() ? blitRanges[n + 1] : 0;
     for (std::uint32_t k = from; k < to; ++k) {
         const Blit& b = blits[k];
         flush(b.index);
@@ -922,6 +941,30 @@ void SdlBackend::DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* tex, 
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
     }
+}
+
+SdlBackend::Start SdlBackend::FirstVisible(const DrawList& list, const SDL_Rect& canvasRect) const {
+    // The last opaque upright copy over the whole canvas (a screen's backdrop over the game's)
+    // hides everything drawn before it: that is not drawn at all.
+    if (blitRanges.size() != list.commands.size() + 1) return {0, 0};
+    for (std::size_t n = list.commands.size(); n-- > 0;) {
+        const DrawCommand& c = list.commands[n];
+        if (c.clipped || blitRanges[n + 1] == blitRanges[n]) continue;
+        if (c.texture != 0) {
+            auto it = pictures.find(c.texture);
+            if (it == pictures.end() || !it->second.opaque || c.texture >= textures.size() ||
+                !textures[c.texture])
+                continue;
+        }
+        for (std::uint32_t k = blitRanges[n + 1]; k-- > blitRanges[n];) {
+            const Blit& b = blits[k];
+            if (b.color.a == 255 && b.dst.x <= canvasRect.x && b.dst.y <= canvasRect.y &&
+                b.dst.x + b.dst.w >= canvasRect.x + canvasRect.w &&
+                b.dst.y + b.dst.h >= canvasRect.y + canvasRect.h)
+                return {n, k};
+        }
+    }
+    return {0, 0};
 }
 
 void SdlBackend::Draw(const DrawList& list, const Viewport& v, const SDL_Rect* area) {
@@ -943,7 +986,8 @@ void SdlBackend::Draw(const DrawList& list, const Viewport& v, const SDL_Rect* a
                                Byte(list.clearColor.b), 255);
         SDL_RenderFillRect(renderer, &canvasRect);
     }
-    for (std::size_t n = 0; n < list.commands.size(); ++n) {
+    const Start start = FirstVisible(list, canvasRect);
+    for (std::size_t n = start.command; n < list.commands.size(); ++n) {
         const DrawCommand& c = list.commands[n];
         SDL_Rect clip = canvasRect;
         if (c.clipped)
@@ -962,7 +1006,7 @@ void SdlBackend::Draw(const DrawList& list, const Viewport& v, const SDL_Rect* a
         }
         SDL_RenderSetClipRect(renderer, &clip);
         SDL_Texture* tex = c.texture < textures.size() ? textures[c.texture] : nullptr;
-        DrawOne(n, c, tex, static_cast<int>(list.vertices.size()));
+        DrawOne(n, c, tex, static_cast<int>(list.vertices.size()), n == start.command ? start.blit : 0);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
 }

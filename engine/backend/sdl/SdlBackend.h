@@ -107,9 +107,16 @@ private:
     void TrimPictures();
     // Draws the whole frame, or only inside `area` (window pixels) when given.
     void Draw(const DrawList& list, const Viewport& v, const SDL_Rect* area);
+    struct Start {
+        std::size_t command;
+        std::uint32_t blit;
+    };
+    Start FirstVisible(const DrawList& list, const SDL_Rect& canvasRect) const;
     // Finds the quads the blitters can draw (after the pictures of the frame are decoded).
     void ClassifyQuads(const DrawList& list);
-    void DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* texture, int vertexCount);
+    // From the blit firstBlit on, when it hides what the command draws before it.
+    void DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* texture, int vertexCount,
+                 std::uint32_t firstBlit);
     // Window-pixel regions where this frame differs from the one on screen.
     void DirtyRegions(int outputW, int outputH);
 
@@ -153,6 +160,7 @@ private:
         int wantedW = 0, wantedH = 0;  // a new size must hold a few frames before decoding again
         int wantedFrames = 0;
         bool broken = false;  // failed to decode: drawn as nothing, warned once
+        bool opaque = false;  // every texel fully opaque: hides whatever lies under it
     };
     std::vector<TextureId> drawnPictures;  // pictures drawn this frame
     std::vector<TextureId> repainted;      // pictures decoded again this frame, at a new size

@@ -132,5 +132,48 @@ TEST(SdlBackend, PicturesDecodeWhenFirstDrawnAtTheSizeDrawnAndAgainWhenDrawnBigg
     EXPECT_EQ(b->PictureBytes(), 0u);
 }
 
+// A backdrop that hides the whole canvas lets the drawing skip what lies under it; anything
+// less than that must still show what is beneath: the frame with a red layer under it differs
+// from the frame with a blue one, or, for a true cover, matches it.
+TEST(SdlBackend, OnlyAnOpaqueCopyOverTheWholeCanvasHidesWhatLiesUnderIt) {
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto data = std::filesystem::path(MAPPORA_BUILD_DATA_DIR);
+    struct Case {
+        const char* what;
+        const char* picture;
+        Rect rect;
+        float alpha;
+        bool hides;
+    } cases[] = {
+        {"an opaque picture over all", "ui/art/background.png", {0, 0, 1080, 1920}, 1, true},
+        {"the same, see-through", "ui/art/background.png", {0, 0, 1080, 1920}, 0.5f, false},
+        {"the same, a band short", "ui/art/background.png", {0, 0, 1080, 1900}, 1, false},
+        {"a picture with clear corners", "ui/rounded.png", {0, 0, 1080, 1920}, 1, false},
+    };
+    for (const Case& c : cases) {
+        std::string shots[2];
+        for (int under = 0; under < 2; ++under) {
+            auto b = Offscreen();
+            ASSERT_TRUE(b->Ok()) << b->Error();
+            int w = 0, h = 0;
+            const TextureId top = b->LoadTexture(data / c.picture, w, h);
+            ASSERT_NE(top, 0u) << c.picture;
+            DrawList list;
+            for (int frame = 0; frame < 2; ++frame) {  // the second frame has the picture decoded
+                list.Clear();
+                Quad(list, 0, {0, 0, 1080, 1920}, under ? Color{0, 0, 1, 1} : Color{1, 0, 0, 1});
+                Quad(list, top, c.rect, {1, 1, 1, c.alpha});
+                Quad(list, 0, {100, 100, 90, 90}, {0.1f, 0.8f, 0.1f, static_cast<float>(frame)});
+                b->Present(list);
+            }
+            const auto png = dir / ("mappora-cover-" + std::to_string(under) + ".png");
+            ASSERT_TRUE(b->CaptureScreen(png));
+            shots[under] = Bytes(png);
+        }
+        ASSERT_FALSE(shots[0].empty());
+        EXPECT_EQ(shots[0] == shots[1], c.hides) << c.what;
+    }
+}
+
 }  // namespace
 #endif
