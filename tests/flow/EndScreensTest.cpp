@@ -259,7 +259,7 @@ TEST_F(EndScreensTest, ResultListsTheMissedQuestionsWithTheirAnswers) {
     EXPECT_FALSE(Active("ResultView/Screen/Card/Missed/Row2"));
 }
 
-TEST_F(EndScreensTest, KeysLeaveTheResultAloneWhileTheLevelUpCoversIt) {
+TEST_F(EndScreensTest, KeysPressTheLevelUpBeforeTheResultItCovers) {
     Vars::Title_Logo.SetValue(3);
     Open();
     main->PlayLevel();
@@ -268,19 +268,17 @@ TEST_F(EndScreensTest, KeysLeaveTheResultAloneWhileTheLevelUpCoversIt) {
     main->GameQuiz->SetInteractive(false);  // a level that ended: its back key no longer pauses
     Seconds(1);
     ASSERT_TRUE(Active("ResultView"));
-    main->LevelUp->Show();
-    Seconds(1);
-    // Enter would start the next level under the pop-up, whose clock would run out unseen.
-    automation->PressKey(engine::Key::Enter, [this] { Frame(); });
-    Seconds(1);
-    EXPECT_TRUE(Active("ResultView"));
-    EXPECT_TRUE(Active("LevelUp"));
-    EXPECT_EQ(main->GameQuiz->levelId, 3);
-    // Escape collects the reward and leaves the result where it is.
-    automation->PressKey(engine::Key::Escape, [this] { Frame(); });
-    Seconds(1);
-    EXPECT_FALSE(Active("LevelUp"));
-    EXPECT_TRUE(Active("ResultView"));
+    for (engine::Key k : {engine::Key::Enter, engine::Key::Escape}) {
+        main->LevelUp->Show();
+        Seconds(1);
+        // The key collects the reward only: Next would start the level under the pop-up, whose
+        // clock would run out unseen, and Menu would leave with the pop-up still up.
+        automation->PressKey(k, [this] { Frame(); });
+        Seconds(1);
+        EXPECT_FALSE(Active("LevelUp"));
+        EXPECT_TRUE(Active("ResultView"));
+        EXPECT_EQ(main->GameQuiz->levelId, 3);
+    }
     automation->PressKey(engine::Key::Enter, [this] { Frame(); });
     Seconds(1);
     EXPECT_FALSE(Active("ResultView"));
