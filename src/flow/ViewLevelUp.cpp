@@ -4,6 +4,7 @@
 #include "content/QuizValues.h"
 #include "economy/CoinsMapper.h"
 #include "economy/EnergyController.h"
+#include "engine/input/Input.h"
 #include "flow/ViewNewModeAvailable.h"
 #include "services/LocalizedText.h"
 #include "state/Vars.h"
@@ -70,6 +71,14 @@ void ViewLevelUp::ShowNewMode(LevelType lt) {
 
 void ViewLevelUp::ShowTasksAvailable() {
     if (goTasksAvailable) goTasksAvailable->SetActive(true);
+}
+
+void ViewLevelUp::Update() {
+    MonoView::Update();
+    // Enter or Space presses Get, as they press the main button of the other screens.
+    if (Enabled() &&
+        (engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space)))
+        Collect();
 }
 
 void ViewLevelUp::Collect() {

@@ -32,6 +32,7 @@ public:
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
     void OnBackButton() override { Collect(); }
 
     void ShowNewMode(LevelType lt);

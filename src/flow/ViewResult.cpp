@@ -2,7 +2,9 @@
 
 #include "content/Geography.h"
 #include "economy/CoinsMapper.h"
+#include "engine/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
 #include "engine/platform/Time.h"
 #include "flow/CanvasMain.h"
 #include "services/AdsManager.h"
@@ -13,6 +15,18 @@
 namespace {
 double Now() {
     return engine::Time::realtimeSinceStartup();
+}
+
+// Whether a tap on the button's centre would reach it: a panel over the card (the level-up
+// reward) keeps the keys from pressing the buttons beneath it.
+bool OnTop(const engine::Button* button) {
+    if (!button || !button->IsActiveAndEnabled()) return false;
+    const engine::GameObject& target = button->gameObject();
+    const engine::Vector2 centre = target.WorldMatrix().Apply(target.LocalRect().Center());
+    bool blocked = false;
+    engine::GameObject* hit =
+        engine::PointerRouter::Raycast(engine::Engine::Current().Canvas(), centre, &blocked);
+    return hit && !blocked && (hit == &target || target.IsAncestorOf(hit));
 }
 }  // namespace
 
@@ -71,8 +85,13 @@ void ViewResult::Awake() {
 
 void ViewResult::Update() {
     MonoView::Update();
-    if (engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space))
+    if ((engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space)) &&
+        (!btnNext || OnTop(btnNext)))
         BtnNextClick();
+}
+
+void ViewResult::OnBackButton() {
+    if (!btnNext || OnTop(btnNext)) BtnMenuClick();
 }
 
 void ViewResult::Show() {
@@ -106,7 +125,12 @@ ViewResult* ViewResult::Build(bool win, int level, int xpAdded, bool isTimeEnded
     if (goTextLoseAnswear) goTextLoseAnswear->SetActive(!isTimeEnded);
     for (engine::Text* t : textXpAdded)
         if (t) t->SetText(std::to_string(xpAdded));
-    if (textWinForLevel) textWinForLevel->SetText(std::to_string(CoinsForLevel(level)));
+    if (textWinForLevel) {
+        textWinForLevel->SetText(std::to_string(CoinsForLevel(level)));
+        // A failed level pays no coins: its card shows only the experience.
+        if (engine::GameObject* row = textWinForLevel->gameObject().Parent(); row && row != &gameObject())
+            row->SetActive(win);
+    }
     if (btnAddCoinsForVideo)
         btnAddCoinsForVideo->gameObject().SetActive(Now() - lastShowedVideoTime < kBonusVideoWindowSeconds &&
                                                     AdsManager::IsRewardedVideoAvailable());

@@ -56,7 +56,7 @@ public:
     void Update() override;
     void Show() override;
     void Hide() override;
-    void OnBackButton() override { BtnMenuClick(); }
+    void OnBackButton() override;
 
     ViewResult* Build(bool win, int level, int xpAdded, bool isTimeEnded);
     // Fills the missed-question rows; rows beyond the list are switched off.

@@ -10,6 +10,7 @@
 #include "flow/ViewResult.h"
 #include "flow/ViewRevive.h"
 #include "quiz/ViewQuizMain.h"
+#include "services/ServerConfig.h"
 #include "services/SoundManager.h"
 
 namespace {
@@ -258,6 +259,46 @@ TEST_F(EndScreensTest, ResultListsTheMissedQuestionsWithTheirAnswers) {
     EXPECT_FALSE(Active("ResultView/Screen/Card/Missed/Row2"));
 }
 
+TEST_F(EndScreensTest, KeysPressTheLevelUpBeforeTheResultItCovers) {
+    Vars::Title_Logo.SetValue(3);
+    Open();
+    main->PlayLevel();
+    Seconds(3);
+    main->GameQuiz_OnLevelComplete(3, LevelType::Title_Logo, true, false, false);
+    main->GameQuiz->SetInteractive(false);  // a level that ended: its back key no longer pauses
+    Seconds(1);
+    ASSERT_TRUE(Active("ResultView"));
+    for (engine::Key k : {engine::Key::Enter, engine::Key::Escape}) {
+        main->LevelUp->Show();
+        Seconds(1);
+        // The key collects the reward only: Next would start the level under the pop-up, whose
+        // clock would run out unseen, and Menu would leave with the pop-up still up.
+        automation->PressKey(k, [this] { Frame(); });
+        Seconds(1);
+        EXPECT_FALSE(Active("LevelUp"));
+        EXPECT_TRUE(Active("ResultView"));
+        EXPECT_EQ(main->GameQuiz->levelId, 3);
+    }
+    automation->PressKey(engine::Key::Enter, [this] { Frame(); });
+    Seconds(1);
+    EXPECT_FALSE(Active("ResultView"));
+    EXPECT_EQ(main->GameQuiz->levelId, 4);
+}
+
+TEST_F(EndScreensTest, OnlyAWonLevelShowsItsCoins) {
+    Open();
+    ViewResult* r = main->ResultView;
+    for (bool win : {true, false}) {
+        r->Build(win, 10, 5, false);
+        r->Show();
+        Seconds(0.5);
+        EXPECT_EQ(TextAt("Game/ResultView/Screen/Card/Rewards/Coins/Value"),
+                  std::to_string(2 * ServerConfig::Data().CoinsRewardForLevel));
+        EXPECT_EQ(Active("ResultView/Screen/Card/Rewards/Coins"), win) << win;
+        EXPECT_TRUE(Active("ResultView/Screen/Card/Rewards/Xp"));
+    }
+}
+
 TEST_F(EndScreensTest, EnterPressesNextAndEscapeIsMenu) {
     Vars::Title_Logo.SetValue(3);
     Open();
@@ -271,7 +312,14 @@ TEST_F(EndScreensTest, EnterPressesNextAndEscapeIsMenu) {
     EXPECT_FALSE(Active("ResultView"));
     EXPECT_EQ(main->GameQuiz->levelId, 4);
     main->GameQuiz_OnLevelComplete(4, LevelType::Title_Logo, true, false, false);
+    main->GameQuiz->SetInteractive(false);  // a level that ended: its back key no longer pauses
     Seconds(1);
+    // The second win raises the experience level: its pop-up takes the first back key.
+    ASSERT_TRUE(Active("LevelUp"));
+    automation->PressKey(engine::Key::Escape, [this] { Frame(); });
+    Seconds(1);
+    EXPECT_FALSE(Active("LevelUp"));
+    EXPECT_TRUE(Active("ResultView"));
     automation->PressKey(engine::Key::Escape, [this] { Frame(); });
     Seconds(1);
     EXPECT_FALSE(Active("ResultView"));
