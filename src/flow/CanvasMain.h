@@ -120,8 +120,6 @@ public:
     // Qualifying losses that found a rewarded video available in this run (not saved): the
     // revive is offered at every second one.
     int reviveCounter = 0;
-    // How the level that offered the revive was lost, for the result if the revive is declined.
-    bool reviveTimeEnded = false;
 
     // Process-wide pacing state. Times are real seconds since launch (engine::Time).
     static inline double nextInterstitial = kFirstInterstitialSeconds;

@@ -148,25 +148,21 @@ TEST_F(CanvasMainTest, ReviveIsOfferedAtEverySecondQualifyingLoss) {
     }
 }
 
-TEST_F(CanvasMainTest, DeclinedReviveKeepsHowTheLevelWasLost) {
+TEST_F(CanvasMainTest, DeclinedReviveOfATimeoutReachesTheResultAsAWrongAnswerLoss) {
     Open();
     ads.videoAvailable = true;
-    for (bool timeEnded : {true, false}) {
-        main->reviveCounter = 1;
-        main->PlayLevel();
-        Frames(2);
-        main->GameQuiz_OnLevelComplete(3, LevelType::Title_Logo, false, timeEnded, false);
-        Frames(2);
-        ASSERT_TRUE(Active("Revive"));
-        main->Revive->OnClose();
-        main->Revive->OnClose();  // closing acts once
-        Seconds(2);
-        EXPECT_EQ(Active("ResultView/Screen/Card/Top/Lose/LoseTime"), timeEnded);
-        EXPECT_EQ(Active("ResultView/Screen/Card/Top/Lose/LoseAnswer"), !timeEnded);
-        main->Result_OnBntMenu();
-        Seconds(1);
-    }
-    EXPECT_EQ(Vars::XpCollected.Value(), 2 * config.XpLose);
+    main->reviveCounter = 1;
+    main->PlayLevel();
+    Frames(2);
+    main->GameQuiz_OnLevelComplete(3, LevelType::Title_Logo, false, true, false);
+    Frames(2);
+    ASSERT_TRUE(Active("Revive"));
+    main->Revive->OnClose();
+    main->Revive->OnClose();  // closing acts once
+    Seconds(2);
+    EXPECT_TRUE(Active("ResultView/Screen/Card/Top/Lose/LoseAnswer"));
+    EXPECT_FALSE(Active("ResultView/Screen/Card/Top/Lose/LoseTime"));
+    EXPECT_EQ(Vars::XpCollected.Value(), config.XpLose);
 }
 
 TEST_F(CanvasMainTest, UnreadableKnownCountriesReadAsEmptyWithOneWarning) {
