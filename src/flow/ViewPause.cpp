@@ -4,7 +4,6 @@
 #include "quiz/ViewQuizMain.h"
 #include "services/Localization.h"
 #include "services/LocalizedText.h"
-#include "services/SoundManager.h"
 #include "state/Vars.h"
 
 void ViewPause::Reflect(engine::FieldVisitor& v) {
@@ -65,15 +64,9 @@ void ViewPause::Refresh() {
 }
 
 void ViewPause::ToggleMusic() {
-    const bool on = !Vars::IsMusic.Value();
-    Vars::IsMusic.SetValue(on);
-    if (SoundManager::instance) SoundManager::instance->SetMusicVolume(on ? 1.f : 0.f);
-    buttonMusic.Set(on);
+    buttonMusic.Set(ViewSettings::FlipMusic());
 }
 
 void ViewPause::ToggleSound() {
-    const bool on = !Vars::IsSound.Value();
-    Vars::IsSound.SetValue(on);
-    if (SoundManager::instance) SoundManager::instance->SetSoundVolume(on ? 1.f : 0.f);
-    buttonSound.Set(on);
+    buttonSound.Set(ViewSettings::FlipSound());
 }

@@ -9,21 +9,14 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "flow/MonoView.h"
+#include "services/ViewSettings.h"
 
 class ViewPause : public engine::ComponentT<ViewPause, MonoView<ViewPause>> {
 public:
     static constexpr const char* kTypeName = "ViewPause";
 
-    // A two-state switch: the button and what it shows when on and when off.
-    struct DoubleButton {
-        engine::Button* button = nullptr;
-        engine::GameObject* on = nullptr;
-        engine::GameObject* off = nullptr;
-        void Set(bool value) const {
-            if (on) on->SetActive(value);
-            if (off) off->SetActive(!value);
-        }
-    };
+    // The same two-state switches as the settings screen.
+    using DoubleButton = ViewSettings::DoubleButton;
 
     engine::CanvasGroup* canvasGroup = nullptr;
     engine::Text* txtLevel = nullptr;

@@ -122,15 +122,27 @@ void ViewSettings::OnBackButton() {
     Hide();
 }
 
+bool ViewSettings::FlipSound() {
+    const bool on = !Vars::IsSound.Value();
+    Vars::IsSound.SetValue(on);
+    if (SoundManager* sm = SoundManager::Ensure()) sm->SetSoundVolume(on ? 1.f : 0.f);
+    return on;
+}
+
+bool ViewSettings::FlipMusic() {
+    const bool on = !Vars::IsMusic.Value();
+    Vars::IsMusic.SetValue(on);
+    if (SoundManager* sm = SoundManager::Ensure()) sm->SetMusicVolume(on ? 1.f : 0.f);
+    return on;
+}
+
 void ViewSettings::ToggleSound() {
-    Vars::IsSound.SetValue(!Vars::IsSound.Value());
-    if (SoundManager* sm = SoundManager::Ensure()) sm->SetSoundVolume(Vars::IsSound.Value() ? 1.f : 0.f);
+    FlipSound();
     RefreshLooks();
 }
 
 void ViewSettings::ToggleMusic() {
-    Vars::IsMusic.SetValue(!Vars::IsMusic.Value());
-    if (SoundManager* sm = SoundManager::Ensure()) sm->SetMusicVolume(Vars::IsMusic.Value() ? 1.f : 0.f);
+    FlipMusic();
     RefreshLooks();
 }
 

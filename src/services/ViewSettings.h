@@ -17,7 +17,7 @@ class ViewSettings : public MonoView<ViewSettings> {
 public:
     static constexpr const char* kTypeName = "ViewSettings";
 
-    // A switch with an "on" and an "off" look.
+    // A switch with an "on" and an "off" look (the pause screen has the same ones).
     struct DoubleButton {
         engine::Button* button = nullptr;
         engine::GameObject* on = nullptr;
@@ -73,6 +73,9 @@ public:
 
     void ToggleSound();
     void ToggleMusic();
+    // Flip the saved switch and set the matching volume (1 on, 0 off); answer the new state.
+    static bool FlipSound();
+    static bool FlipMusic();
     void ToggleNotifications();
     void PrivacyOptions();
     // Asks first; the reset itself runs on "yes".
