@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/Extensions.h"
 #include "content/LevelTypeExtention.h"
 #include "content/Levels.h"
 #include "content/PlayerXP.h"
@@ -605,16 +606,8 @@ void ViewMenu::ChangeHero(const engine::GameObject& anim) {
     if (!postmanAnimator) return;
     engine::GameObject* old = &postmanAnimator->gameObject();
     if (old->name == anim.name) return;
-    engine::GameObject* parent = old->Parent();
-    if (!parent) return;
-    const int index = old->SiblingIndex();
-    engine::GameObject* copy = engine::GameObject::Instantiate(anim, parent);
-    copy->SetSiblingIndex(index);
-    copy->rect.anchoredPosition = {0, 0};
-    copy->rect.localScale = {1, 1, 1};
-    copy->SetActive(true);
-    engine::Tweens::Kill(old);
-    old->Destroy();
+    engine::GameObject* copy = Extensions::ReplaceFigure(*old, anim);
+    if (!copy) return;
     engine::Animator* before = postmanAnimator;
     postmanAnimator = copy->GetComponentInChildren<engine::Animator>(true);
     // The lack-of-coins feedback may play on the hero; it must not keep the destroyed figure.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/Extensions.h"
 #include "content/LevelTypeExtention.h"
 #include "content/QuizValues.h"
 #include "economy/CoinsMapper.h"
@@ -799,19 +800,11 @@ void ViewQuizMain::ContinueRevive() {
 void ViewQuizMain::ChangeHero(const engine::GameObject& anim) {
     engine::GameObject* old = postmanAnimator ? &postmanAnimator->gameObject() : nullptr;
     if (old && old->name == anim.name) return;
-    engine::GameObject* parent = old ? old->Parent() : nullptr;
-    if (!parent) {
+    engine::GameObject* copy = old ? Extensions::ReplaceFigure(*old, anim) : nullptr;
+    if (!copy) {
         engine::Log::Warning("ViewQuizMain: no hero place to put '" + anim.name + "' in");
         return;
     }
-    const int index = old->SiblingIndex();
-    engine::GameObject* copy = engine::GameObject::Instantiate(anim, parent);
-    copy->SetSiblingIndex(index);
-    copy->rect.anchoredPosition = {0, 0};
-    copy->rect.localScale = {1, 1, 1};
-    copy->SetActive(true);
-    engine::Tweens::Kill(old);
-    old->Destroy();
     postmanAnimator = copy->GetComponentInChildren<engine::Animator>(true);
     SubscribeHero();
 }
