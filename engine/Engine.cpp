@@ -30,6 +30,7 @@ Engine::Engine(Backend& b, std::vector<std::filesystem::path> dataRoots, Prefere
     Resources::SetCurrent(&resources);
     Tweens::SetCurrent(&tweens);
     Input::SetCurrent(&input);
+    input.SetHasKeyboard(backend.HasKeyboard());
     PreferenceStore::SetCurrent(prefs);
     Time::Reset();
     RegisterEngineComponents();

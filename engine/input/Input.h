@@ -34,6 +34,8 @@ public:
     static const std::string& TextTyped() { return Current().typed; }
     static bool MultiTouchEnabled() { return Current().multiTouch; }
     static void SetMultiTouchEnabled(bool v) { Current().multiTouch = v; }
+    // Whether the device has a keyboard (set by the engine from its backend).
+    static bool HasKeyboard() { return Current().hasKeyboard; }
 
     // Engine side: called once per frame before events are applied.
     void BeginFrame();
@@ -43,12 +45,14 @@ public:
     void PointerUp(Vector2 p);
     void PointerMove(Vector2 p) { pointer = p; }
     void Type(const std::string& text) { typed += text; }
+    void SetHasKeyboard(bool value) { hasKeyboard = value; }
 
 private:
     std::array<bool, static_cast<int>(Key::Count)> keysDown{};
     std::array<bool, static_cast<int>(Key::Count)> keysHeld{};
     bool pointerHeld = false, pointerWentDown = false, pointerWentUp = false;
     bool multiTouch = true;
+    bool hasKeyboard = true;
     Vector2 pointer;
     std::string typed;
 };

@@ -104,6 +104,8 @@ public:
         return false;
     }
     virtual bool IsNetworkReachable() { return false; }
+    // Whether a keyboard or mouse is at hand (a phone has only touch): key hints show only then.
+    virtual bool HasKeyboard() { return true; }
     virtual void SetTextInput(bool active) { (void)active; }
 
     // Events made by automation (tests, scripts); the next PollEvents hands them out first.

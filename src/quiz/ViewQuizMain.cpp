@@ -1130,10 +1130,14 @@ void ViewQuizMain::UpdateInstruction() {
 }
 
 void ViewQuizMain::AssignKeyLabels() {
+    // Key hints are for a keyboard; on a touch-only phone they would only clutter the answers.
+    const bool keys = engine::Input::HasKeyboard();
     int k = 0;
     for (auto* b : CurrentAnswears()) {
         if (!b) continue;
-        if (levelType == LevelType::Birth_2Correct) {
+        if (!keys) {
+            b->SetKeyLabel({});
+        } else if (levelType == LevelType::Birth_2Correct) {
             b->SetKeyLabel(b->YesNo() ? (*b->YesNo() ? "Y" : "N") : "");
         } else if (b->IsActive() && k < 4) {
             b->SetKeyLabel(std::to_string(++k));

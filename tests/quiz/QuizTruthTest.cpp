@@ -393,6 +393,12 @@ TEST_F(QuizTruthTest, AnswerButtonsShowTheirKeys) {
 
     Start(LevelType::Birth_2Correct, 3);
     EXPECT_EQ(labels(), (std::vector<std::string>{"Y", "N"}));
+
+    // A touch-only phone has no keys to hint at.
+    Input::Current().SetHasKeyboard(false);
+    Start(LevelType::Logo_Title, 4);
+    EXPECT_EQ(labels(), (std::vector<std::string>{"-", "-", "-", "-"}));
+    Input::Current().SetHasKeyboard(true);
 }
 
 // Enter (or Space) presses the review-level panel's one button.

@@ -32,6 +32,7 @@ void mp_volume(int channel, float volume);
 int mp_playing(int channel);
 int mp_open_url(const char* url);
 int mp_online();
+int mp_fine_pointer();
 }
 
 namespace engine {
@@ -303,6 +304,10 @@ bool WebBackend::OpenURL(std::string_view url) {
 
 bool WebBackend::IsNetworkReachable() {
     return mp_online() != 0;
+}
+
+bool WebBackend::HasKeyboard() {
+    return mp_fine_pointer() != 0;
 }
 
 }  // namespace engine

@@ -42,6 +42,7 @@ public:
 
     bool OpenURL(std::string_view url) override;
     bool IsNetworkReachable() override;
+    bool HasKeyboard() override;
 
     // Pictures and sounds still being decoded by the browser.
     int PendingDecodes() const;

@@ -436,6 +436,8 @@ var MapporaWeb = {
   },
 
   mp_online: function () { return navigator.onLine ? 1 : 0; },
+  // A mouse or trackpad among the pointers: a desktop browser, which has a keyboard too.
+  mp_fine_pointer: function () { return matchMedia('(any-pointer: fine)').matches ? 1 : 0; },
 
   // The preference file lives in memory; its text is kept in localStorage, whose one-key
   // update is atomic: a tab closed during a save leaves the old text or the new, whole.
