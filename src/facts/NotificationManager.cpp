@@ -16,6 +16,7 @@ NotificationManager::~NotificationManager() {
     if (instance == this) {
         instance = nullptr;
         CanvasMain::hooks.checkNotifications = nullptr;
+        CanvasMain::hooks.cancelNotifications = nullptr;
     }
 }
 
@@ -29,6 +30,7 @@ void NotificationManager::Awake() {
         instance = this;
         // The opening sequence, the settings toggle and the restart run the refresh through here.
         CanvasMain::hooks.checkNotifications = [] { CheckNotifications(); };
+        CanvasMain::hooks.cancelNotifications = [] { CancelForReset(); };
     }
     LocalNotifications::Current().RegisterChannel(
         {ChannelIdDefault, ChannelName, ChannelDescription, ChannelImportanceHigh});

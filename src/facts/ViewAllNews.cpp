@@ -5,6 +5,7 @@
 #include "facts/FactShare.h"
 #include "facts/FactTexts.h"
 #include "facts/NotificationManager.h"
+#include "facts/ViewInterestShare.h"
 #include "services/Localization.h"
 #include "state/Vars.h"
 
@@ -22,6 +23,7 @@ void ViewAllNews::Reflect(engine::FieldVisitor& v) {
     v.Field("btnShare", btnShare);
     v.Field("goEmpty", goEmpty);
     v.Field("btnClose", btnClose);
+    v.Field("btnRandomFact", btnRandomFact);
 }
 
 void ViewAllNews::Awake() {
@@ -42,6 +44,12 @@ void ViewAllNews::Awake() {
         btnClose->RemoveAllListeners();
         btnClose->AddListener([this] { Hide(); });
     }
+    if (btnRandomFact) {
+        btnRandomFact->RemoveAllListeners();
+        btnRandomFact->AddListener([] {
+            if (ViewInterestShare* card = ViewInterestShare::Instance()) card->Show();
+        });
+    }
     if (viewNewInfo) viewNewInfo->SetActive(false);
     if (!clickSub) clickSub = AllNewsItem::OnClicked.Add([this](int id) { OnItemClicked(id); });
 }
@@ -60,6 +68,8 @@ void ViewAllNews::Unsubscribe() {
 }
 
 void ViewAllNews::OnBackButton() {
+    // The card over the list takes the back key itself (it may be holding it back).
+    if (ViewInterestShare* card = ViewInterestShare::Instance(); card && card->IsActive()) return;
     if (viewNewInfo && viewNewInfo->ActiveSelf())
         CloseInfo();
     else

@@ -2,6 +2,8 @@
 // timetable has released so far (none before a start date is fixed), extended each time it
 // is shown so facts released while the game runs can be opened; entries newer than the newest
 // fact opened carry a "new" marker. Tapping one opens its full text in a panel with sharing.
+// Its random-fact button opens the fact card over the list, so a player has a fact to read
+// even before the first one is released.
 #pragma once
 
 #include <vector>
@@ -23,6 +25,7 @@ public:
     engine::Button* btnShare = nullptr;
     engine::GameObject* goEmpty = nullptr;  // shown while nothing is released yet
     engine::Button* btnClose = nullptr;     // closes the list
+    engine::Button* btnRandomFact = nullptr;  // opens the fact card
     int lastActiveNewId = 0;
 
     ViewAllNews() = default;
@@ -35,7 +38,8 @@ public:
           textInfo(other.textInfo),
           btnShare(other.btnShare),
           goEmpty(other.goEmpty),
-          btnClose(other.btnClose) {}
+          btnClose(other.btnClose),
+          btnRandomFact(other.btnRandomFact) {}
     ~ViewAllNews() override;
     const char* TypeName() const override { return kTypeName; }
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ViewAllNews>(*this); }

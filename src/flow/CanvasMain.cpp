@@ -330,6 +330,9 @@ void CanvasMain::CheckNotifications() {
 }
 
 void CanvasMain::OnReset() {
+    // The wiped start date no longer matches what is scheduled; the restart's refresh then
+    // schedules afresh from the new date.
+    if (hooks.cancelNotifications) hooks.cancelNotifications();
     StartCoroutine(Restart());
 }
 

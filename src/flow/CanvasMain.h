@@ -70,6 +70,7 @@ public:
         std::function<void(bool win)> showTaskResult;   // the task result screen
         std::function<void()> updateAllHeroes;          // the shop's hero refresh
         std::function<void()> checkNotifications;       // the fact notification refresh
+        std::function<void()> cancelNotifications;      // a reset drops what is scheduled
         std::function<bool()> ageGateDone;              // whether the age gate has finished
     };
     static inline Hooks hooks;
