@@ -270,7 +270,7 @@ void AnswearContainerLogoLetters::SetAnswear(const std::string& answear, std::st
     lockedPlace = -1;
 }
 
-AnswearLetter* AnswearContainerLogoLetters::Clone(AnswearLetter* previous) {
+AnswearLetter* AnswearContainerLogoLetters::CloneLetter(AnswearLetter* previous) {
     engine::GameObject& source = previous->gameObject();
     engine::GameObject* parent = source.Parent();
     engine::GameObject* copy = engine::GameObject::Instantiate(source, parent);
@@ -285,7 +285,7 @@ void AnswearContainerLogoLetters::PrepareWord() {
     }
     for (std::size_t i = 0; i < answearChars.size(); ++i) {
         if (wordLetters.size() <= i) {
-            AnswearLetter* copy = Clone(wordLetters[i - 1]);
+            AnswearLetter* copy = CloneLetter(wordLetters[i - 1]);
             if (!copy) return;
             wordLetters.push_back(copy);
         }
@@ -327,7 +327,7 @@ void AnswearContainerLogoLetters::PrepareTiles() {
 
     for (std::size_t k = 0; k < tileChars.size(); ++k) {
         if (allLetters.size() <= k) {
-            AnswearLetter* copy = Clone(allLetters[k - 1]);
+            AnswearLetter* copy = CloneLetter(allLetters[k - 1]);
             if (!copy) return;
             allLetters.push_back(copy);
         }

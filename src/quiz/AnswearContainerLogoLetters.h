@@ -121,7 +121,7 @@ private:
     // The first visible tile whose letter is `letter` without its accent.
     AnswearLetter* FirstVisibleAccentedTile(std::string_view letter) const;
     AnswearLetter* FirstTileWith(std::string_view letter) const;
-    AnswearLetter* Clone(AnswearLetter* previous);
+    AnswearLetter* CloneLetter(AnswearLetter* previous);
     void ReadTemplates();
     // Sizes and places the word's letters in centred lines broken at spaces, shrinking them
     // until the word fits its row; the tiles' cells shrink to fit the grid's width.
