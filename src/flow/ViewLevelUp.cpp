@@ -74,6 +74,10 @@ void ViewLevelUp::ShowTasksAvailable() {
 }
 
 void ViewLevelUp::Update() {
+    // The stand-alone new-mode notice opens over this pop-up: the keys go to it first.
+    ViewNewModeAvailable* notice = ViewNewModeAvailable::Instance();
+    if (notice && notice != newModeAvailable && notice->IsActive() && notice->gameObject().ActiveInHierarchy())
+        return;
     MonoView::Update();
     // Enter or Space presses Get, as they press the main button of the other screens.
     if (Enabled() &&

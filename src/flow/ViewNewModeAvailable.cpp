@@ -1,6 +1,7 @@
 #include "flow/ViewNewModeAvailable.h"
 
 #include "content/LevelTypeExtention.h"
+#include "engine/input/Input.h"
 
 void ViewNewModeAvailable::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
@@ -20,4 +21,12 @@ void ViewNewModeAvailable::ShowFor(LevelType lt) {
     if (txtLevelType) txtLevelType->SetText(LevelTypeExtention::Localize(lt));
     Show();
     if (!IsActive()) Show();  // a first activation registers the view and hides it again
+}
+
+void ViewNewModeAvailable::Update() {
+    MonoView::Update();
+    // Enter or Space presses OK, as they press the main button of the other screens.
+    if (Enabled() && IsActive() &&
+        (engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space)))
+        Hide();
 }

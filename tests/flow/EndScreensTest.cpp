@@ -160,6 +160,41 @@ TEST_F(EndScreensTest, NewModeNoticeNamesTheModeAndClosesWithTheBackKey) {
     EXPECT_FALSE(Active("NewMode"));
 }
 
+TEST_F(EndScreensTest, EnterClosesTheNewModeNoticeAndNotTheMenuUnderIt) {
+    Vars::Title_Logo.SetValue(3);
+    Open();
+    ASSERT_TRUE(Active("ViewMenu"));
+    const int energy = Vars::energy.Value();
+    ViewNewModeAvailable::Instance()->ShowFor(LevelType::Logo_Letters);
+    Seconds(0.5);
+    automation->PressKey(engine::Key::Enter, [this] { Frame(); });
+    Seconds(1);
+    EXPECT_FALSE(Active("NewMode"));
+    EXPECT_TRUE(Active("ViewMenu"));
+    EXPECT_FALSE(Active("Quiz"));
+    EXPECT_EQ(Vars::energy.Value(), energy);  // Play was not pressed under the notice
+}
+
+TEST_F(EndScreensTest, OneKeyClosesOnlyTheTopmostOfTheLevelUpAndTheNewModeNotice) {
+    Vars::Title_Logo.SetValue(3);
+    Open();
+    for (engine::Key k : {engine::Key::Enter, engine::Key::Escape}) {
+        const int coins = Vars::Coins.Value();
+        main->LevelUp->Show();
+        main->LevelUp->ShowNewMode(LevelType::Logo_Country);
+        main->NewMode->ShowFor(LevelType::Logo_Country);
+        Seconds(0.5);
+        automation->PressKey(k, [this] { Frame(); });
+        Seconds(0.5);
+        EXPECT_FALSE(Active("NewMode"));
+        EXPECT_TRUE(Active("LevelUp"));
+        EXPECT_EQ(Vars::Coins.Value(), coins);
+        automation->PressKey(k, [this] { Frame(); });
+        Seconds(0.5);
+        EXPECT_FALSE(Active("LevelUp"));
+    }
+}
+
 // ---- pause ----
 
 TEST_F(EndScreensTest, PauseSwitchesFlipTheSettingAndTheVolume) {
