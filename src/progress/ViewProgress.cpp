@@ -26,6 +26,7 @@ ViewProgress::ViewProgress(const ViewProgress& other)
       btnSearch(other.btnSearch),
       inputSearch(other.inputSearch),
       btnClose(other.btnClose),
+      goNothingFound(other.goNothingFound),
       continentNames(other.continentNames),
       continentScaleValues(other.continentScaleValues),
       continentColors(other.continentColors),
@@ -49,6 +50,7 @@ void ViewProgress::Reflect(engine::FieldVisitor& v) {
     v.Field("btnSearch", btnSearch);
     v.Field("inputSearch", inputSearch);
     v.Field("btnClose", btnClose);
+    v.Field("goNothingFound", goNothingFound);
     v.Field("continentNames", continentNames);
     v.Field("continentScales", continentScaleValues);
     v.Field("continentColors", continentColors);
@@ -356,13 +358,16 @@ void ViewProgress::ResetSearch() {
 
 void ViewProgress::ApplyFilter() {
     const std::string needle = SearchOpen() ? inputSearch->Text() : std::string();
+    int shown = 0;
     for (ProgressCountry* e : AllCountries) {
         const auto& country = e->Country();
         bool show = country != nullptr;
         if (show && continentInfo) show = InContinent(country->Continent, continentInfo->Name);
         if (show && !needle.empty()) show = SearchText::Contains(e->LocalizedName(), needle);
         if (e->gameObject().ActiveSelf() != show) e->gameObject().SetActive(show);
+        shown += show;
     }
+    if (goNothingFound) goNothingFound->SetActive(!needle.empty() && shown == 0);
     UpdateVisibleFlags();
 }
 

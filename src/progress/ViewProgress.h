@@ -41,6 +41,7 @@ public:
     engine::Button* btnSearch = nullptr;
     engine::InputField* inputSearch = nullptr;
     engine::Button* btnClose = nullptr;  // leaves the screen
+    engine::GameObject* goNothingFound = nullptr;  // shown while a search matches no country
     // The configured continents: keys, zoom multipliers and highlight colours, index by index.
     std::vector<std::string> continentNames;
     std::vector<float> continentScaleValues;

@@ -194,9 +194,14 @@ TEST_F(ProgressScreenTest, SearchWithinAContinentAndClosingItKeepsTheContinent) 
     EXPECT_EQ(found.size(), 3u) << "Papua New Guinea is not in Africa";
     Type("cote");
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Côte d'Ivoire"}));
+    EXPECT_FALSE(ActiveAt(root + "NothingFound"));
+    Type("France");  // not in Africa: the empty grid says so
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_TRUE(ActiveAt(root + "NothingFound"));
 
     view->ToggleSearch();  // closes it
     EXPECT_FALSE(view->SearchOpen());
+    EXPECT_FALSE(ActiveAt(root + "NothingFound"));
     EXPECT_EQ(Shown(), africa) << "the continent filter stays";
     EXPECT_EQ(TextAt(root + "Header/Title"), Localization::LocalizeAsKey("Africa"));
 }
