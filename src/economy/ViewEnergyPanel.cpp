@@ -4,12 +4,19 @@
 #include "economy/EnergyController.h"
 #include "services/AdsManager.h"
 #include "services/Localization.h"
+#include "services/LocalizedText.h"
+#include "state/Vars.h"
 
 namespace {
 
 int EnergyFromVideo() {
     const QuizValues* q = QuizValues::Instance();
     return q ? q->countEnergyIsBuyFromVideo : QuizValues{}.countEnergyIsBuyFromVideo;
+}
+
+int EnergyToPlay() {
+    const QuizValues* q = QuizValues::Instance();
+    return q ? q->needEnergyFromStartLevel : QuizValues{}.needEnergyFromStartLevel;
 }
 
 }  // namespace
@@ -19,6 +26,7 @@ void ViewEnergyPanel::Reflect(engine::FieldVisitor& v) {
     v.Field("btnClose", btnClose);
     v.Field("btnVideo", btnVideo);
     v.Field("txtCountEnergyFromVideo", txtCountEnergyFromVideo);
+    v.Field("goTitle", goTitle);
 }
 
 void ViewEnergyPanel::Awake() {
@@ -35,6 +43,9 @@ void ViewEnergyPanel::Awake() {
 
 void ViewEnergyPanel::Show() {
     MonoView::Show();
+    if (LocalizedText* title = goTitle ? goTitle->GetComponent<LocalizedText>() : nullptr) {
+        title->SetKey(Vars::energy.Value() < EnergyToPlay() ? "Not enough energy" : "Energy");
+    }
     if (txtCountEnergyFromVideo)
         txtCountEnergyFromVideo->SetText(Localization::LocalizeAsKey("Get") + " " +
                                          std::to_string(EnergyFromVideo()));

@@ -1,6 +1,6 @@
-// ViewEnergyPanel: the pop-up offered when the player lacks energy: close it, or watch a
-// rewarded video for countEnergyIsBuyFromVideo units. Nothing is granted unless the video
-// pays its reward.
+// ViewEnergyPanel: the pop-up offered when the player lacks energy (or taps the energy bar):
+// close it, or watch a rewarded video for countEnergyIsBuyFromVideo units. Nothing is granted
+// unless the video pays its reward. Its title says "not enough" only when a level cannot start.
 #pragma once
 
 #include "engine/ui/Button.h"
@@ -14,13 +14,15 @@ public:
     engine::Button* btnClose = nullptr;
     engine::Button* btnVideo = nullptr;
     engine::Text* txtCountEnergyFromVideo = nullptr;
+    engine::GameObject* goTitle = nullptr;  // a LocalizedText: the title key is set on each showing
 
     ViewEnergyPanel() = default;
     ViewEnergyPanel(const ViewEnergyPanel& other)
         : MonoView(other),
           btnClose(other.btnClose),
           btnVideo(other.btnVideo),
-          txtCountEnergyFromVideo(other.txtCountEnergyFromVideo) {}
+          txtCountEnergyFromVideo(other.txtCountEnergyFromVideo),
+          goTitle(other.goTitle) {}
 
     const char* TypeName() const override { return kTypeName; }
     std::unique_ptr<engine::Component> Clone() const override {

@@ -65,6 +65,12 @@ TEST_F(EnergyTest, ExactlyEnoughEnergyStartsAndOneLessOpensThePanel) {
     EXPECT_EQ(Vars::energy.Value(), 4);
     EXPECT_TRUE(ViewEnergyPanel::Instance()->IsActive());
     EXPECT_EQ(TextAt("ViewEnergyPanel/Card/Video/Label"), "Get 5");
+    EXPECT_EQ(TextAt("ViewEnergyPanel/Card/Title"), "Not enough energy");
+    // Opened from the energy bar with enough to play, it is an offer, not a warning.
+    ViewEnergyPanel::Instance()->Hide();
+    Vars::energy.SetValue(5);
+    ViewEnergyPanel::Instance()->Show();
+    EXPECT_EQ(TextAt("ViewEnergyPanel/Card/Title"), "Energy");
 }
 
 TEST_F(EnergyTest, ThreeHoursAwayCatchUpOneUnitPerFrameWithTheRemainder) {
