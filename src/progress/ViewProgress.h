@@ -66,6 +66,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    double NextUpdateDue() const override;
     void OnDestroy() override;
     void OnBackButton() override { Hide(); }
 

@@ -348,6 +348,18 @@ void SdlBackend::WaitUntil(double t) {
     if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
 }
 
+void SdlBackend::WaitForInput(double t) {
+    if (fixedStep > 0 || HasInjected()) return;
+    const double wait = t - RealTimeSeconds();
+    if (wait <= 0) return;
+    // Blocks in the display connection: no wake-ups until an event or the deadline.
+    if (std::isinf(wait) || wait > 24 * 3600.0) {
+        SDL_WaitEvent(nullptr);
+    } else {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
+    }
+}
+
 TextureId SdlBackend::LoadTexture(const std::filesystem::path& png, int& width, int& height) {
     // Only the header now; the pixels when the picture is first drawn, at the size drawn.
     Picture p;

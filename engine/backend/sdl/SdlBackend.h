@@ -66,6 +66,7 @@ public:
     double RealTimeSeconds() override;
     void PollEvents(std::vector<InputEvent>& out) override;
     void WaitUntil(double realTimeSeconds) override;
+    void WaitForInput(double realTimeSeconds) override;
 
     TextureId LoadTexture(const std::filesystem::path& png, int& width, int& height) override;
     FontId LoadFont(const std::filesystem::path& file) override;
