@@ -131,7 +131,8 @@ double Engine::ComputeIdleUntil(bool active) {
     const double now = t.realTime;
     // Whatever happened in this frame may give the next one work (an Update reacts a frame
     // late): only a frame in which nothing happened lets the loop sleep.
-    if (active || quit || forceDraw || tweens.Count() > 0 || prefs->IsDirty() || backend.NeedsRedraw()) return now;
+    if (active || quit || forceDraw || tweens.Count() > 0 || prefs->IsDirty() || backend.NeedsRedraw())
+        return now;
     double due = scheduler.NextDue(t.gameTime, now, t.timeScale);
     if (due <= now) return now;
     updateList.clear();
@@ -177,7 +178,8 @@ Rect Intersect(const Rect& a, const Rect& b) {
 // Whether the last four vertices, one quad of plain colour, are opaque and cover the canvas
 // upright: nothing drawn before them shows.
 bool CoversCanvas(const DrawList& list, std::size_t first) {
-    if (list.vertices.size() != first + 4 || list.commands.empty() || list.commands.back().texture != 0) return false;
+    if (list.vertices.size() != first + 4 || list.commands.empty() || list.commands.back().texture != 0)
+        return false;
     float x0 = list.vertices[first].x, x1 = x0, y0 = list.vertices[first].y, y1 = y0;
     for (std::size_t i = first; i < first + 4; ++i) {
         const Vertex& v = list.vertices[i];
@@ -233,14 +235,17 @@ void Draw(GameObject& o, const Affine& m, Vector2 size, float alpha, const Rect*
 bool SameCommands(const DrawList& a, const DrawList& b) {
     auto firstShown = [](const DrawList& l) {
         std::size_t i = 0;
-        while (i < l.commands.size() && l.commands[i].firstIndex + l.commands[i].indexCount <= l.hiddenIndices) ++i;
+        while (i < l.commands.size() &&
+               l.commands[i].firstIndex + l.commands[i].indexCount <= l.hiddenIndices)
+            ++i;
         return i;
     };
     std::size_t i = firstShown(a), j = firstShown(b);
     if (a.commands.size() - i != b.commands.size() - j) return false;
     for (; i < a.commands.size(); ++i, ++j) {
         const DrawCommand &x = a.commands[i], &y = b.commands[j];
-        const std::uint32_t xf = std::max(x.firstIndex, a.hiddenIndices), yf = std::max(y.firstIndex, b.hiddenIndices);
+        const std::uint32_t xf = std::max(x.firstIndex, a.hiddenIndices),
+                            yf = std::max(y.firstIndex, b.hiddenIndices);
         if (x.texture != y.texture || xf - a.hiddenIndices != yf - b.hiddenIndices ||
             x.firstIndex + x.indexCount - xf != y.firstIndex + y.indexCount - yf || x.clipped != y.clipped ||
             (x.clipped && !(x.clip == y.clip)))
@@ -252,11 +257,13 @@ bool SameCommands(const DrawList& a, const DrawList& b) {
 template <class T>
 bool SameBytes(const std::vector<T>& a, std::size_t aFrom, const std::vector<T>& b, std::size_t bFrom) {
     const std::size_t n = a.size() - aFrom;
-    return n == b.size() - bFrom && (n == 0 || std::memcmp(a.data() + aFrom, b.data() + bFrom, n * sizeof(T)) == 0);
+    return n == b.size() - bFrom &&
+           (n == 0 || std::memcmp(a.data() + aFrom, b.data() + bFrom, n * sizeof(T)) == 0);
 }
 
 bool SameIndices(const DrawList& a, const DrawList& b) {
-    if (a.hiddenVertices == b.hiddenVertices) return SameBytes(a.indices, a.hiddenIndices, b.indices, b.hiddenIndices);
+    if (a.hiddenVertices == b.hiddenVertices)
+        return SameBytes(a.indices, a.hiddenIndices, b.indices, b.hiddenIndices);
     if (a.indices.size() - a.hiddenIndices != b.indices.size() - b.hiddenIndices) return false;
     for (std::size_t i = a.hiddenIndices, j = b.hiddenIndices; i < a.indices.size(); ++i, ++j)
         if (a.indices[i] - a.hiddenVertices != b.indices[j] - b.hiddenVertices) return false;
@@ -265,8 +272,9 @@ bool SameIndices(const DrawList& a, const DrawList& b) {
 
 // Compares what the two lists show: what lies under an opaque full-canvas quad may differ.
 bool SameList(const DrawList& a, const DrawList& b) {
-    return a.clearColor == b.clearColor && SameBytes(a.vertices, a.hiddenVertices, b.vertices, b.hiddenVertices) &&
-           SameIndices(a, b) && SameCommands(a, b);
+    return a.clearColor == b.clearColor &&
+           SameBytes(a.vertices, a.hiddenVertices, b.vertices, b.hiddenVertices) && SameIndices(a, b) &&
+           SameCommands(a, b);
 }
 }  // namespace
 

@@ -134,11 +134,14 @@ double Scheduler::NextDue(double gameTime, double realTime, float timeScale) con
     for (const auto& e : entries) {
         if (e->stopped || !e->root) continue;
         switch (e->state.wait.kind) {
-            case WaitKind::RealSeconds: due = std::min(due, e->deadline); break;
+            case WaitKind::RealSeconds:
+                due = std::min(due, e->deadline);
+                break;
             case WaitKind::GameSeconds:
                 if (timeScale > 0) due = std::min(due, realTime + (e->deadline - gameTime) / timeScale);
                 break;
-            default: return realTime;  // looked at every frame
+            default:
+                return realTime;  // looked at every frame
         }
     }
     return due;

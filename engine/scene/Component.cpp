@@ -16,7 +16,9 @@ Component::~Component() {
 
 RectTransform& Component::rectTransform() const { return owner->rect; }
 
-double Component::RealTimeIn(double seconds) { return Time::realtimeSinceStartup() + seconds; }
+double Component::RealTimeIn(double seconds) {
+    return Time::realtimeSinceStartup() + seconds;
+}
 
 double Component::NextDeviceSecond() {
     const auto now = DeviceClock::Current().UtcNow();

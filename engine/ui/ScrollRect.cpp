@@ -215,7 +215,9 @@ bool ScrollRect::OnScroll(const PointerEvent& e) {
 double ScrollRect::NextUpdateDue() const {
     if (!content) return kNever;
     // Gliding, springing back or held: it moves the content every frame.
-    return !havePrev || dragging || scrolling || velocity != Vector2{} || CalculateOffset({}) != Vector2{} ? kEveryFrame : kNever;
+    return !havePrev || dragging || scrolling || velocity != Vector2{} || CalculateOffset({}) != Vector2{}
+               ? kEveryFrame
+               : kNever;
 }
 
 void ScrollRect::Update() {

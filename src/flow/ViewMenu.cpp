@@ -563,7 +563,8 @@ double ViewMenu::NextUpdateDue() const {
             if (panel && panel->ActiveSelf()) subMenuOpen = true;
         if (goMenu->ActiveSelf() == subMenuOpen) return kEveryFrame;
         // A banner that cannot show yet is tried again with the next frame that runs.
-        if (goMenu->ActiveSelf() != AdsManager::BannerIsShown && (AdsManager::BannerIsShown || AdsManager::BannerAvailable()))
+        if (goMenu->ActiveSelf() != AdsManager::BannerIsShown &&
+            (AdsManager::BannerIsShown || AdsManager::BannerAvailable()))
             return kEveryFrame;
     }
     if (rt.swipeTracking && !rt.swipeLogged) return kEveryFrame;  // the pointer is held

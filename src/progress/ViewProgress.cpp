@@ -407,7 +407,8 @@ double ViewProgress::NextUpdateDue() const {
         return kEveryFrame;
     const bool panelOpen = countryInfo && countryInfo->gameObject().ActiveSelf();
     if (scrollRect && scrollRect->Enabled() == panelOpen) return kEveryFrame;
-    if (btnReturn && btnReturn->gameObject().ActiveSelf() != ((!countryInfo || !countryInfo->Country()) && continentInfo))
+    if (btnReturn &&
+        btnReturn->gameObject().ActiveSelf() != ((!countryInfo || !countryInfo->Country()) && continentInfo))
         return kEveryFrame;
     return kNever;
 }

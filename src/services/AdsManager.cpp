@@ -53,7 +53,8 @@ void AdsManager::ShowInterstitialImpl(std::function<void()> OnOpened, std::funct
 }
 
 bool AdsManager::BannerAvailable() {
-    return CanShowBanner && ServerConfig::HasData() && ServerConfig::Data().BannerAds && AdMediationWrapper::Instance();
+    return CanShowBanner && ServerConfig::HasData() && ServerConfig::Data().BannerAds &&
+           AdMediationWrapper::Instance();
 }
 
 void AdsManager::ShowBannerImpl() {

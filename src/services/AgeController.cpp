@@ -30,7 +30,8 @@ double AgeController::NextUpdateDue() const {
     using engine::Input;
     using engine::Key;
     // A held developer key moves the list every frame; the rest is input.
-    return Input::GetKey(Key::Num1) || Input::GetKey(Key::Num2) || Input::GetKey(Key::Num3) ? kEveryFrame : kNever;
+    return Input::GetKey(Key::Num1) || Input::GetKey(Key::Num2) || Input::GetKey(Key::Num3) ? kEveryFrame
+                                                                                            : kNever;
 }
 
 void AgeController::Update() {

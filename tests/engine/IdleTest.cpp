@@ -91,41 +91,53 @@ TEST_F(IdleTest, WaitDecision) {
         std::function<double(GameObject&, double t0)> setUp;
     };
     const Case cases[] = {
-        {"no Update of its own", [](GameObject& o, double) { o.AddComponent<Quiet>(); return kInf; }},
-        {"an Update that says nothing of when", [](GameObject& o, double) {
+        {"no Update of its own",
+         [](GameObject& o, double) {
+             o.AddComponent<Quiet>();
+             return kInf;
+         }},
+        {"an Update that says nothing of when",
+         [](GameObject& o, double) {
              o.AddComponent<Poller>();
              return 0.0;
          }},
-        {"an Update due later", [](GameObject& o, double t0) {
+        {"an Update due later",
+         [](GameObject& o, double t0) {
              o.AddComponent<Poller>()->due = t0 + 3;
              return t0 + 3;
          }},
-        {"an Update with nothing to do", [](GameObject& o, double) {
+        {"an Update with nothing to do",
+         [](GameObject& o, double) {
              o.AddComponent<Poller>()->due = Component::kNever;
              return kInf;
          }},
-        {"a tween, even a delayed call", [](GameObject&, double) {
+        {"a tween, even a delayed call",
+         [](GameObject&, double) {
              Tweens::DelayedCall(10, [] {});
              return 0.0;
          }},
-        {"a real-time wait", [](GameObject& o, double t0) {
+        {"a real-time wait",
+         [](GameObject& o, double t0) {
              auto* t = o.AddComponent<Timer>();
              t->StartCoroutine(t->Real(2));
              return t0 + 2;
          }},
-        {"a game-time wait at half speed", [](GameObject& o, double t0) {
+        {"a game-time wait at half speed",
+         [](GameObject& o, double t0) {
              Time::SetTimeScale(0.5f);
              auto* t = o.AddComponent<Timer>();
              t->StartCoroutine(t->Game(2));
              return t0 + 4;
          }},
-        {"a game-time wait while time stands still", [](GameObject& o, double) {
+        {"a game-time wait while time stands still",
+         [](GameObject& o, double) {
              Time::SetTimeScale(0);
              auto* t = o.AddComponent<Timer>();
              t->StartCoroutine(t->Game(2));
              return kInf;
          }},
-        {"a condition looked at every frame", [](GameObject& o, double) {
+        {"a condition looked at every frame",
+         [](GameObject& o, double) {
              auto* t = o.AddComponent<Timer>();
              t->StartCoroutine(t->Until([] { return false; }));
              return 0.0;
