@@ -55,11 +55,18 @@ void ReduceRgba(const std::uint8_t* pixels, int width, int height, int pitch, st
                 int outH) {
     if (width <= 0 || height <= 0 || outW <= 0 || outH <= 0) return;
     const std::vector<Span> xs = Spans(width, outW), ys = Spans(height, outH);
-    // Rows reduced horizontally, premultiplied, then columns: two passes of a box filter.
-    std::vector<float> rows(static_cast<std::size_t>(outW) * static_cast<std::size_t>(height) * 4);
-    for (int y = 0; y < height; ++y) {
+    // Rows reduced horizontally, premultiplied, then columns: two passes of a box filter. A
+    // row is reduced when the column pass first needs it and kept only while it does, so a
+    // few rows are held instead of the picture's whole height.
+    std::size_t window = 1;
+    for (const Span& s : ys) window = std::max(window, s.weights.size());
+    const std::size_t rowFloats = static_cast<std::size_t>(outW) * 4;
+    std::vector<float> rows(window * rowFloats);
+    auto rowAt = [&](int y) { return rows.data() + static_cast<std::size_t>(y) % window * rowFloats; };
+    int reduced = 0;  // rows reduced horizontally so far
+    auto reduceRow = [&](int y) {
         const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
-        float* dst = rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(outW) * 4;
+        float* dst = rowAt(y);
         for (int x = 0; x < outW; ++x) {
             const Span& s = xs[static_cast<std::size_t>(x)];
             float r = 0, g = 0, b = 0, a = 0;
@@ -73,17 +80,15 @@ void ReduceRgba(const std::uint8_t* pixels, int width, int height, int pitch, st
             }
             dst[x * 4] = r, dst[x * 4 + 1] = g, dst[x * 4 + 2] = b, dst[x * 4 + 3] = a;
         }
-    }
+    };
     for (int y = 0; y < outH; ++y) {
         const Span& s = ys[static_cast<std::size_t>(y)];
+        while (reduced < s.first + static_cast<int>(s.weights.size())) reduceRow(reduced++);
         std::uint8_t* dst = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(outW) * 4;
         for (int x = 0; x < outW; ++x) {
             float r = 0, g = 0, b = 0, a = 0;
             for (std::size_t k = 0; k < s.weights.size(); ++k) {
-                const float* p = rows.data() + (static_cast<std::size_t>(s.first + static_cast<int>(k)) *
-                                                    static_cast<std::size_t>(outW) +
-                                                static_cast<std::size_t>(x)) *
-                                                   4;
+                const float* p = rowAt(s.first + static_cast<int>(k)) + static_cast<std::size_t>(x) * 4;
                 const float w = s.weights[k];
                 r += w * p[0];
                 g += w * p[1];

@@ -6,6 +6,9 @@
 #include <SDL_ttf.h>
 
 #include <dlfcn.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -18,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <thread>
 
 #include "engine/assets/PictureFile.h"
@@ -102,6 +106,24 @@ bool X11HasDirectRendering() {
     return direct;
 }
 
+// A sound card or a sound server to play on. Without either SDL's audio drivers open nothing,
+// and only loading them (the sound server's client and its codecs) costs some 4 MB.
+bool HasSoundOutput() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;  // chosen by hand
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/snd", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("pcm", 0) == 0 && name.back() == 'p') return true;  // an ALSA playback device
+    }
+    std::vector<std::filesystem::path> sockets = {"/run/pulse/native", "/var/run/pulse/native"};
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
+        for (const char* s : {"pulse/native", "pipewire-0"})
+            sockets.push_back(std::filesystem::path(runtime) / s);
+    for (const auto& s : sockets)
+        if (std::filesystem::exists(s, ec)) return true;
+    return std::filesystem::exists("/dev/dsp", ec);
+}
+
 // After the GL renderer exists: Mesa names its CPU rasterisers in GL_RENDERER.
 bool IsSoftwareGl() {
     using GetString = const unsigned char* (*)(unsigned);
@@ -112,6 +134,53 @@ bool IsSoftwareGl() {
     std::string n(reinterpret_cast<const char*>(name));
     return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
            n.find("swrast") != std::string::npos || n.find("Software Rasterizer") != std::string::npos;
+}
+}  // namespace
+
+namespace {
+// SDL_mixer, loaded with the first sound played: its music decoders and synthesisers bring
+// some forty libraries that a session without sound (no device, no sound played) never needs.
+struct Mixer {
+    void* lib = nullptr;
+    int (*OpenAudio)(int, Uint16, int, int) = nullptr;
+    int (*AllocateChannels)(int) = nullptr;
+    Mix_Chunk* (*LoadWAV_RW)(SDL_RWops*, int) = nullptr;
+    void (*FreeChunk)(Mix_Chunk*) = nullptr;
+    int (*HaltChannel)(int) = nullptr;
+    void (*CloseAudio)() = nullptr;
+    int (*Volume)(int, int) = nullptr;
+    int (*PlayChannelTimed)(int, Mix_Chunk*, int, int) = nullptr;
+    int (*Playing)(int) = nullptr;
+    void (*Quit)() = nullptr;
+
+    template <class F>
+    bool Find(F& f, const char* name) {
+        f = reinterpret_cast<F>(dlsym(lib, name));
+        return f != nullptr;
+    }
+    // Empty on success, otherwise why not.
+    std::string Load() {
+        lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return dlerror();
+        if (Find(OpenAudio, "Mix_OpenAudio") && Find(AllocateChannels, "Mix_AllocateChannels") &&
+            Find(LoadWAV_RW, "Mix_LoadWAV_RW") && Find(FreeChunk, "Mix_FreeChunk") &&
+            Find(HaltChannel, "Mix_HaltChannel") && Find(CloseAudio, "Mix_CloseAudio") &&
+            Find(Volume, "Mix_Volume") && Find(PlayChannelTimed, "Mix_PlayChannelTimed") &&
+            Find(Playing, "Mix_Playing") && Find(Quit, "Mix_Quit"))
+            return {};
+        dlclose(lib);
+        *this = Mixer{};
+        return "SDL_mixer lacks a function the game uses";
+    }
+    void Unload() {
+        if (lib) dlclose(lib);
+        *this = Mixer{};
+    }
+};
+Mixer mixer;
+
+int MixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
 }  // namespace
 
@@ -215,15 +284,7 @@ SdlBackend::SdlBackend(const Options& options) {
     SDL_GetRendererInfo(renderer, &info);
     Log::Info(std::string("renderer: ") + (info.name ? info.name : "?") + " (" + rendererReason + ")");
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    if (options.audio) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-            Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
-            Mix_AllocateChannels(64);
-            audioOpen = true;
-        } else {
-            Log::Warning(std::string("no sound: ") + Mix_GetError());
-        }
-    }
+    audioWanted = options.audio;  // the device opens with the first sound
     SDL_StartTextInput();
     startCounter = SDL_GetPerformanceCounter();
     fixedStep = options.fixedStepSeconds;
@@ -235,10 +296,13 @@ SdlBackend::~SdlBackend() {
     for (SDL_Texture* t : textures)
         if (t) SDL_DestroyTexture(t);
     if (audioOpen) {
-        Mix_HaltChannel(-1);
-        for (Mix_Chunk* c : clips)
-            if (c) Mix_FreeChunk(c);
-        Mix_CloseAudio();
+        mixer.HaltChannel(-1);
+        for (Clip& c : clips)
+            if (c.chunk) mixer.FreeChunk(c.chunk);
+        mixer.CloseAudio();
+        mixer.Quit();
+        mixer.Unload();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -391,6 +455,22 @@ SDL_Surface* DecodePicture(const std::string& file, int width, int height, std::
         error = file + ": not a readable PNG picture (" + IMG_GetError() + ")";
         return nullptr;
     }
+    // A picture with alpha in RGBA byte order is reduced as it is and its two colour bytes then
+    // swapped: the same pixels without a second copy at the file's size.
+    if (s->format->format == SDL_PIXELFORMAT_RGBA32 && (width < s->w || height < s->h)) {
+        const int w = std::clamp(width, 1, s->w), h = std::clamp(height, 1, s->h);
+        SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_BGRA32);
+        if (small && small->pitch == w * 4) {
+            auto* out = static_cast<std::uint8_t*>(small->pixels);
+            ReduceRgba(static_cast<const std::uint8_t*>(s->pixels), s->w, s->h, s->pitch, out, w, h);
+            SDL_FreeSurface(s);
+            for (std::size_t i = 0, n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; i < n;
+                 i += 4)
+                std::swap(out[i], out[i + 2]);
+            return small;
+        }
+        SDL_FreeSurface(small);
+    }
     // The blitters are fast from 32-bit ARGB (the file may be palette or RGB). BGRA32 is that
     // format on little-endian machines and keeps alpha the fourth byte everywhere.
     SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_BGRA32
@@ -461,6 +541,7 @@ void SdlBackend::RealizePictures() {
         int w, h;
         SDL_Surface* surface;
         std::string error;
+        std::string file;
     };
     std::vector<Job> jobs;
     for (TextureId id : drawnPictures) {
@@ -487,12 +568,12 @@ void SdlBackend::RealizePictures() {
                 w = std::max(1, static_cast<int>(std::lround(p.width * k)));
                 h = std::max(1, static_cast<int>(std::lround(p.height * k)));
             }
-            jobs.push_back({id, w, h, nullptr, {}});
+            jobs.push_back({id, w, h, nullptr, {}, {}});
         } else if (w != p.textureW || h != p.textureH) {
             // Drawn at another size (a zoom, a bigger card): decode again once the size has
             // held for a few frames, never while it animates.
             if (w == p.wantedW && h == p.wantedH) {
-                if (++p.wantedFrames == 3) jobs.push_back({id, w, h, nullptr, {}});
+                if (++p.wantedFrames == 3) jobs.push_back({id, w, h, nullptr, {}, {}});
             } else {
                 p.wantedW = w;
                 p.wantedH = h;
@@ -502,21 +583,43 @@ void SdlBackend::RealizePictures() {
     }
     if (jobs.empty()) return;
     // A new screen brings several pictures at once: decode them on a few short-lived threads
-    // (a PNG takes milliseconds); textures are made here, on the drawing thread.
+    // (a PNG takes milliseconds); textures are made here, on the drawing thread, each as soon
+    // as its picture is decoded, so that only a few decoded copies exist at any time.
+    for (Job& j : jobs) j.file = pictures[j.id].file;  // the helpers never touch the map
     std::atomic<std::size_t> next{0};
-    auto work = [&] {
+    std::mutex readyLock;
+    std::vector<std::size_t> ready, uploading;
+    auto help = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
             Job& j = jobs[i];
-            j.surface = DecodePicture(pictures[j.id].file, j.w, j.h, j.error);
+            j.surface = DecodePicture(j.file, j.w, j.h, j.error);
+            const std::lock_guard<std::mutex> hold(readyLock);
+            ready.push_back(i);
         }
+    };
+    auto uploadReady = [&] {
+        {
+            const std::lock_guard<std::mutex> hold(readyLock);
+            uploading.swap(ready);
+        }
+        for (std::size_t i : uploading) Upload(jobs[i].id, jobs[i].surface, jobs[i].error);
+        uploading.clear();
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t helpers = jobs.size() < 3 ? 0 : std::min<std::size_t>({jobs.size() - 1, cores - 1, 2});
     std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
-    work();
+    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(help);
+    for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+        Job& j = jobs[i];
+        Upload(j.id, DecodePicture(j.file, j.w, j.h, j.error), j.error);
+        uploadReady();
+    }
     for (std::thread& t : threads) t.join();
-    for (Job& j : jobs) Upload(j.id, j.surface, j.error);
+    uploadReady();
+#ifdef __GLIBC__
+    // The decoded copies are gone; give their pages back (the helpers' heaps keep them otherwise).
+    malloc_trim(0);
+#endif
 }
 
 void SdlBackend::TrimPictures() {
@@ -1107,34 +1210,73 @@ bool SdlBackend::CaptureScreen(const std::filesystem::path& png) {
     return ok;
 }
 
-AudioClipId SdlBackend::LoadAudio(const std::filesystem::path& file) {
-    if (!audioOpen) {
-        clips.push_back(nullptr);  // keeps ids valid; playing it does nothing
-        return static_cast<AudioClipId>(clips.size() - 1);
+bool SdlBackend::OpenAudio() {
+    if (audioOpen || audioTried) return audioOpen;
+    audioTried = true;
+    if (!audioWanted) return false;
+    auto fail = [](const std::string& why) {
+        Log::Warning("no sound: " + why);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    };
+    if (!HasSoundOutput()) {
+        Log::Warning("no sound: no sound device or sound server");
+        return false;
     }
-    Mix_Chunk* c = Mix_LoadWAV(file.string().c_str());
-    if (!c) return 0;
-    clips.push_back(c);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(SDL_GetError());
+    // A device first, with SDL alone: without one the mixer is never loaded.
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    const SDL_AudioDeviceID probe =
+        SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (probe == 0) return fail(SDL_GetError());
+    SDL_CloseAudioDevice(probe);
+    if (std::string why = mixer.Load(); !why.empty()) return fail(why);
+    if (mixer.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        const std::string why = SDL_GetError();
+        mixer.Quit();
+        mixer.Unload();
+        return fail(why);
+    }
+    mixer.AllocateChannels(64);
+    audioOpen = true;
+    return true;
+}
+
+AudioClipId SdlBackend::LoadAudio(const std::filesystem::path& file) {
+    // Decoded when first played: a screen's sounds cost nothing until then.
+    clips.push_back({file.string(), nullptr, false});
     return static_cast<AudioClipId>(clips.size() - 1);
 }
 
 void SdlBackend::PlayAudio(int channel, AudioClipId clip, float volume, bool loop) {
-    if (!audioOpen || clip >= clips.size() || !clips[clip] || channel < 0 || channel >= 64) return;
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
-    Mix_PlayChannel(channel, clips[clip], loop ? -1 : 0);
+    if (clip == 0 || clip >= clips.size() || channel < 0 || channel >= 64 || !OpenAudio()) return;
+    Clip& c = clips[clip];
+    if (!c.chunk && !c.broken) {
+        c.chunk = mixer.LoadWAV_RW(SDL_RWFromFile(c.file.c_str(), "rb"), 1);
+        if (!c.chunk) {
+            c.broken = true;  // warned once
+            Log::Warning(c.file + ": sound not decoded (" + SDL_GetError() + ")");
+        }
+    }
+    if (!c.chunk) return;
+    mixer.Volume(channel, MixVolume(volume));
+    mixer.PlayChannelTimed(channel, c.chunk, loop ? -1 : 0, -1);
 }
 
 void SdlBackend::StopAudio(int channel) {
-    if (audioOpen && channel >= 0 && channel < 64) Mix_HaltChannel(channel);
+    if (audioOpen && channel >= 0 && channel < 64) mixer.HaltChannel(channel);
 }
 
 void SdlBackend::SetAudioVolume(int channel, float volume) {
-    if (audioOpen && channel >= 0 && channel < 64)
-        Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    if (audioOpen && channel >= 0 && channel < 64) mixer.Volume(channel, MixVolume(volume));
 }
 
 bool SdlBackend::IsAudioPlaying(int channel) {
-    return audioOpen && channel >= 0 && channel < 64 && Mix_Playing(channel) != 0;
+    return audioOpen && channel >= 0 && channel < 64 && mixer.Playing(channel) != 0;
 }
 
 bool SdlBackend::OpenURL(std::string_view url) {

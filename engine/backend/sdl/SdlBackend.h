@@ -144,7 +144,16 @@ private:
     };
     std::unordered_map<std::string, CachedLine> lines;
     unsigned long long frameCounter = 0;
-    std::vector<Mix_Chunk*> clips{nullptr};
+    // A sound file known by name; decoded the first time it plays.
+    struct Clip {
+        std::string file;
+        Mix_Chunk* chunk = nullptr;
+        bool broken = false;
+    };
+    std::vector<Clip> clips{Clip{}};  // id 0 is "no clip"
+    // Opens the sound device and the mixer the first time a sound plays; false without sound.
+    bool OpenAudio();
+    bool audioWanted = false, audioTried = false;
     std::vector<TextureId> freeTextures;
     const DrawList* lastList = nullptr;
 
