@@ -40,6 +40,8 @@ constexpr std::size_t kPictureBudget = std::size_t{24} << 20;
 // Pictures decode at no less than this long side (or the file's), so small pop-in zooms do
 // not decode them again and again.
 constexpr int kMinPictureSide = 256;
+// Looping sounds whose file is larger than this are streamed (music), not decoded whole.
+constexpr std::uintmax_t kStreamedBytes = 32 * 1024;
 
 int MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<int>(Key::A) + (k - SDLK_a);
@@ -154,6 +156,12 @@ struct Mixer {
     int (*PlayChannelTimed)(int, Mix_Chunk*, int, int) = nullptr;
     int (*Playing)(int) = nullptr;
     void (*Quit)() = nullptr;
+    Mix_Music* (*LoadMUS)(const char*) = nullptr;
+    void (*FreeMusic)(Mix_Music*) = nullptr;
+    int (*PlayMusic)(Mix_Music*, int) = nullptr;
+    int (*HaltMusic)() = nullptr;
+    int (*VolumeMusic)(int) = nullptr;
+    int (*PlayingMusic)() = nullptr;
 
     template <class F>
     bool Find(F& f, const char* name) {
@@ -168,7 +176,10 @@ struct Mixer {
             Find(LoadWAV_RW, "Mix_LoadWAV_RW") && Find(FreeChunk, "Mix_FreeChunk") &&
             Find(HaltChannel, "Mix_HaltChannel") && Find(CloseAudio, "Mix_CloseAudio") &&
             Find(Volume, "Mix_Volume") && Find(PlayChannelTimed, "Mix_PlayChannelTimed") &&
-            Find(Playing, "Mix_Playing") && Find(Quit, "Mix_Quit"))
+            Find(Playing, "Mix_Playing") && Find(Quit, "Mix_Quit") && Find(LoadMUS, "Mix_LoadMUS") &&
+            Find(FreeMusic, "Mix_FreeMusic") && Find(PlayMusic, "Mix_PlayMusic") &&
+            Find(HaltMusic, "Mix_HaltMusic") && Find(VolumeMusic, "Mix_VolumeMusic") &&
+            Find(PlayingMusic, "Mix_PlayingMusic"))
             return {};
         dlclose(lib);
         *this = Mixer{};
@@ -297,6 +308,7 @@ SdlBackend::~SdlBackend() {
     for (SDL_Texture* t : textures)
         if (t) SDL_DestroyTexture(t);
     if (audioOpen) {
+        StopStream();
         mixer.HaltChannel(-1);
         for (Clip& c : clips)
             if (c.chunk) mixer.FreeChunk(c.chunk);
@@ -1206,9 +1218,32 @@ AudioClipId SdlBackend::LoadAudio(const std::filesystem::path& file) {
     return static_cast<AudioClipId>(clips.size() - 1);
 }
 
+void SdlBackend::StopStream() {
+    if (!stream) return;
+    mixer.HaltMusic();
+    mixer.FreeMusic(stream);
+    stream = nullptr;
+    streamChannel = -1;
+}
+
 void SdlBackend::PlayAudio(int channel, AudioClipId clip, float volume, bool loop) {
     if (clip == 0 || clip >= clips.size() || channel < 0 || channel >= 64 || !OpenAudio()) return;
     Clip& c = clips[clip];
+    if (channel == streamChannel) StopStream();
+    // Music (a long clip played in a loop) is streamed from its file rather than held decoded,
+    // which would take some 10 MB a minute; the mixer streams one at a time.
+    std::error_code ec;
+    if (loop && !stream && !c.broken && std::filesystem::file_size(c.file, ec) > kStreamedBytes && !ec) {
+        mixer.HaltChannel(channel);
+        stream = mixer.LoadMUS(c.file.c_str());
+        if (stream && mixer.PlayMusic(stream, -1) == 0) {
+            streamChannel = channel;
+            mixer.VolumeMusic(MixVolume(volume));
+            return;
+        }
+        if (stream) mixer.FreeMusic(stream);
+        stream = nullptr;  // played from memory instead
+    }
     if (!c.chunk && !c.broken) {
         c.chunk = mixer.LoadWAV_RW(SDL_RWFromFile(c.file.c_str(), "rb"), 1);
         if (!c.chunk) {
@@ -1222,15 +1257,21 @@ void SdlBackend::PlayAudio(int channel, AudioClipId clip, float volume, bool loo
 }
 
 void SdlBackend::StopAudio(int channel) {
-    if (audioOpen && channel >= 0 && channel < 64) mixer.HaltChannel(channel);
+    if (!audioOpen || channel < 0 || channel >= 64) return;
+    if (channel == streamChannel) StopStream();
+    mixer.HaltChannel(channel);
 }
 
 void SdlBackend::SetAudioVolume(int channel, float volume) {
-    if (audioOpen && channel >= 0 && channel < 64) mixer.Volume(channel, MixVolume(volume));
+    if (!audioOpen || channel < 0 || channel >= 64) return;
+    if (channel == streamChannel) mixer.VolumeMusic(MixVolume(volume));
+    mixer.Volume(channel, MixVolume(volume));
 }
 
 bool SdlBackend::IsAudioPlaying(int channel) {
-    return audioOpen && channel >= 0 && channel < 64 && mixer.Playing(channel) != 0;
+    if (!audioOpen || channel < 0 || channel >= 64) return false;
+    if (channel == streamChannel) return mixer.PlayingMusic() != 0;
+    return mixer.Playing(channel) != 0;
 }
 
 bool SdlBackend::OpenURL(std::string_view url) {

@@ -31,6 +31,7 @@ struct SDL_Vertex;
 struct SDL_Surface;
 struct _TTF_Font;
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
@@ -154,6 +155,9 @@ private:
     // Opens the sound device and the mixer the first time a sound plays; false without sound.
     bool OpenAudio();
     bool audioWanted = false, audioTried = false;
+    Mix_Music* stream = nullptr;  // the music streamed from its file, if any
+    int streamChannel = -1;       // the channel it plays for
+    void StopStream();
     std::vector<TextureId> freeTextures;
     const DrawList* lastList = nullptr;
 

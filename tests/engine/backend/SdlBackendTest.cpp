@@ -176,7 +176,8 @@ TEST(SdlBackend, OnlyAnOpaqueCopyOverTheWholeCanvasHidesWhatLiesUnderIt) {
 }
 
 // Sounds: nothing is loaded until one plays; then the device and the mixer open (SDL's dummy
-// driver here) and the clip decodes. A file that does not decode plays as silence.
+// driver here) and the clip decodes, or streams when it is music. A file that does not
+// decode plays as silence.
 TEST(SdlBackend, SoundsDecodeWhenFirstPlayed) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -199,6 +200,20 @@ TEST(SdlBackend, SoundsDecodeWhenFirstPlayed) {
     EXPECT_TRUE(b.IsAudioPlaying(3));
     b.StopAudio(3);
     EXPECT_FALSE(b.IsAudioPlaying(3));
+
+    // Music streams from its file; a second piece at the same time plays from memory.
+    const AudioClipId menu = b.LoadAudio(data / "sounds/music_menu.ogg");
+    const AudioClipId level = b.LoadAudio(data / "sounds/music_gameplay.ogg");
+    b.PlayAudio(1, menu, 0.5f, true);
+    b.PlayAudio(2, level, 0.5f, true);
+    EXPECT_TRUE(b.IsAudioPlaying(1));
+    EXPECT_TRUE(b.IsAudioPlaying(2));
+    b.SetAudioVolume(1, 0.2f);
+    b.StopAudio(1);
+    EXPECT_FALSE(b.IsAudioPlaying(1));
+    EXPECT_TRUE(b.IsAudioPlaying(2));
+    b.PlayAudio(1, click, 1, false);  // the channel that streamed plays a plain sound again
+    EXPECT_TRUE(b.IsAudioPlaying(1));
     unsetenv("SDL_AUDIODRIVER");
 }
 
