@@ -70,9 +70,13 @@ void Engine::Frame() {
     double gameStep = dt;
     // Woken by something due: what it changes may need a frame more to show.
     const bool woken = lastRealTime >= 0 && idleUntil > lastRealTime && real >= idleUntil;
-    // The loop may have slept with nothing moving: game time follows the whole sleep, so
-    // game-time waits still end when due.
-    if (lastRealTime >= 0 && idleUntil > lastRealTime) gameStep = elapsed;
+    // The loop may have slept with nothing moving: game time and the delays of tweens follow
+    // the whole sleep, so what waits for them still starts when due.
+    if (lastRealTime >= 0 && idleUntil > lastRealTime) {
+        gameStep = elapsed;
+        const auto beyond = static_cast<float>(elapsed - dt);  // what the frame's own step leaves out
+        tweens.SleepThrough(beyond * t.timeScale, beyond);
+    }
     lastRealTime = real;
     t.frame += 1;
     t.realTime = real;
@@ -104,8 +108,10 @@ void Engine::Frame() {
     const std::uint64_t resumesBefore = scheduler.Resumes();
     RunUpdate();
     scheduler.RunFrame(t.frame, t.gameTime, t.realTime);
-    const bool tweening = tweens.Count() > 0;
+    const int tweenCount = tweens.Count();
+    const bool moving = tweens.NextDue(t.realTime, t.timeScale) <= t.realTime;
     tweens.Update(t.deltaTime, t.unscaledDeltaTime);
+    const bool tweening = moving || tweens.Count() != tweenCount;  // one moved, ended or began
     RunLayout();
 
     // Drawn only when the picture changed: the new list is compared with the one shown.
@@ -131,9 +137,9 @@ double Engine::ComputeIdleUntil(bool active) {
     const double now = t.realTime;
     // Whatever happened in this frame may give the next one work (an Update reacts a frame
     // late): only a frame in which nothing happened lets the loop sleep.
-    if (active || quit || forceDraw || tweens.Count() > 0 || prefs->IsDirty() || backend.NeedsRedraw())
-        return now;
-    double due = scheduler.NextDue(t.gameTime, now, t.timeScale);
+    if (active || quit || forceDraw || prefs->IsDirty() || backend.NeedsRedraw()) return now;
+    // A delay is counted in float steps: waking a millisecond after it surely ends it.
+    double due = std::min(scheduler.NextDue(t.gameTime, now, t.timeScale), tweens.NextDue(now, t.timeScale) + 0.001);
     if (due <= now) return now;
     updateList.clear();
     std::size_t underOccluder = 0;

@@ -111,10 +111,13 @@ TEST_F(IdleTest, WaitDecision) {
              o.AddComponent<Poller>()->due = Component::kNever;
              return kInf;
          }},
-        {"a tween, even a delayed call",
-         [](GameObject&, double) {
-             Tweens::DelayedCall(10, [] {});
+        {"a tween that moves", [](GameObject&, double) {
+             Tweens::Number(0, 1, 10, [](float) {});
              return 0.0;
+         }},
+        {"a delayed call (a millisecond late, surely past its end)", [](GameObject&, double t0) {
+             Tweens::DelayedCall(10, [] {});
+             return t0 + 10.001;
          }},
         {"a real-time wait",
          [](GameObject& o, double t0) {
@@ -156,7 +159,7 @@ TEST_F(IdleTest, WaitDecision) {
         else if (expected == kInf)
             EXPECT_EQ(engine->IdleUntil(), kInf);
         else
-            EXPECT_NEAR(engine->IdleUntil(), expected, 1e-6);
+            EXPECT_NEAR(engine->IdleUntil(), expected, 1e-5);
         Tweens::Current().Clear();
         o->Destroy();
         Frames(2);
@@ -186,6 +189,8 @@ TEST_F(IdleTest, WhatIsDueHappensWhenTheLoopSleepsUntilIt) {
     p->due = Component::kNever;
     t->StartCoroutine(t->Real(5));
     t->StartCoroutine(t->Game(7));
+    bool called = false;
+    Tweens::DelayedCall(9, [&] { called = true; });
     Frames(2);
     SleepAndFrame();
     EXPECT_EQ(t->fired, 1) << "the real-time wait ends after one sleep";
@@ -193,6 +198,9 @@ TEST_F(IdleTest, WhatIsDueHappensWhenTheLoopSleepsUntilIt) {
     // Game time follows the whole sleep, not a frame's clamped step.
     SleepAndFrame();
     EXPECT_EQ(t->fired, 2) << "the game-time wait ends after one sleep";
+    Frame();
+    SleepAndFrame();
+    EXPECT_TRUE(called) << "the delayed call runs after one sleep";
     // An Update due later runs at its time.
     p->due = Now() + 3;
     Frame();

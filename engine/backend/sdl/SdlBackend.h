@@ -13,6 +13,9 @@
 // step apart). MAPPORA_FULL_REDRAW=1 draws every frame whole, MAPPORA_FILE_PICTURES=1 keeps
 // pictures at their files' size and MAPPORA_TRIANGLES=1 draws every quad as triangles: with
 // all three the pixels match the plain way exactly (bench/compare-shots.sh checks it).
+// Sound costs nothing until the first sound plays: then the device opens (where a sound
+// card or server exists) and SDL_mixer is loaded; clips decode when first played and music
+// streams from its file. On a still screen WaitForInput sleeps in the display connection.
 #pragma once
 
 #include <map>
