@@ -349,7 +349,13 @@ int main(int argc, char** argv) {
             next += step;
             double now = backend->RealTimeSeconds();
             if (next < now - 0.25) next = now;  // after a stall, do not race to catch up
-            backend->WaitUntil(next);
+            if (const double idle = eng.IdleUntil(); idle > next) {
+                // Nothing moves: sleep until input or the next thing due, then start afresh.
+                backend->WaitForInput(idle);
+                next = backend->RealTimeSeconds();
+            } else {
+                backend->WaitUntil(next);
+            }
         }
     }
     desktop::UninstallServices();

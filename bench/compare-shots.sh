@@ -41,7 +41,9 @@ tap Game/Quiz/Screen/Bottom/AnswersFlags/United Kingdom
 seconds 3.5
 screenshot $out/end.png
 SCRIPT
+# A new player past the privacy notice and the age gate: the first-time menu.
 mkdir -p "$tmp/d0"
+for kv in PPAccepted=true AgePlayer=30; do "$build/tools/prefs/mappora-prefs" --data-dir "$tmp/d0" set "${kv%%=*}" "${kv#*=}" >/dev/null; done
 "$game" --data-dir "$tmp/d0" --seed 11 --script "$tmp/play.script" >"$tmp/log" 2>&1 || { cat "$tmp/log"; exit 1; }
 for m in Title_Logo Category_Title Logo_Country Logo_Title Birth_2Correct Logo_Letters; do
     mkdir -p "$tmp/$m"

@@ -6,13 +6,18 @@
 # Needs a display and xdotool; on a server run it under Xvfb:
 #   xvfb-run -a -s "-screen 0 1280x1024x24" bench/compare.sh build/release
 # RUNS (default 5) start-up runs per program, interleaved; the median is printed.
+# Mappora starts on a new player's save past the privacy notice and the age gate (the
+# first-time menu); the still screens open from a returning player's menu.
 set -euo pipefail
 build=${1:-build/release}
 game="$build/app/mappora"
 runs=${RUNS:-5}
 play_seconds=${PLAY_SECONDS:-10}
 idle_seconds=${IDLE_SECONDS:-5}
+prefs_tool="$build/tools/prefs/mappora-prefs"
+still_seconds=${STILL_SECONDS:-20}
 [ -x "$game" ] || { echo "no game at $game" >&2; exit 1; }
+[ -x "$prefs_tool" ] || { echo "no prefs tool at $prefs_tool" >&2; exit 1; }
 command -v xdotool >/dev/null || { echo "xdotool is needed (apt-get install xdotool)" >&2; exit 1; }
 [ -n "${DISPLAY:-}" ] || { echo "no display: run under xvfb-run" >&2; exit 1; }
 kgeo=$(command -v kgeography || true)
@@ -43,10 +48,21 @@ wait_window() {
     return 1
 }
 
+# Writes KEY=VALUE pairs into the save in folder $1.
+prepare_save() {
+    local data=$1 kv
+    shift
+    mkdir -p "$data"
+    for kv in "$@"; do "$prefs_tool" --data-dir "$data" set "${kv%%=*}" "${kv#*=}" >/dev/null; done
+}
+new_player=(PPAccepted=true AgePlayer=30)
+returning_player=(PPAccepted=true AgePlayer=30 XpLevel=3 Title_Logo=2)
+save_values=("${new_player[@]}")
+
 # Environment for each program: its own data folder (Mappora) or home (KGeography).
 mappora_start() {
     local data="$work/m$RANDOM"
-    mkdir -p "$data"
+    prepare_save "$data" "${save_values[@]}"
     "$game" --data-dir "$data" "$@" >"$work/mappora.log" 2>&1 &
     echo $!
 }
@@ -84,7 +100,7 @@ R[m_start]=$(median <"$work/m_start")
 # and first frame together), median of the same runs.
 : >"$work/m_inproc"
 for i in $(seq "$runs"); do
-    mkdir -p "$work/inproc$i"
+    prepare_save "$work/inproc$i" "${new_player[@]}"
     "$game" --data-dir "$work/inproc$i" --verbose --frames 1 2>&1 |
         sed -n 's/.*start-up: window \([0-9]*\) ms, scene \([0-9]*\) ms, first frame \([0-9]*\) ms.*/\1 \2 \3/p' |
         awk '{print $1 + $2 + $3}' >>"$work/m_inproc"
@@ -124,7 +140,7 @@ run_case() {
     sleep "$settle"
     if [ -n "${first_click:-}" ]; then
         xdotool mousemove --window "$win" ${first_click/,/ } click 1 2>/dev/null || true
-        sleep 1
+        sleep "${click_settle:-1}"  # the new screen's opening animation
     fi
     out=$(measure "$pid" "$win" "$@")
     kill "$pid" 2>/dev/null || true
@@ -139,6 +155,16 @@ first_click=
 run_case m_idle mappora_start 3 "$idle_seconds"
 first_click=335,773
 run_case m_play mappora_start 3 "$play_seconds" 145,511 395,511 145,677 395,677
+# A still screen: the fact list opened from a returning player's full menu, nothing moving;
+# and the settings over that menu (the hero still moves beside the panel).
+save_values=("${returning_player[@]}")
+click_settle=2
+first_click=490,847
+run_case m_still mappora_start 3 "$still_seconds"
+first_click=487,137
+run_case m_settings mappora_start 3 "$still_seconds"
+click_settle=
+save_values=("${new_player[@]}")
 first_click=
 if [ -n "$kgeo" ]; then
     starter_args=()
@@ -154,5 +180,7 @@ row "start to first frame, in-process" "${R[m_inproc]}" ""
 row "peak memory, idle (MB)" "$((R[m_idle_mem] / 1024))" "$([ -n "$kgeo" ] && echo $((R[k_idle_mem] / 1024)))"
 row "peak memory, playing (MB)" "$((R[m_play_mem] / 1024))" "$([ -n "$kgeo" ] && echo $((R[k_play_mem] / 1024)))"
 row "CPU idle (% of a core)" "${R[m_idle_cpu]}" "${R[k_idle_cpu]:-}"
+row "CPU still screen, facts (%)" "${R[m_still_cpu]}" ""
+row "CPU settings over the menu (%)" "${R[m_settings_cpu]}" ""
 row "CPU playing (% of a core)" "${R[m_play_cpu]}" "${R[k_play_cpu]:-}"
 row "threads (most seen)" "${R[m_play_thr]}" "${R[k_play_thr]:-}"

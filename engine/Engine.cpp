@@ -18,6 +18,8 @@ Engine* current = nullptr;
 
 Key ToKey(int k) { return k > 0 && k < static_cast<int>(Key::Count) ? static_cast<Key>(k) : Key::None; }
 bool SameList(const DrawList& a, const DrawList& b);
+void CollectActive(GameObject& o, std::vector<Component*>& out, const GameObject* mark = nullptr,
+                   std::size_t* markAt = nullptr);
 }  // namespace
 
 Engine::Engine(Backend& b, std::vector<std::filesystem::path> dataRoots, PreferenceStore* store)
@@ -63,14 +65,24 @@ void Engine::Frame() {
     // Clocks.
     auto& t = Time::Mutable();
     const double real = backend.RealTimeSeconds();
-    double dt = lastRealTime < 0 ? 0 : real - lastRealTime;
-    dt = std::clamp(dt, 0.0, 1.0 / 3.0);  // a stall must not jump the game by seconds
+    const double elapsed = lastRealTime < 0 ? 0 : std::max(0.0, real - lastRealTime);
+    const double dt = std::min(elapsed, 1.0 / 3.0);  // a stall must not jump the game by seconds
+    double gameStep = dt;
+    // Woken by something due: what it changes may need a frame more to show.
+    const bool woken = lastRealTime >= 0 && idleUntil > lastRealTime && real >= idleUntil;
+    // The loop may have slept with nothing moving: game time and the delays of tweens follow
+    // the whole sleep, so what waits for them still starts when due.
+    if (lastRealTime >= 0 && idleUntil > lastRealTime) {
+        gameStep = elapsed;
+        const auto beyond = static_cast<float>(elapsed - dt);  // what the frame's own step leaves out
+        tweens.SleepThrough(beyond * t.timeScale, beyond);
+    }
     lastRealTime = real;
     t.frame += 1;
     t.realTime = real;
     t.unscaledDeltaTime = static_cast<float>(dt);
     t.deltaTime = static_cast<float>(dt) * t.timeScale;
-    t.gameTime += t.deltaTime;
+    t.gameTime += gameStep * t.timeScale;
     scheduler.SetClock(t.frame, t.gameTime, t.realTime);
 
     // Input.
@@ -93,32 +105,65 @@ void Engine::Frame() {
         }
     }
 
+    const std::uint64_t resumesBefore = scheduler.Resumes();
     RunUpdate();
     scheduler.RunFrame(t.frame, t.gameTime, t.realTime);
+    const int tweenCount = tweens.Count();
+    const bool moving = tweens.NextDue(t.realTime, t.timeScale) <= t.realTime;
     tweens.Update(t.deltaTime, t.unscaledDeltaTime);
+    const bool tweening = moving || tweens.Count() != tweenCount;  // one moved, ended or began
     RunLayout();
 
     // Drawn only when the picture changed: the new list is compared with the one shown.
     BuildDrawList();
     const bool changed = forceDraw || !SameList(drawList, shownList);
     std::swap(drawList, shownList);
-    if (changed || backend.NeedsRedraw()) {
+    const bool drawn = changed || backend.NeedsRedraw();
+    if (drawn) {
         backend.Present(shownList);
         forceDraw = false;
         ++presented;
     }
 
     scheduler.RunEndOfFrame(t.frame, t.gameTime, t.realTime);
-    FlushDestroyed();
+    const bool destroyed = FlushDestroyed();
     prefs->SaveIfDirty();
+    idleUntil = ComputeIdleUntil(woken || !events.empty() || drawn || tweening || destroyed ||
+                                 scheduler.Resumes() != resumesBefore);
+}
+
+double Engine::ComputeIdleUntil(bool active) {
+    const auto& t = Time::Mutable();
+    const double now = t.realTime;
+    // Whatever happened in this frame may give the next one work (an Update reacts a frame
+    // late): only a frame in which nothing happened lets the loop sleep.
+    if (active || quit || forceDraw || prefs->IsDirty() || backend.NeedsRedraw()) return now;
+    // A delay is counted in float steps: waking a millisecond after it surely ends it.
+    double due = std::min(scheduler.NextDue(t.gameTime, now, t.timeScale), tweens.NextDue(now, t.timeScale) + 0.001);
+    if (due <= now) return now;
+    updateList.clear();
+    std::size_t underOccluder = 0;
+    CollectActive(*canvas, updateList, occluder, &underOccluder);
+    // Objects met before the occluder, other than its ancestors, draw only under it.
+    for (std::size_t i = 0; i < updateList.size(); ++i) {
+        const Component* c = updateList[i];
+        if (!c->started) return now;  // its Start is still to run
+        const double next = c->NextUpdateDue();
+        if (next <= now && i < underOccluder && c->DrawsOnly() && !c->owner->IsAncestorOf(occluder)) continue;
+        due = std::min(due, next);
+        if (due <= now) return now;
+    }
+    return due;
 }
 
 namespace {
-void CollectActive(GameObject& o, std::vector<Component*>& out) {
+// In hierarchy order; `markAt` gets how many came before `mark`.
+void CollectActive(GameObject& o, std::vector<Component*>& out, const GameObject* mark, std::size_t* markAt) {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
+    if (&o == mark) *markAt = out.size();
     for (const auto& c : o.Components())
         if (c->Enabled() && !c->Is(Component::kPassive)) out.push_back(c.get());
-    for (const auto& child : o.Children()) CollectActive(*child, out);
+    for (const auto& child : o.Children()) CollectActive(*child, out, mark, markAt);
 }
 
 void Layout(GameObject& o) {
@@ -136,7 +181,29 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 // Walks the tree once with each object's size and matrix handed down, so nothing is
 // computed twice.
-void Draw(GameObject& o, const Affine& m, Vector2 size, float alpha, const Rect* clip, DrawContext& ctx) {
+// Whether the last four vertices, one quad of plain colour, are opaque and cover the canvas
+// upright: nothing drawn before them shows.
+bool CoversCanvas(const DrawList& list, std::size_t first) {
+    if (list.vertices.size() != first + 4 || list.commands.empty() || list.commands.back().texture != 0)
+        return false;
+    float x0 = list.vertices[first].x, x1 = x0, y0 = list.vertices[first].y, y1 = y0;
+    for (std::size_t i = first; i < first + 4; ++i) {
+        const Vertex& v = list.vertices[i];
+        if (v.color.a < 1) return false;
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+    if (x0 > 0 || y0 > 0 || x1 < Engine::kCanvasWidth || y1 < Engine::kCanvasHeight) return false;
+    unsigned corners = 0;
+    for (std::size_t i = first; i < first + 4; ++i) {
+        const Vertex& v = list.vertices[i];
+        if ((v.x != x0 && v.x != x1) || (v.y != y0 && v.y != y1)) return false;
+        corners |= 1u << ((v.x == x1 ? 2 : 0) + (v.y == y1 ? 1 : 0));
+    }
+    return corners == 0xF;
+}
+
+void Draw(GameObject& o, const Affine& m, Vector2 size, float alpha, const Rect* clip, DrawContext& ctx,
+          GameObject*& occluder) {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
     if (auto* g = o.FindTrait(Component::kCanvasGroup)) alpha *= static_cast<CanvasGroup*>(g)->alpha;
     if (alpha <= 0.001f) return;
@@ -154,33 +221,66 @@ void Draw(GameObject& o, const Affine& m, Vector2 size, float alpha, const Rect*
         ctx.rect = local;
         ctx.alpha = alpha;
         ctx.clip = clip;
+        const std::size_t first = ctx.list->vertices.size();
         static_cast<Graphic*>(c.get())->Draw(ctx);
+        if (!clip && CoversCanvas(*ctx.list, first)) {
+            ctx.list->hiddenVertices = static_cast<std::uint32_t>(first);
+            ctx.list->hiddenIndices = static_cast<std::uint32_t>(ctx.list->indices.size() - 6);
+            occluder = &o;
+        }
     }
     for (const auto& child : o.Children()) {
         if (!child->ActiveSelf()) continue;
-        Draw(*child, m * child->LocalMatrixIn(size, o.rect.pivot), child->rect.SizeIn(size), alpha, clip, ctx);
+        Draw(*child, m * child->LocalMatrixIn(size, o.rect.pivot), child->rect.SizeIn(size), alpha, clip, ctx,
+             occluder);
     }
 }
 
-bool SameCommands(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const DrawCommand &x = a[i], &y = b[i];
-        if (x.texture != y.texture || x.firstIndex != y.firstIndex || x.indexCount != y.indexCount ||
-            x.clipped != y.clipped || (x.clipped && !(x.clip == y.clip)))
+// The commands from the first that draws a shown index on, with indices counted from the
+// first shown one.
+bool SameCommands(const DrawList& a, const DrawList& b) {
+    auto firstShown = [](const DrawList& l) {
+        std::size_t i = 0;
+        while (i < l.commands.size() &&
+               l.commands[i].firstIndex + l.commands[i].indexCount <= l.hiddenIndices)
+            ++i;
+        return i;
+    };
+    std::size_t i = firstShown(a), j = firstShown(b);
+    if (a.commands.size() - i != b.commands.size() - j) return false;
+    for (; i < a.commands.size(); ++i, ++j) {
+        const DrawCommand &x = a.commands[i], &y = b.commands[j];
+        const std::uint32_t xf = std::max(x.firstIndex, a.hiddenIndices),
+                            yf = std::max(y.firstIndex, b.hiddenIndices);
+        if (x.texture != y.texture || xf - a.hiddenIndices != yf - b.hiddenIndices ||
+            x.firstIndex + x.indexCount - xf != y.firstIndex + y.indexCount - yf || x.clipped != y.clipped ||
+            (x.clipped && !(x.clip == y.clip)))
             return false;
     }
     return true;
 }
 
 template <class T>
-bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+bool SameBytes(const std::vector<T>& a, std::size_t aFrom, const std::vector<T>& b, std::size_t bFrom) {
+    const std::size_t n = a.size() - aFrom;
+    return n == b.size() - bFrom &&
+           (n == 0 || std::memcmp(a.data() + aFrom, b.data() + bFrom, n * sizeof(T)) == 0);
 }
 
+bool SameIndices(const DrawList& a, const DrawList& b) {
+    if (a.hiddenVertices == b.hiddenVertices)
+        return SameBytes(a.indices, a.hiddenIndices, b.indices, b.hiddenIndices);
+    if (a.indices.size() - a.hiddenIndices != b.indices.size() - b.hiddenIndices) return false;
+    for (std::size_t i = a.hiddenIndices, j = b.hiddenIndices; i < a.indices.size(); ++i, ++j)
+        if (a.indices[i] - a.hiddenVertices != b.indices[j] - b.hiddenVertices) return false;
+    return true;
+}
+
+// Compares what the two lists show: what lies under an opaque full-canvas quad may differ.
 bool SameList(const DrawList& a, const DrawList& b) {
-    return a.clearColor == b.clearColor && SameBytes(a.vertices, b.vertices) && SameBytes(a.indices, b.indices) &&
-           SameCommands(a.commands, b.commands);
+    return a.clearColor == b.clearColor &&
+           SameBytes(a.vertices, a.hiddenVertices, b.vertices, b.hiddenVertices) && SameIndices(a, b) &&
+           SameCommands(a, b);
 }
 }  // namespace
 
@@ -196,7 +296,7 @@ void Engine::RunUpdate() {
     }
     for (std::size_t i = 0; i < updateList.size(); ++i) {
         Component* c = updateList[i];
-        if (!c->started || !c->IsActiveAndEnabled() || c->owner->IsDestroyed()) continue;
+        if (!c->started || !c->ownUpdate || !c->IsActiveAndEnabled() || c->owner->IsDestroyed()) continue;
         c->Update();
     }
 }
@@ -208,10 +308,12 @@ void Engine::BuildDrawList() {
     DrawContext ctx;
     ctx.list = &drawList;
     ctx.backend = &backend;
-    Draw(*canvas, canvas->WorldMatrix(), canvas->Size(), 1, nullptr, ctx);
+    occluder = nullptr;
+    Draw(*canvas, canvas->WorldMatrix(), canvas->Size(), 1, nullptr, ctx, occluder);
 }
 
-void Engine::FlushDestroyed() {
+bool Engine::FlushDestroyed() {
+    const bool any = !destroyQueue.empty();
     while (!destroyQueue.empty()) {
         std::vector<GameObject*> batch;
         batch.swap(destroyQueue);
@@ -240,6 +342,7 @@ void Engine::FlushDestroyed() {
             // Detached roots made by Instantiate are owned by whoever holds them.
         }
     }
+    return any;
 }
 
 }  // namespace engine

@@ -60,6 +60,12 @@ public:
     long PresentedFrames() const { return presented; }
     // Forces the next frame to be drawn even if nothing changed.
     void Invalidate() { forceDraw = true; }
+    // Real time (as Backend::RealTimeSeconds) until which, after the last frame, nothing is due
+    // unless input arrives: no tween, no routine waiting frame by frame, no component that
+    // polls, nothing drawn or changed in that frame. The frame loop may sleep until then (or
+    // until input); it is that frame's time or earlier while anything moves, infinity when
+    // only input can start work.
+    double IdleUntil() const { return idleUntil; }
     // Raised when the application goes to the background (true: focus lost, minimised) and
     // when it comes back; repeated reports of the same state are dropped.
     Event<bool> OnApplicationPause;
@@ -73,7 +79,8 @@ public:
 private:
     void RunUpdate();
     void BuildDrawList();
-    void FlushDestroyed();
+    bool FlushDestroyed();
+    double ComputeIdleUntil(bool active);
 
     Backend& backend;
     bool appPaused = false;
@@ -90,9 +97,11 @@ private:
     std::vector<GameObject*> destroyQueue;
     DrawList drawList;   // being built
     DrawList shownList;  // on screen; the two swap so neither reallocates once warm
+    GameObject* occluder = nullptr;  // draws the last opaque full-canvas quad of the frame
     bool forceDraw = true;
     long presented = 0;
     double lastRealTime = -1;
+    double idleUntil = 0;
     bool quit = false;
 };
 

@@ -29,10 +29,7 @@ bool ReadPngSize(const std::filesystem::path& file, int& width, int& height) {
 
 namespace {
 // For each output index, the source span [first, first + weights.size()) and its coverage.
-struct Span {
-    int first = 0;
-    std::vector<float> weights;
-};
+using Span = RowReducer::Span;
 
 std::vector<Span> Spans(int from, int to) {
     std::vector<Span> spans(static_cast<std::size_t>(to));
@@ -51,55 +48,74 @@ std::vector<Span> Spans(int from, int to) {
 }
 }  // namespace
 
+RowReducer::RowReducer(int width, int height, std::uint8_t* out, int outW, int outH)
+    : width(width), height(height), outW(outW), outH(outH), out(out) {
+    if (width <= 0 || height <= 0 || outW <= 0 || outH <= 0) {
+        this->outH = 0;  // nothing to make
+        return;
+    }
+    xs = Spans(width, outW);
+    ys = Spans(height, outH);
+    for (const auto& s : ys) window = std::max(window, s.weights.size());
+    rows.resize(window * static_cast<std::size_t>(outW) * 4);
+}
+
+float* RowReducer::RowAt(int y) {
+    return rows.data() + static_cast<std::size_t>(y) % window * static_cast<std::size_t>(outW) * 4;
+}
+
+// Rows reduced horizontally, premultiplied, then columns: two passes of a box filter. A row
+// is kept only while an output row still needs it.
+void RowReducer::AddRow(const std::uint8_t* row) {
+    if (added >= height || made >= outH) return;
+    const int y = added++;
+    float* dst = RowAt(y);
+    for (int x = 0; x < outW; ++x) {
+        const auto& s = xs[static_cast<std::size_t>(x)];
+        float r = 0, g = 0, b = 0, a = 0;
+        for (std::size_t k = 0; k < s.weights.size(); ++k) {
+            const std::uint8_t* p = row + (s.first + static_cast<int>(k)) * 4;
+            const float wa = s.weights[k] * p[3];
+            r += wa * p[0];
+            g += wa * p[1];
+            b += wa * p[2];
+            a += wa;
+        }
+        dst[x * 4] = r, dst[x * 4 + 1] = g, dst[x * 4 + 2] = b, dst[x * 4 + 3] = a;
+    }
+    while (made < outH) {
+        const auto& s = ys[static_cast<std::size_t>(made)];
+        if (s.first + static_cast<int>(s.weights.size()) - 1 > y) break;  // a row still to come
+        MakeRow(made++);
+    }
+}
+
+void RowReducer::MakeRow(int y) {
+    const auto& s = ys[static_cast<std::size_t>(y)];
+    std::uint8_t* dst = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(outW) * 4;
+    for (int x = 0; x < outW; ++x) {
+        float r = 0, g = 0, b = 0, a = 0;
+        for (std::size_t k = 0; k < s.weights.size(); ++k) {
+            const float* p = RowAt(s.first + static_cast<int>(k)) + static_cast<std::size_t>(x) * 4;
+            const float w = s.weights[k];
+            r += w * p[0];
+            g += w * p[1];
+            b += w * p[2];
+            a += w * p[3];
+        }
+        auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
+        // Colours were weighted by alpha (0..255 here), so divide it back out.
+        dst[x * 4] = a > 0 ? byte(r / a) : 0;
+        dst[x * 4 + 1] = a > 0 ? byte(g / a) : 0;
+        dst[x * 4 + 2] = a > 0 ? byte(b / a) : 0;
+        dst[x * 4 + 3] = byte(a);
+    }
+}
+
 void ReduceRgba(const std::uint8_t* pixels, int width, int height, int pitch, std::uint8_t* out, int outW,
                 int outH) {
-    if (width <= 0 || height <= 0 || outW <= 0 || outH <= 0) return;
-    const std::vector<Span> xs = Spans(width, outW), ys = Spans(height, outH);
-    // Rows reduced horizontally, premultiplied, then columns: two passes of a box filter.
-    std::vector<float> rows(static_cast<std::size_t>(outW) * static_cast<std::size_t>(height) * 4);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
-        float* dst = rows.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(outW) * 4;
-        for (int x = 0; x < outW; ++x) {
-            const Span& s = xs[static_cast<std::size_t>(x)];
-            float r = 0, g = 0, b = 0, a = 0;
-            for (std::size_t k = 0; k < s.weights.size(); ++k) {
-                const std::uint8_t* p = row + (s.first + static_cast<int>(k)) * 4;
-                const float wa = s.weights[k] * p[3];
-                r += wa * p[0];
-                g += wa * p[1];
-                b += wa * p[2];
-                a += wa;
-            }
-            dst[x * 4] = r, dst[x * 4 + 1] = g, dst[x * 4 + 2] = b, dst[x * 4 + 3] = a;
-        }
-    }
-    for (int y = 0; y < outH; ++y) {
-        const Span& s = ys[static_cast<std::size_t>(y)];
-        std::uint8_t* dst = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(outW) * 4;
-        for (int x = 0; x < outW; ++x) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (std::size_t k = 0; k < s.weights.size(); ++k) {
-                const float* p = rows.data() + (static_cast<std::size_t>(s.first + static_cast<int>(k)) *
-                                                    static_cast<std::size_t>(outW) +
-                                                static_cast<std::size_t>(x)) *
-                                                   4;
-                const float w = s.weights[k];
-                r += w * p[0];
-                g += w * p[1];
-                b += w * p[2];
-                a += w * p[3];
-            }
-            auto byte = [](float v) {
-                return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
-            };
-            // Colours were weighted by alpha (0..255 here), so divide it back out.
-            dst[x * 4] = a > 0 ? byte(r / a) : 0;
-            dst[x * 4 + 1] = a > 0 ? byte(g / a) : 0;
-            dst[x * 4 + 2] = a > 0 ? byte(b / a) : 0;
-            dst[x * 4 + 3] = byte(a);
-        }
-    }
+    RowReducer reducer(width, height, out, outW, outH);
+    for (int y = 0; y < height; ++y) reducer.AddRow(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
 }
 
 }  // namespace engine

@@ -29,6 +29,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    double NextUpdateDue() const override {
+        return channel >= 0 && volume != appliedVolume ? kEveryFrame : kNever;
+    }
 
     // Plays `clip` from the start; false (and a warning) when it cannot.
     bool Play();

@@ -38,11 +38,15 @@ struct DrawList {
     std::vector<std::uint32_t> indices;
     std::vector<DrawCommand> commands;
     Color clearColor = Color::Black();
+    // Leading vertices and indices covered by an opaque full-canvas quad drawn after them: what
+    // the screen shows does not depend on them.
+    std::uint32_t hiddenVertices = 0, hiddenIndices = 0;
 
     void Clear() {
         vertices.clear();
         indices.clear();
         commands.clear();
+        hiddenVertices = hiddenIndices = 0;
     }
     void AddQuad(TextureId texture, const Vector2 corners[4], const Vector2 uvs[4], Color color,
                  const Rect* clip);
@@ -77,6 +81,9 @@ public:
     virtual void PollEvents(std::vector<InputEvent>& out) = 0;
     // Sleeps until the next frame is due (the desktop window); returns at once in headless.
     virtual void WaitUntil(double realTimeSeconds) = 0;
+    // Sleeps until input arrives or `realTimeSeconds` (infinity: until input), for a still
+    // screen. Without a way to wait for input it waits like WaitUntil.
+    virtual void WaitForInput(double realTimeSeconds) { WaitUntil(realTimeSeconds); }
 
     virtual TextureId LoadTexture(const std::filesystem::path& png, int& width, int& height) = 0;
     virtual FontId LoadFont(const std::filesystem::path& file) = 0;
@@ -112,6 +119,7 @@ public:
     void Inject(InputEvent e) { injected.push_back(std::move(e)); }
 
 protected:
+    bool HasInjected() const { return !injected.empty(); }
     void DrainInjected(std::vector<InputEvent>& out) {
         for (auto& e : injected) out.push_back(std::move(e));
         injected.clear();

@@ -1,6 +1,7 @@
 #include "engine/routines/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace engine {
@@ -29,6 +30,7 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine) {
 void Scheduler::Resume(Entry& e, long frame, double gameTime, double realTime) {
     e.running = true;
     ++depth;
+    ++resumes;
     std::coroutine_handle<> point = e.state.resumePoint;
     e.state.wait = {};
     point.resume();
@@ -125,6 +127,24 @@ bool Scheduler::IsRunning(RoutineHandle handle) const {
     for (const auto& e : entries)
         if (e->id == handle.id) return !e->stopped;
     return false;
+}
+
+double Scheduler::NextDue(double gameTime, double realTime, float timeScale) const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& e : entries) {
+        if (e->stopped || !e->root) continue;
+        switch (e->state.wait.kind) {
+            case WaitKind::RealSeconds:
+                due = std::min(due, e->deadline);
+                break;
+            case WaitKind::GameSeconds:
+                if (timeScale > 0) due = std::min(due, realTime + (e->deadline - gameTime) / timeScale);
+                break;
+            default:
+                return realTime;  // looked at every frame
+        }
+    }
+    return due;
 }
 
 int Scheduler::Count() const {

@@ -3,6 +3,7 @@
 // waiting for the end of the frame resume after drawing.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,13 @@ public:
     // The routines phase (gameTime and realTime are this frame's clocks).
     void RunFrame(long frame, double gameTime, double realTime);
     void RunEndOfFrame(long frame, double gameTime, double realTime);
+    // Times a routine has been resumed (started ones included): the engine compares it
+    // between frames to tell whether anything ran.
+    std::uint64_t Resumes() const { return resumes; }
+    // The real time the next routine wakes at, from this frame's clocks: `realTime` or earlier
+    // when one waits frame by frame (a frame, a condition, the end of the frame); infinity
+    // when none waits. Game-time waits follow the time scale (none wakes while it is 0).
+    double NextDue(double gameTime, double realTime, float timeScale) const;
 
 private:
     struct Entry {
@@ -56,6 +64,7 @@ private:
     long currentFrame = 0;
     double currentGameTime = 0, currentRealTime = 0;
     int depth = 0;  // > 0 while a routine is being resumed
+    std::uint64_t resumes = 0;
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #include "engine/scene/Component.h"
 
 #include "engine/Engine.h"
+#include "engine/platform/DeviceClock.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Time.h"
 
 namespace engine {
 
@@ -13,6 +15,16 @@ Component::~Component() {
 }
 
 RectTransform& Component::rectTransform() const { return owner->rect; }
+
+double Component::RealTimeIn(double seconds) {
+    return Time::realtimeSinceStartup() + seconds;
+}
+
+double Component::NextDeviceSecond() {
+    const auto now = DeviceClock::Current().UtcNow();
+    const std::chrono::duration<double> into = now - std::chrono::floor<std::chrono::seconds>(now);
+    return RealTimeIn(1.0 - into.count());
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;

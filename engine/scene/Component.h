@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "engine/routines/Routine.h"
@@ -42,7 +43,24 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Only a component that has no Update of its own runs this one: the update phase then
+    // leaves it out.
+    virtual void Update() { ownUpdate = false; }
+    // When Update next has work that no input brings, in real time (Time::realtimeSinceStartup):
+    // kEveryFrame while it animates or polls something, kNever while only input or a change
+    // made elsewhere (which keeps the frame loop running anyway) can give it any. Asked after
+    // a frame in which nothing changed, so the loop can sleep until the earliest of them.
+    virtual double NextUpdateDue() const { return ownUpdate ? kEveryFrame : kNever; }
+    // True when Update only changes how the component's own object and children are drawn (an
+    // animation): while all of that lies hidden under an opaque full-screen picture it does not
+    // keep the frame loop awake, and goes on with the next frame that runs.
+    virtual bool DrawsOnly() const { return false; }
+    static constexpr double kEveryFrame = 0;
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
+    // The real time `seconds` from this frame's.
+    static double RealTimeIn(double seconds);
+    // The real time at which the device clock next turns a whole second (countdowns in seconds).
+    static double NextDeviceSecond();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -84,6 +102,7 @@ private:
     bool awoken = false;
     bool started = false;
     bool enabledState = false;  // OnEnable ran and OnDisable has not yet
+    bool ownUpdate = true;      // false once the do-nothing Update above has run
 };
 
 // Implements the type name and cloning for a concrete component class.

@@ -1,5 +1,8 @@
 #include "engine/tweens/Tweens.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -24,6 +27,25 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
     --updating;
     if (updating == 0)
         std::erase_if(running, [](const std::unique_ptr<Tween>& t) { return !t || t->killed || t->completed; });
+}
+
+double Tweens::NextDue(double realTime, float timeScale) const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& t : running) {
+        if (!t || t->killed || t->completed) continue;
+        if (t->delayElapsed >= t->delay) return realTime;  // it moves
+        const float scale = t->timeScale * (t->ignoreTimeScale ? 1.f : timeScale);
+        if (scale > 0) due = std::min(due, realTime + static_cast<double>(t->delay - t->delayElapsed) / scale);
+    }
+    return due;
+}
+
+void Tweens::SleepThrough(float scaled, float unscaled) {
+    for (const auto& t : running) {
+        if (!t || t->killed || t->completed || t->delayElapsed >= t->delay) continue;
+        const float step = (t->ignoreTimeScale ? unscaled : scaled) * t->timeScale;
+        t->delayElapsed = std::min(t->delay, t->delayElapsed + step);
+    }
 }
 
 void Tweens::Kill(std::uint64_t id, bool complete) {

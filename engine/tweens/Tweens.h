@@ -46,6 +46,13 @@ public:
     int CompleteTarget(const void* target) { return KillTarget(target, true); }
     bool IsRunning(std::uint64_t id) const;
     int Count() const;
+    // The real time the next tween starts to move, from now and this frame's time scale:
+    // `realTime` while one moves, infinity when none runs. A tween waits out its delay
+    // without doing anything, which a still screen can sleep through.
+    double NextDue(double realTime, float timeScale) const;
+    // Moves the delays still being waited out on by `scaled` (game) and `unscaled` (real)
+    // seconds of a sleep beyond the frame's own step, up to their ends.
+    void SleepThrough(float scaled, float unscaled);
     void Clear();
 
     // Removes a running tween so a sequence can own it.

@@ -27,6 +27,8 @@ public:
     void Reflect(FieldVisitor& v) override;
     void OnEnable() override;
     void Update() override;
+    double NextUpdateDue() const override { return playing ? kEveryFrame : kNever; }
+    bool DrawsOnly() const override { return true; }
 
     // The default clip; false when there is none.
     bool Play();

@@ -32,6 +32,7 @@ public:
     void Reflect(FieldVisitor& v) override;
     void OnEnable() override;
     void Update() override;
+    bool DrawsOnly() const override { return true; }
 
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);

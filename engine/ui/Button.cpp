@@ -29,6 +29,11 @@ void Button::OnDisable() { pressed = false; }
 
 void Button::Update() { ApplyState(); }
 
+double Button::NextUpdateDue() const {
+    const bool inter = IsInteractable();
+    return !shown || (pressed && inter) != shownPressed || inter != shownInteractable ? kEveryFrame : kNever;
+}
+
 void Button::ApplyState() {
     bool inter = IsInteractable();
     bool down = pressed && inter;

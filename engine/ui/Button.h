@@ -23,6 +23,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    double NextUpdateDue() const override;
     bool OnPointerDown(const PointerEvent&) override;
     bool OnPointerUp(const PointerEvent&) override;
     bool OnPointerClick(const PointerEvent&) override;

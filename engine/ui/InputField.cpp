@@ -185,6 +185,17 @@ void InputField::DeactivateInputField() {
     onEndEdit.Raise(text);
 }
 
+double InputField::NextUpdateDue() const {
+    if (!focused) return kNever;
+    if (!caret) return kNever;
+    if (!caretPlaced) return kEveryFrame;
+    if (caretBlinkRate <= 0) return kNever;
+    // The caret turns on or off every half period.
+    const double half = 0.5 / caretBlinkRate;
+    const double since = Time::realtimeSinceStartup() - blinkStart;
+    return blinkStart + (std::floor(since / half) + 1) * half;
+}
+
 void InputField::Update() {
     if (!focused) return;
     // A press anywhere but on the field ends the edit; the press that focused it does not.

@@ -42,6 +42,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    double NextUpdateDue() const override;
     bool OnPointerDown(const PointerEvent&) override;
     bool OnPointerClick(const PointerEvent&) override;
 

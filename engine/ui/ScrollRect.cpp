@@ -212,6 +212,14 @@ bool ScrollRect::OnScroll(const PointerEvent& e) {
     return true;
 }
 
+double ScrollRect::NextUpdateDue() const {
+    if (!content) return kNever;
+    // Gliding, springing back or held: it moves the content every frame.
+    return !havePrev || dragging || scrolling || velocity != Vector2{} || CalculateOffset({}) != Vector2{}
+               ? kEveryFrame
+               : kNever;
+}
+
 void ScrollRect::Update() {
     if (!content) return;
     const float dt = Time::unscaledDeltaTime();

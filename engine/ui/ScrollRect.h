@@ -37,6 +37,7 @@ public:
     void Reflect(FieldVisitor& v) override;
     void OnDisable() override;
     void Update() override;
+    double NextUpdateDue() const override;
     bool OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void OnEndDrag(const PointerEvent& e) override;

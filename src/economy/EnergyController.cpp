@@ -157,6 +157,13 @@ std::chrono::seconds EnergyController::TimeSpanToRestoreOneEnergy() const {
         static_cast<long long>(std::clamp(left, 0.0, static_cast<double>(_secondToRestoreOneEnergy))));
 }
 
+double EnergyController::NextUpdateDue() const {
+    if (!_isInited) return kNever;
+    // The time to the next unit is kept in seconds for the countdowns that show it.
+    if (Vars::energy.Value() < _maxEnergy) return NextDeviceSecond();
+    return !storedIdle || _dateTime != MinDate() ? kEveryFrame : kNever;
+}
+
 void EnergyController::Update() {
     if (!_isInited) return;
     if (Vars::energy.Value() < _maxEnergy) {

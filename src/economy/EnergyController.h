@@ -40,6 +40,7 @@ public:
     // Time left until the next unit, in whole seconds: 0 while overdue, at most one period.
     std::chrono::seconds TimeSpanToRestoreOneEnergy() const;
     void Update() override;
+    double NextUpdateDue() const override;
 
     bool IsInited() const { return _isInited; }
     Seconds ReferenceTime() const { return _dateTime; }

@@ -61,6 +61,14 @@ void EnergyView::SetInfo() {
     if (textProgress) textProgress->SetText(std::to_string(energy) + " / " + std::to_string(stock));
 }
 
+double EnergyView::NextUpdateDue() const {
+    if (!textTimer) return kNever;
+    const bool counting = Vars::energy.Value() < _maxEnergy;
+    if (textTimer->gameObject().ActiveSelf() != counting) return kEveryFrame;
+    // The countdown shows whole seconds.
+    return counting ? NextDeviceSecond() : kNever;
+}
+
 void EnergyView::Update() {
     if (!textTimer) return;
     engine::GameObject& timer = textTimer->gameObject();

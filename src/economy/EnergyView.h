@@ -34,6 +34,7 @@ public:
     void Reflect(engine::FieldVisitor& v) override;
     void OnEnable() override;
     void Update() override;
+    double NextUpdateDue() const override;
     void SetInfo();
 
 private:

@@ -99,6 +99,12 @@ void ViewTasks::Build() {
     building = false;
 }
 
+double ViewTasks::NextUpdateDue() const {
+    if (endDate <= engine::DeviceClock::Current().UtcNow()) return kEveryFrame;  // a new day's tasks
+    // The countdown shows whole seconds.
+    return txtTimer ? NextDeviceSecond() : kNever;
+}
+
 void ViewTasks::Update() {
     MonoView::Update();
     const auto now = engine::DeviceClock::Current().UtcNow();

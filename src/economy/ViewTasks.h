@@ -38,6 +38,7 @@ public:
     void OnDestroy() override;
     void Show() override;
     void Update() override;
+    double NextUpdateDue() const override;
     void OnBackButton() override {}  // the close button leaves this screen
     void Build();
     void TotalCollectClick();

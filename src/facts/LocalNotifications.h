@@ -51,6 +51,8 @@ public:
     void DeliverDue(LocalTime now);
     // Earliest scheduled time, for a cheap "anything due?" check.
     bool AnyDue(LocalTime now) const { return !scheduled.empty() && nextDue <= now; }
+    // The earliest scheduled time; LocalTime::max() when none is.
+    LocalTime NextDue() const { return scheduled.empty() ? LocalTime::max() : nextDue; }
 
     const std::map<int, Notification>& Scheduled() const { return scheduled; }
     const std::map<int, Notification>& Delivered() const { return delivered; }

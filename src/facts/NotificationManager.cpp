@@ -1,5 +1,8 @@
 #include "facts/NotificationManager.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
 #include "facts/FactTexts.h"
@@ -38,6 +41,15 @@ void NotificationManager::Awake() {
     if (instance == this && !languageSub)
         languageSub =
             ButtonLanguage::OnChangeLanguage.Add([this](SystemLanguage) { languageChanged = true; });
+}
+
+double NotificationManager::NextUpdateDue() const {
+    if (languageChanged) return kEveryFrame;
+    auto* local = dynamic_cast<InProcessNotifications*>(&LocalNotifications::Current());
+    if (!local || local->NextDue() == InProcessNotifications::LocalTime::max()) return kNever;
+    // The device clock may be set forward meanwhile: a long wait is looked at again each minute.
+    const double in = std::chrono::duration<double>(local->NextDue() - ReleasedFacts::Now()).count();
+    return std::max(nextCheck, RealTimeIn(std::clamp(in, 0.0, 60.0)));
 }
 
 void NotificationManager::Update() {

@@ -32,6 +32,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    double NextUpdateDue() const override;
     void OnDestroy() override;
 
     // Every identifier 1..TotalNews that is scheduled or delivered is cancelled.

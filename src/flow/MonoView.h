@@ -49,6 +49,8 @@ public:
     void Update() override {
         if (Enabled() && engine::Input::GetKeyDown(engine::Key::Escape)) OnBackButton();
     }
+    // The back key is input: a view whose Update does more says when it is due.
+    double NextUpdateDue() const override { return kNever; }
 
 protected:
     void FadingShow(engine::CanvasGroup& group) {

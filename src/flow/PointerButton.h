@@ -29,6 +29,7 @@ public:
     void OnPointerExit(const engine::PointerEvent&) override;
     bool OnPointerUp(const engine::PointerEvent&) override;
     void Update() override;
+    double NextUpdateDue() const override { return kNever; }  // reacts to input only
 
 private:
     void Press();

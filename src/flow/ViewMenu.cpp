@@ -529,10 +529,14 @@ int ViewMenu::GetNotificationKeyId(std::chrono::local_seconds fromDate) {
     return ReleasedFacts::CountNow(fromDate);
 }
 
+bool ViewMenu::NewsFresh() {
+    const auto start = ReleasedFacts::Parse(Vars::NotifyStartDate.Value());
+    return start && Vars::NotifyLastSeenNewId.Value() < GetNotificationKeyId(*start);
+}
+
 void ViewMenu::UpdateNewsBadge() {
     if (!goNewsNewAvailable) return;
-    const auto start = ReleasedFacts::Parse(Vars::NotifyStartDate.Value());
-    const bool fresh = start && Vars::NotifyLastSeenNewId.Value() < GetNotificationKeyId(*start);
+    const bool fresh = NewsFresh();
     if (goNewsNewAvailable->ActiveSelf() != fresh) goNewsNewAvailable->SetActive(fresh);
 }
 
@@ -550,6 +554,33 @@ void ViewMenu::UpdateBanner() {
         if (panel && panel->ActiveSelf()) subMenuOpen = true;
     if (goMenu->ActiveSelf() == subMenuOpen) goMenu->SetActive(!subMenuOpen);
     if (goMenu->ActiveSelf() != AdsManager::BannerIsShown) RefreshBanner();
+}
+
+double ViewMenu::NextUpdateDue() const {
+    if (goMenu) {
+        bool subMenuOpen = false;
+        for (engine::GameObject* panel : goSubMenus)
+            if (panel && panel->ActiveSelf()) subMenuOpen = true;
+        if (goMenu->ActiveSelf() == subMenuOpen) return kEveryFrame;
+        // A banner that cannot show yet is tried again with the next frame that runs.
+        if (goMenu->ActiveSelf() != AdsManager::BannerIsShown &&
+            (AdsManager::BannerIsShown || AdsManager::BannerAvailable()))
+            return kEveryFrame;
+    }
+    if (rt.swipeTracking && !rt.swipeLogged) return kEveryFrame;  // the pointer is held
+    if (!goNewsNewAvailable) return kNever;
+    if (goNewsNewAvailable->ActiveSelf() != NewsFresh()) return rt.nextNewsCheck;
+    // Otherwise the badge changes with the next release (a clock set forward is seen within a minute).
+    const auto now = ReleasedFacts::Now();
+    const auto day = std::chrono::floor<std::chrono::days>(now);
+    double in = 60;
+    for (const auto slot : {day + ReleasedFacts::kMorningSlot, day + ReleasedFacts::kEveningSlot,
+                            day + std::chrono::days{1} + ReleasedFacts::kMorningSlot})
+        if (slot > now) {
+            in = std::min(in, std::chrono::duration<double>(slot - now).count());
+            break;
+        }
+    return std::max(rt.nextNewsCheck, RealTimeIn(in));
 }
 
 void ViewMenu::Update() {

@@ -100,6 +100,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void Update() override;
+    double NextUpdateDue() const override;
     void Show() override;
     void Hide() override;
     void OnBackButton() override;
@@ -114,6 +115,8 @@ public:
     void ChangeHero(const engine::GameObject& anim);
     // Facts released since the timetable's start date.
     static int GetNotificationKeyId(std::chrono::local_seconds fromDate);
+    // Whether a released fact has not been seen yet (the badge's state).
+    static bool NewsFresh();
 
     // Whether the menu takes input now (not fading out, its group interactable).
     bool TakesInput() const;

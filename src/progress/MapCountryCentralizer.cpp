@@ -73,6 +73,10 @@ void MapCountryCentralizer::MiddleMap() {
                                         startPosition.y - overlayPosition.y * s};
 }
 
+double MapCountryCentralizer::NextUpdateDue() const {
+    return goTexts && goTexts->ActiveSelf() != (!exists && !IsAnimating()) ? kEveryFrame : kNever;
+}
+
 void MapCountryCentralizer::Update() {
     if (!goTexts) return;
     const bool show = !exists && !IsAnimating();

@@ -40,6 +40,7 @@ public:
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
     void Update() override;
+    double NextUpdateDue() const override;
 
     // Focus on `target` showing `sprite` (a highlight under the overlay) zoomed by `scale`;
     // no target returns to the world view.

@@ -406,6 +406,18 @@ void ViewProgress::OnCountrySelect(ProgressCountry* entry) {
     countryInfo->Show(entry->Country(), close);
 }
 
+double ViewProgress::NextUpdateDue() const {
+    // Each of Update's follow-ups, while it has not caught up.
+    if (scrollRect && scrollRect->content && scrollRect->content->rect.anchoredPosition.y != flagsOffset)
+        return kEveryFrame;
+    const bool panelOpen = countryInfo && countryInfo->gameObject().ActiveSelf();
+    if (scrollRect && scrollRect->Enabled() == panelOpen) return kEveryFrame;
+    if (btnReturn &&
+        btnReturn->gameObject().ActiveSelf() != ((!countryInfo || !countryInfo->Country()) && continentInfo))
+        return kEveryFrame;
+    return kNever;
+}
+
 void ViewProgress::Update() {
     MonoView::Update();
     // The list moved (a drag, the wheel, the scroll to a tapped entry): other rows are in view.

@@ -67,6 +67,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    double NextUpdateDue() const override;
     void OnDestroy() override;
     void OnBackButton() override { Hide(); }
 

@@ -56,6 +56,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    double NextUpdateDue() const override { return kNever; }  // reacts to typing only
 
     // Starts a new word: the answer upper-cased, fresh places and tiles, interactable, unlocked.
     // `alphabet` lists the letters random tiles are drawn from (upper case, UTF-8); empty

@@ -406,6 +406,13 @@ void ViewQuizMain::PlayIntro() {
 
 // ---- the clock ----
 
+double ViewQuizMain::NextUpdateDue() const {
+    if (AdsManager::BannerIsShown) return kEveryFrame;
+    // The level clock runs frame by frame; keys are input.
+    const bool paused = pauseView && pauseView->ActiveInHierarchy();
+    return levelTime > 0 && !pauseTimer && !paused && IsInteractive() && !isTutorial ? kEveryFrame : kNever;
+}
+
 void ViewQuizMain::Update() {
     MonoView::Update();
     if (AdsManager::BannerIsShown) AdsManager::HideBannerImpl();

@@ -124,6 +124,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    double NextUpdateDue() const override;
     void Show() override;
     void Hide() override;
     void OnBackButton() override;

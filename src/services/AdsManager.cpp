@@ -52,10 +52,14 @@ void AdsManager::ShowInterstitialImpl(std::function<void()> OnOpened, std::funct
     w->ShowInterstitial();
 }
 
+bool AdsManager::BannerAvailable() {
+    return CanShowBanner && ServerConfig::HasData() && ServerConfig::Data().BannerAds &&
+           AdMediationWrapper::Instance();
+}
+
 void AdsManager::ShowBannerImpl() {
-    if (!CanShowBanner || !ServerConfig::HasData() || !ServerConfig::Data().BannerAds) return;
+    if (!BannerAvailable()) return;
     AdMediationWrapper* w = AdMediationWrapper::Instance();
-    if (!w) return;
     w->ShowBanner();
     BannerIsShown = true;
     OnBannerAction.Raise(true, AdMediationNetwork::Current().BannerSize());

@@ -36,6 +36,8 @@ public:
     static AdsManager* Initialize();
 
     static bool IsInterstitialAvailable();
+    // Whether ShowBannerImpl would show the banner now.
+    static bool BannerAvailable();
     static bool IsRewardedVideoAvailable();
     // Each callback may be empty. Only with a configuration whose VideoAds is set.
     static void ShowRewardedVideoImpl(std::function<void()> AdStart, std::function<void()> AdClosed,

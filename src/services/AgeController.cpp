@@ -26,6 +26,14 @@ void AgeController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+double AgeController::NextUpdateDue() const {
+    using engine::Input;
+    using engine::Key;
+    // A held developer key moves the list every frame; the rest is input.
+    return Input::GetKey(Key::Num1) || Input::GetKey(Key::Num2) || Input::GetKey(Key::Num3) ? kEveryFrame
+                                                                                            : kNever;
+}
+
 void AgeController::Update() {
     if (!scroll || !scroll->content || _listRects.empty()) return;
     // A new drag takes over from a snap still waiting for the last one.

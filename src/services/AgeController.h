@@ -52,6 +52,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
+    double NextUpdateDue() const override;
 
     // Builds and runs the gate; ends when the player confirmed, or at once with an age stored.
     engine::Routine Init();

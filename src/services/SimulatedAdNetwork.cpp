@@ -1,5 +1,6 @@
 #include "services/SimulatedAdNetwork.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -97,6 +98,15 @@ void SimulatedAdNetwork::Init(const std::string&) {
 
 void SimulatedAdNetwork::ValidateIntegration() {
     engine::Log::Info("simulated ad network: adverts are drawn by the game; nothing is fetched");
+}
+
+double SimulatedAdNetwork::NextUpdateDue() const {
+    if (showingVideo || showingInterstitial) return kEveryFrame;  // their fill, countdown and close button
+    double due = kNever;
+    if (initialized && !videoAvailable && videoReadyAt >= 0) due = std::min(due, videoReadyAt);
+    if (interstitialReadyAt >= 0) due = std::min(due, interstitialReadyAt);
+    if (bannerReadyAt >= 0) due = std::min(due, bannerReadyAt);
+    return due;
 }
 
 void SimulatedAdNetwork::Update() {

@@ -43,6 +43,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
+    double NextUpdateDue() const override;
 
     void SetMetaData(const std::string& key, const std::string& value) override;
     void Init(const std::string& appKey) override;

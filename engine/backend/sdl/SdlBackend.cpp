@@ -1,11 +1,13 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <dlfcn.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -14,13 +16,17 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "engine/assets/PictureFile.h"
+#include "engine/backend/sdl/PngCodec.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 
@@ -34,6 +40,8 @@ constexpr std::size_t kPictureBudget = std::size_t{24} << 20;
 // Pictures decode at no less than this long side (or the file's), so small pop-in zooms do
 // not decode them again and again.
 constexpr int kMinPictureSide = 256;
+// Looping sounds whose file is larger than this are streamed (music), not decoded whole.
+constexpr std::uintmax_t kStreamedBytes = 32 * 1024;
 
 int MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<int>(Key::A) + (k - SDLK_a);
@@ -102,6 +110,24 @@ bool X11HasDirectRendering() {
     return direct;
 }
 
+// A sound card or a sound server to play on. Without either SDL's audio drivers open nothing,
+// and only loading them (the sound server's client and its codecs) costs some 4 MB.
+bool HasSoundOutput() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;  // chosen by hand
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/snd", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("pcm", 0) == 0 && name.back() == 'p') return true;  // an ALSA playback device
+    }
+    std::vector<std::filesystem::path> sockets = {"/run/pulse/native", "/var/run/pulse/native"};
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
+        for (const char* s : {"pulse/native", "pipewire-0"})
+            sockets.push_back(std::filesystem::path(runtime) / s);
+    for (const auto& s : sockets)
+        if (std::filesystem::exists(s, ec)) return true;
+    return std::filesystem::exists("/dev/dsp", ec);
+}
+
 // After the GL renderer exists: Mesa names its CPU rasterisers in GL_RENDERER.
 bool IsSoftwareGl() {
     using GetString = const unsigned char* (*)(unsigned);
@@ -112,6 +138,62 @@ bool IsSoftwareGl() {
     std::string n(reinterpret_cast<const char*>(name));
     return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
            n.find("swrast") != std::string::npos || n.find("Software Rasterizer") != std::string::npos;
+}
+}  // namespace
+
+namespace {
+// SDL_mixer, loaded with the first sound played: its music decoders and synthesisers bring
+// some forty libraries that a session without sound (no device, no sound played) never needs.
+struct Mixer {
+    void* lib = nullptr;
+    int (*OpenAudio)(int, Uint16, int, int) = nullptr;
+    int (*AllocateChannels)(int) = nullptr;
+    Mix_Chunk* (*LoadWAV_RW)(SDL_RWops*, int) = nullptr;
+    void (*FreeChunk)(Mix_Chunk*) = nullptr;
+    int (*HaltChannel)(int) = nullptr;
+    void (*CloseAudio)() = nullptr;
+    int (*Volume)(int, int) = nullptr;
+    int (*PlayChannelTimed)(int, Mix_Chunk*, int, int) = nullptr;
+    int (*Playing)(int) = nullptr;
+    void (*Quit)() = nullptr;
+    Mix_Music* (*LoadMUS)(const char*) = nullptr;
+    void (*FreeMusic)(Mix_Music*) = nullptr;
+    int (*PlayMusic)(Mix_Music*, int) = nullptr;
+    int (*HaltMusic)() = nullptr;
+    int (*VolumeMusic)(int) = nullptr;
+    int (*PlayingMusic)() = nullptr;
+
+    template <class F>
+    bool Find(F& f, const char* name) {
+        f = reinterpret_cast<F>(dlsym(lib, name));
+        return f != nullptr;
+    }
+    // Empty on success, otherwise why not.
+    std::string Load() {
+        lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return dlerror();
+        if (Find(OpenAudio, "Mix_OpenAudio") && Find(AllocateChannels, "Mix_AllocateChannels") &&
+            Find(LoadWAV_RW, "Mix_LoadWAV_RW") && Find(FreeChunk, "Mix_FreeChunk") &&
+            Find(HaltChannel, "Mix_HaltChannel") && Find(CloseAudio, "Mix_CloseAudio") &&
+            Find(Volume, "Mix_Volume") && Find(PlayChannelTimed, "Mix_PlayChannelTimed") &&
+            Find(Playing, "Mix_Playing") && Find(Quit, "Mix_Quit") && Find(LoadMUS, "Mix_LoadMUS") &&
+            Find(FreeMusic, "Mix_FreeMusic") && Find(PlayMusic, "Mix_PlayMusic") &&
+            Find(HaltMusic, "Mix_HaltMusic") && Find(VolumeMusic, "Mix_VolumeMusic") &&
+            Find(PlayingMusic, "Mix_PlayingMusic"))
+            return {};
+        dlclose(lib);
+        *this = Mixer{};
+        return "SDL_mixer lacks a function the game uses";
+    }
+    void Unload() {
+        if (lib) dlclose(lib);
+        *this = Mixer{};
+    }
+};
+Mixer mixer;
+
+int MixVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
 }  // namespace
 
@@ -167,7 +249,6 @@ SdlBackend::SdlBackend(const Options& options) {
         error = std::string("cannot start the font system: ") + TTF_GetError();
         return;
     }
-    IMG_Init(IMG_INIT_PNG);
     software = ChooseSoftware(options);
     // For checking the drawing against the plain way: every frame drawn whole, pictures kept at
     // the size of their files, every quad through the triangle rasteriser.
@@ -215,15 +296,7 @@ SdlBackend::SdlBackend(const Options& options) {
     SDL_GetRendererInfo(renderer, &info);
     Log::Info(std::string("renderer: ") + (info.name ? info.name : "?") + " (" + rendererReason + ")");
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    if (options.audio) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-            Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
-            Mix_AllocateChannels(64);
-            audioOpen = true;
-        } else {
-            Log::Warning(std::string("no sound: ") + Mix_GetError());
-        }
-    }
+    audioWanted = options.audio;  // the device opens with the first sound
     SDL_StartTextInput();
     startCounter = SDL_GetPerformanceCounter();
     fixedStep = options.fixedStepSeconds;
@@ -235,14 +308,17 @@ SdlBackend::~SdlBackend() {
     for (SDL_Texture* t : textures)
         if (t) SDL_DestroyTexture(t);
     if (audioOpen) {
-        Mix_HaltChannel(-1);
-        for (Mix_Chunk* c : clips)
-            if (c) Mix_FreeChunk(c);
-        Mix_CloseAudio();
+        StopStream();
+        mixer.HaltChannel(-1);
+        for (Clip& c : clips)
+            if (c.chunk) mixer.FreeChunk(c.chunk);
+        mixer.CloseAudio();
+        mixer.Quit();
+        mixer.Unload();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    IMG_Quit();
     TTF_Quit();
     SDL_Quit();
 }
@@ -348,6 +424,18 @@ void SdlBackend::WaitUntil(double t) {
     if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
 }
 
+void SdlBackend::WaitForInput(double t) {
+    if (fixedStep > 0 || HasInjected()) return;
+    const double wait = t - RealTimeSeconds();
+    if (wait <= 0) return;
+    // Blocks in the display connection: no wake-ups until an event or the deadline.
+    if (std::isinf(wait) || wait > 24 * 3600.0) {
+        SDL_WaitEvent(nullptr);
+    } else {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
+    }
+}
+
 TextureId SdlBackend::LoadTexture(const std::filesystem::path& png, int& width, int& height) {
     // Only the header now; the pixels when the picture is first drawn, at the size drawn.
     Picture p;
@@ -369,36 +457,6 @@ TextureId SdlBackend::LoadTexture(const std::filesystem::path& png, int& width, 
     pictures[id] = std::move(p);
     return id;
 }
-
-namespace {
-// The CPU half of a picture, safe off the main thread: decodes the file and reduces it to
-// width x height when that is smaller. nullptr (and `error`) when the file is unreadable.
-SDL_Surface* DecodePicture(const std::string& file, int width, int height, std::string& error) {
-    SDL_Surface* s = IMG_Load(file.c_str());
-    if (!s) {
-        error = file + ": not a readable PNG picture (" + IMG_GetError() + ")";
-        return nullptr;
-    }
-    // The blitters are fast from 32-bit ARGB (the file may be palette or RGB). BGRA32 is that
-    // format on little-endian machines and keeps alpha the fourth byte everywhere.
-    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_BGRA32
-                            ? s
-                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_BGRA32, 0);
-    if (!argb) return s;  // upload it as it is
-    if (argb != s) SDL_FreeSurface(s);
-    if (width >= argb->w && height >= argb->h) return argb;
-    const int w = std::clamp(width, 1, argb->w), h = std::clamp(height, 1, argb->h);
-    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_BGRA32);
-    if (!small || small->pitch != w * 4) {
-        SDL_FreeSurface(small);
-        return argb;
-    }
-    ReduceRgba(static_cast<const std::uint8_t*>(argb->pixels), argb->w, argb->h, argb->pitch,
-               static_cast<std::uint8_t*>(small->pixels), w, h);
-    SDL_FreeSurface(argb);
-    return small;
-}
-}  // namespace
 
 namespace {
 // Whether no texel lets anything under it show through (a full-screen backdrop, say).
@@ -449,6 +507,7 @@ void SdlBackend::RealizePictures() {
         int w, h;
         SDL_Surface* surface;
         std::string error;
+        std::string file;
     };
     std::vector<Job> jobs;
     for (TextureId id : drawnPictures) {
@@ -475,12 +534,12 @@ void SdlBackend::RealizePictures() {
                 w = std::max(1, static_cast<int>(std::lround(p.width * k)));
                 h = std::max(1, static_cast<int>(std::lround(p.height * k)));
             }
-            jobs.push_back({id, w, h, nullptr, {}});
+            jobs.push_back({id, w, h, nullptr, {}, {}});
         } else if (w != p.textureW || h != p.textureH) {
             // Drawn at another size (a zoom, a bigger card): decode again once the size has
             // held for a few frames, never while it animates.
             if (w == p.wantedW && h == p.wantedH) {
-                if (++p.wantedFrames == 3) jobs.push_back({id, w, h, nullptr, {}});
+                if (++p.wantedFrames == 3) jobs.push_back({id, w, h, nullptr, {}, {}});
             } else {
                 p.wantedW = w;
                 p.wantedH = h;
@@ -490,21 +549,43 @@ void SdlBackend::RealizePictures() {
     }
     if (jobs.empty()) return;
     // A new screen brings several pictures at once: decode them on a few short-lived threads
-    // (a PNG takes milliseconds); textures are made here, on the drawing thread.
+    // (a PNG takes milliseconds); textures are made here, on the drawing thread, each as soon
+    // as its picture is decoded, so that only a few decoded copies exist at any time.
+    for (Job& j : jobs) j.file = pictures[j.id].file;  // the helpers never touch the map
     std::atomic<std::size_t> next{0};
-    auto work = [&] {
+    std::mutex readyLock;
+    std::vector<std::size_t> ready, uploading;
+    auto help = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
             Job& j = jobs[i];
-            j.surface = DecodePicture(pictures[j.id].file, j.w, j.h, j.error);
+            j.surface = DecodePng(j.file, j.w, j.h, j.error);
+            const std::lock_guard<std::mutex> hold(readyLock);
+            ready.push_back(i);
         }
+    };
+    auto uploadReady = [&] {
+        {
+            const std::lock_guard<std::mutex> hold(readyLock);
+            uploading.swap(ready);
+        }
+        for (std::size_t i : uploading) Upload(jobs[i].id, jobs[i].surface, jobs[i].error);
+        uploading.clear();
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t helpers = jobs.size() < 3 ? 0 : std::min<std::size_t>({jobs.size() - 1, cores - 1, 2});
     std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
-    work();
+    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(help);
+    for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+        Job& j = jobs[i];
+        Upload(j.id, DecodePng(j.file, j.w, j.h, j.error), j.error);
+        uploadReady();
+    }
     for (std::thread& t : threads) t.join();
-    for (Job& j : jobs) Upload(j.id, j.surface, j.error);
+    uploadReady();
+#ifdef __GLIBC__
+    // The decoded copies are gone; give their pages back (the helpers' heaps keep them otherwise).
+    malloc_trim(0);
+#endif
 }
 
 void SdlBackend::TrimPictures() {
@@ -1089,40 +1170,108 @@ bool SdlBackend::CaptureScreen(const std::filesystem::path& png) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!s) return false;
     bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0 &&
-              IMG_SavePNG(s, png.string().c_str()) == 0;
+              WritePng(png, s);
     SDL_FreeSurface(s);
     if (!ok) Log::Error("screenshot not written to " + png.string() + ": " + SDL_GetError());
     return ok;
 }
 
-AudioClipId SdlBackend::LoadAudio(const std::filesystem::path& file) {
-    if (!audioOpen) {
-        clips.push_back(nullptr);  // keeps ids valid; playing it does nothing
-        return static_cast<AudioClipId>(clips.size() - 1);
+bool SdlBackend::OpenAudio() {
+    if (audioOpen || audioTried) return audioOpen;
+    audioTried = true;
+    if (!audioWanted) return false;
+    auto fail = [](const std::string& why) {
+        Log::Warning("no sound: " + why);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    };
+    if (!HasSoundOutput()) {
+        Log::Warning("no sound: no sound device or sound server");
+        return false;
     }
-    Mix_Chunk* c = Mix_LoadWAV(file.string().c_str());
-    if (!c) return 0;
-    clips.push_back(c);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(SDL_GetError());
+    // A device first, with SDL alone: without one the mixer is never loaded.
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    const SDL_AudioDeviceID probe =
+        SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (probe == 0) return fail(SDL_GetError());
+    SDL_CloseAudioDevice(probe);
+    if (std::string why = mixer.Load(); !why.empty()) return fail(why);
+    if (mixer.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        const std::string why = SDL_GetError();
+        mixer.Quit();
+        mixer.Unload();
+        return fail(why);
+    }
+    mixer.AllocateChannels(64);
+    audioOpen = true;
+    return true;
+}
+
+AudioClipId SdlBackend::LoadAudio(const std::filesystem::path& file) {
+    // Decoded when first played: a screen's sounds cost nothing until then.
+    clips.push_back({file.string(), nullptr, false});
     return static_cast<AudioClipId>(clips.size() - 1);
 }
 
+void SdlBackend::StopStream() {
+    if (!stream) return;
+    mixer.HaltMusic();
+    mixer.FreeMusic(stream);
+    stream = nullptr;
+    streamChannel = -1;
+}
+
 void SdlBackend::PlayAudio(int channel, AudioClipId clip, float volume, bool loop) {
-    if (!audioOpen || clip >= clips.size() || !clips[clip] || channel < 0 || channel >= 64) return;
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
-    Mix_PlayChannel(channel, clips[clip], loop ? -1 : 0);
+    if (clip == 0 || clip >= clips.size() || channel < 0 || channel >= 64 || !OpenAudio()) return;
+    Clip& c = clips[clip];
+    if (channel == streamChannel) StopStream();
+    // Music (a long clip played in a loop) is streamed from its file rather than held decoded,
+    // which would take some 10 MB a minute; the mixer streams one at a time.
+    std::error_code ec;
+    if (loop && !stream && !c.broken && std::filesystem::file_size(c.file, ec) > kStreamedBytes && !ec) {
+        mixer.HaltChannel(channel);
+        stream = mixer.LoadMUS(c.file.c_str());
+        if (stream && mixer.PlayMusic(stream, -1) == 0) {
+            streamChannel = channel;
+            mixer.VolumeMusic(MixVolume(volume));
+            return;
+        }
+        if (stream) mixer.FreeMusic(stream);
+        stream = nullptr;  // played from memory instead
+    }
+    if (!c.chunk && !c.broken) {
+        c.chunk = mixer.LoadWAV_RW(SDL_RWFromFile(c.file.c_str(), "rb"), 1);
+        if (!c.chunk) {
+            c.broken = true;  // warned once
+            Log::Warning(c.file + ": sound not decoded (" + SDL_GetError() + ")");
+        }
+    }
+    if (!c.chunk) return;
+    mixer.Volume(channel, MixVolume(volume));
+    mixer.PlayChannelTimed(channel, c.chunk, loop ? -1 : 0, -1);
 }
 
 void SdlBackend::StopAudio(int channel) {
-    if (audioOpen && channel >= 0 && channel < 64) Mix_HaltChannel(channel);
+    if (!audioOpen || channel < 0 || channel >= 64) return;
+    if (channel == streamChannel) StopStream();
+    mixer.HaltChannel(channel);
 }
 
 void SdlBackend::SetAudioVolume(int channel, float volume) {
-    if (audioOpen && channel >= 0 && channel < 64)
-        Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    if (!audioOpen || channel < 0 || channel >= 64) return;
+    if (channel == streamChannel) mixer.VolumeMusic(MixVolume(volume));
+    mixer.Volume(channel, MixVolume(volume));
 }
 
 bool SdlBackend::IsAudioPlaying(int channel) {
-    return audioOpen && channel >= 0 && channel < 64 && Mix_Playing(channel) != 0;
+    if (!audioOpen || channel < 0 || channel >= 64) return false;
+    if (channel == streamChannel) return mixer.PlayingMusic() != 0;
+    return mixer.Playing(channel) != 0;
 }
 
 bool SdlBackend::OpenURL(std::string_view url) {

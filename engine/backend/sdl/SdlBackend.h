@@ -13,6 +13,9 @@
 // step apart). MAPPORA_FULL_REDRAW=1 draws every frame whole, MAPPORA_FILE_PICTURES=1 keeps
 // pictures at their files' size and MAPPORA_TRIANGLES=1 draws every quad as triangles: with
 // all three the pixels match the plain way exactly (bench/compare-shots.sh checks it).
+// Sound costs nothing until the first sound plays: then the device opens (where a sound
+// card or server exists) and SDL_mixer is loaded; clips decode when first played and music
+// streams from its file. On a still screen WaitForInput sleeps in the display connection.
 #pragma once
 
 #include <map>
@@ -31,6 +34,7 @@ struct SDL_Vertex;
 struct SDL_Surface;
 struct _TTF_Font;
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
@@ -66,6 +70,7 @@ public:
     double RealTimeSeconds() override;
     void PollEvents(std::vector<InputEvent>& out) override;
     void WaitUntil(double realTimeSeconds) override;
+    void WaitForInput(double realTimeSeconds) override;
 
     TextureId LoadTexture(const std::filesystem::path& png, int& width, int& height) override;
     FontId LoadFont(const std::filesystem::path& file) override;
@@ -143,7 +148,19 @@ private:
     };
     std::unordered_map<std::string, CachedLine> lines;
     unsigned long long frameCounter = 0;
-    std::vector<Mix_Chunk*> clips{nullptr};
+    // A sound file known by name; decoded the first time it plays.
+    struct Clip {
+        std::string file;
+        Mix_Chunk* chunk = nullptr;
+        bool broken = false;
+    };
+    std::vector<Clip> clips{Clip{}};  // id 0 is "no clip"
+    // Opens the sound device and the mixer the first time a sound plays; false without sound.
+    bool OpenAudio();
+    bool audioWanted = false, audioTried = false;
+    Mix_Music* stream = nullptr;  // the music streamed from its file, if any
+    int streamChannel = -1;       // the channel it plays for
+    void StopStream();
     std::vector<TextureId> freeTextures;
     const DrawList* lastList = nullptr;
 

@@ -175,5 +175,47 @@ TEST(SdlBackend, OnlyAnOpaqueCopyOverTheWholeCanvasHidesWhatLiesUnderIt) {
     }
 }
 
+// Sounds: nothing is loaded until one plays; then the device and the mixer open (SDL's dummy
+// driver here) and the clip decodes, or streams when it is music. A file that does not
+// decode plays as silence.
+TEST(SdlBackend, SoundsDecodeWhenFirstPlayed) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlBackend::Options o;
+    o.width = 270;
+    o.height = 480;
+    o.software = true;
+    o.hidden = true;
+    SdlBackend b(o);
+    ASSERT_TRUE(b.Ok()) << b.Error();
+    const auto data = std::filesystem::path(MAPPORA_SOURCE_DATA_DIR);
+    const AudioClipId click = b.LoadAudio(data / "sounds/click.ogg");
+    const AudioClipId broken = b.LoadAudio(data / "fonts/NotoSans-Regular.ttf");
+    ASSERT_NE(click, 0u);
+    ASSERT_NE(broken, 0u);
+    EXPECT_FALSE(b.IsAudioPlaying(3));
+    b.PlayAudio(3, broken, 1, false);
+    EXPECT_FALSE(b.IsAudioPlaying(3));
+    b.PlayAudio(3, click, 1, true);
+    EXPECT_TRUE(b.IsAudioPlaying(3));
+    b.StopAudio(3);
+    EXPECT_FALSE(b.IsAudioPlaying(3));
+
+    // Music streams from its file; a second piece at the same time plays from memory.
+    const AudioClipId menu = b.LoadAudio(data / "sounds/music_menu.ogg");
+    const AudioClipId level = b.LoadAudio(data / "sounds/music_gameplay.ogg");
+    b.PlayAudio(1, menu, 0.5f, true);
+    b.PlayAudio(2, level, 0.5f, true);
+    EXPECT_TRUE(b.IsAudioPlaying(1));
+    EXPECT_TRUE(b.IsAudioPlaying(2));
+    b.SetAudioVolume(1, 0.2f);
+    b.StopAudio(1);
+    EXPECT_FALSE(b.IsAudioPlaying(1));
+    EXPECT_TRUE(b.IsAudioPlaying(2));
+    b.PlayAudio(1, click, 1, false);  // the channel that streamed plays a plain sound again
+    EXPECT_TRUE(b.IsAudioPlaying(1));
+    unsetenv("SDL_AUDIODRIVER");
+}
+
 }  // namespace
 #endif
