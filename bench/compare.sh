@@ -156,10 +156,11 @@ run_case m_idle mappora_start 3 "$idle_seconds"
 first_click=335,773
 run_case m_play mappora_start 3 "$play_seconds" 145,511 395,511 145,677 395,677
 # A still screen: the fact list opened from a returning player's full menu, nothing moving;
-# and the settings over that menu (the hero still moves beside the panel).
+# and the settings over that menu (a sub-menu: the menu's content is off behind it).
+# (Facts is the second of four links while daily tasks are still closed.)
 save_values=("${returning_player[@]}")
 click_settle=2
-first_click=490,847
+first_click=219,916
 run_case m_still mappora_start 3 "$still_seconds"
 first_click=487,137
 run_case m_settings mappora_start 3 "$still_seconds"

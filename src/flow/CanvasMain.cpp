@@ -379,8 +379,15 @@ void CanvasMain::SubscribeEvents() {
         auto id = event.Add(std::move(handler));
         unsubscribers.push_back([&event, id] { event.Remove(id); });
     };
-    for (ViewMenu* m : {MainMenu, MainMenuTutorial})
-        if (m) on(m->OnPlay, [this] { PlayLevel(); });
+    for (ViewMenu* m : {MainMenu, MainMenuTutorial}) {
+        if (!m) continue;
+        on(m->OnPlay, [this] { PlayLevel(); });
+        // The settings view is one of the menus' sub-menus: while it is open the menu's content
+        // is off (nothing animates behind it) and the settings take the back key themselves.
+        if (Settings && std::find(m->goSubMenus.begin(), m->goSubMenus.end(), Settings) == m->goSubMenus.end())
+            m->goSubMenus.push_back(Settings);
+        if (Settings) m->goSettings = Settings;
+    }
     if (GameQuiz) {
         on(GameQuiz->OnLevelComplete,
            [this](int level, LevelType lt, bool win, bool timeEnded, bool ignoreRevive) {
