@@ -96,7 +96,12 @@ BENCHMARK(BM_QuizScreenFrameSoftwareRenderer)->Unit(benchmark::kMicrosecond);
 // Returns the frames it took, 0 when the menu never came.
 constexpr const char* kPlay = "Game/ViewMenuTutorial/Screen/Main/Play";
 int OpenToMenu(Engine& eng, Automation& automation) {
+    // A new player past the privacy notice and the age gate (as the desktop figures start),
+    // whatever the benchmarks before this one left in the in-memory store.
     Vars::Reload();
+    Vars::PPAccepted.SetValue(true);
+    Vars::AgePlayer.SetValue(30);
+    Vars::Title_Logo.SetValue(1);
     RegisterGameComponents();
     Layouts::Load("scenes/main", &eng.Canvas());
     for (int frames = 1; frames <= 600; ++frames) {
@@ -117,7 +122,7 @@ void BM_StartScreenFirstFrame(benchmark::State& state) {
         Automation automation(eng, [&](InputEvent e) { backend->Inject(std::move(e)); });
         const int frames = OpenToMenu(eng, automation);
         state.PauseTiming();
-        if (!frames) state.SkipWithError("the menu never showed");
+        if (!frames) return state.SkipWithError("the menu never showed");  // timing stays paused
         state.counters["frames"] = frames;
         state.counters["picture_bytes"] = static_cast<double>(backend->PictureBytes());
         state.ResumeTiming();
@@ -136,10 +141,13 @@ void BM_LevelFirstFrameAfterPlay(benchmark::State& state) {
         {
             Engine eng(*backend, {MAPPORA_BUILD_DATA_DIR, MAPPORA_SOURCE_DATA_DIR});
             Automation automation(eng, [&](InputEvent e) { backend->Inject(std::move(e)); });
-            if (!OpenToMenu(eng, automation)) state.SkipWithError("the menu never showed");
+            if (!OpenToMenu(eng, automation)) return state.SkipWithError("the menu never showed");
             for (int i = 0; i < 60; ++i) eng.Frame();  // the menu settled
             state.ResumeTiming();
-            if (!automation.Tap(kPlay, [&] { eng.Frame(); })) state.SkipWithError("no Play button");
+            if (!automation.Tap(kPlay, [&] { eng.Frame(); })) {
+                state.PauseTiming();
+                return state.SkipWithError("no Play button");
+            }
             eng.Frame();
             state.PauseTiming();
             state.counters["picture_bytes"] = static_cast<double>(backend->PictureBytes());
