@@ -97,6 +97,9 @@ void Frame() {
             return;
         }
     }
+    // Nothing moves and nothing came in: the page keeps its last picture and the frame does
+    // no work at all (a phone's battery is what the player pays).
+    if (game->engine->IdleUntil() > game->backend.RealTimeSeconds() && !game->backend.HasWork()) return;
     const double begin = emscripten_get_now();
     const long presented = game->engine->PresentedFrames();
     game->engine->Frame();

@@ -16,6 +16,7 @@ float mp_scale();
 int mp_poll(void* events, int capacity, int stride);
 int mp_take_dirty();
 int mp_pending();
+int mp_has_work();
 unsigned mp_load_texture(const char* path, int* width, int* height);
 void mp_delete_texture(unsigned texture);
 int mp_load_font(const char* path);
@@ -131,6 +132,10 @@ void WebBackend::PollEvents(std::vector<InputEvent>& out) {
 
 bool WebBackend::NeedsRedraw() {
     return mp_take_dirty() != 0;
+}
+
+bool WebBackend::HasWork() const {
+    return HasInjected() || mp_has_work() != 0;
 }
 
 int WebBackend::PendingDecodes() const {

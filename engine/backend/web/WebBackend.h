@@ -32,6 +32,8 @@ public:
 
     void Present(const DrawList& list) override;
     bool NeedsRedraw() override;
+    // Whether input or a redraw request waits for the next frame.
+    bool HasWork() const;
     bool CaptureScreen(const std::filesystem::path& png) override;
 
     AudioClipId LoadAudio(const std::filesystem::path& file) override;

@@ -217,6 +217,8 @@ var MapporaWeb = {
   mp_scale: function () { return MP.scale; },
   mp_take_dirty: function () { var d = MP.dirty; MP.dirty = 0; return d; },
   mp_pending: function () { return MP.pending + MP.fontsLoading; },
+  // Input waiting, or the page asking for a picture (a decode done, a resize, a font loaded).
+  mp_has_work: function () { return MP.events.length > 0 || MP.dirty ? 1 : 0; },
 
   mp_start__deps: ['$MP'],
   mp_start: function () {
