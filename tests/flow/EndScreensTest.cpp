@@ -3,6 +3,7 @@
 #include "content/LevelTypeExtention.h"
 #include "content/PlayerXP.h"
 #include "content/QuizValues.h"
+#include "facts/ShareSheet.h"
 #include "flow/CanvasMainFixture.h"
 #include "flow/ViewLevelUp.h"
 #include "flow/ViewNewModeAvailable.h"
@@ -193,6 +194,18 @@ TEST_F(EndScreensTest, OneKeyClosesOnlyTheTopmostOfTheLevelUpAndTheNewModeNotice
         Seconds(0.5);
         EXPECT_FALSE(Active("LevelUp"));
     }
+}
+
+// ---- sharing ----
+
+TEST_F(EndScreensTest, ASharedFactShowsTheSharePanelOverTheScreenThatShared) {
+    Vars::Title_Logo.SetValue(3);
+    Open();
+    ASSERT_TRUE(ShareSheet::Current().Share({"MAPPORA", "Did you know?", "A fact", "/tmp/share.png"}));
+    Frame();
+    EXPECT_TRUE(Active("ViewSharePanel"));
+    EXPECT_EQ(TextAt("Game/ViewSharePanel/Sheet/Text"), "A fact");
+    EXPECT_EQ(TextAt("Game/ViewSharePanel/Sheet/File"), "/tmp/share.png");
 }
 
 // ---- pause ----
