@@ -40,6 +40,9 @@ constexpr std::size_t kPictureBudget = std::size_t{24} << 20;
 // Pictures decode at no less than this long side (or the file's), so small pop-in zooms do
 // not decode them again and again.
 constexpr int kMinPictureSide = 256;
+// Stretched pictures up to this many texels keep them (a nine-slice's card is 128 x 128).
+constexpr int kMaxKeptTexels = 256 * 256;
+constexpr std::size_t kMaxPictureParts = 16;
 // Looping sounds whose file is larger than this are streamed (music), not decoded whole.
 constexpr std::uintmax_t kStreamedBytes = 32 * 1024;
 
@@ -75,6 +78,11 @@ int MapKey(SDL_Keycode k) {
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
+// A texel channel times a tint channel, as SDL's blitters round it.
+Uint8 Mul255(Uint8 a, Uint8 b) {
+    return static_cast<Uint8>(static_cast<unsigned>(a) * b / 255);
 }
 
 // A DRM render node or a vendor device: without one, Mesa can only emulate OpenGL on the CPU.
@@ -202,6 +210,7 @@ struct SdlBackend::Blit {
     SDL_Rect src, dst;
     SDL_Color color;
     bool scaled;
+    bool fill;  // a stretched part of one colour: filled with `color` (the texel times the tint)
 };
 
 bool SdlBackend::ChooseSoftware(const Options& options) {
@@ -238,9 +247,9 @@ SdlBackend::SdlBackend(const Options& options) {
     }
     // With no display SDL falls back to a driver that draws nowhere: a visible window would run
     // unseen for ever. Only an explicit SDL_VIDEODRIVER asks for that.
-    if (const char* driver = SDL_GetCurrentVideoDriver(); !options.hidden && driver && !SDL_getenv("SDL_VIDEODRIVER") &&
-                                                          (SDL_strcmp(driver, "offscreen") == 0 ||
-                                                           SDL_strcmp(driver, "dummy") == 0)) {
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !options.hidden && driver && !SDL_getenv("SDL_VIDEODRIVER") &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
         error = "no display to open the window on";
         noDisplay = true;
         return;
@@ -364,9 +373,11 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
                     exposed = true;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     out.push_back({InputEvent::Type::FocusLost, {}});
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
                     out.push_back({InputEvent::Type::FocusGained, {}});
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -479,6 +490,25 @@ bool SdlBackend::Upload(TextureId id, SDL_Surface* s, const std::string& error) 
     SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer, s) : nullptr;
     const int w = s ? s->w : 0, h = s ? s->h : 0;
     p.opaque = t && IsOpaque(s);
+    p.texels.clear();
+    p.parts.clear();
+    if (t && (p.stretchedW || p.stretchedH) && w * h <= kMaxKeptTexels) {
+        p.texels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        const bool locked = SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const auto* px = static_cast<const std::uint8_t*>(s->pixels) +
+                                 static_cast<std::ptrdiff_t>(y) * s->pitch + x * s->format->BytesPerPixel;
+                std::uint32_t v = 0;
+                std::memcpy(&v, px, s->format->BytesPerPixel);
+                SDL_Color c;
+                SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
+                std::memcpy(&p.texels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                      static_cast<std::size_t>(x)],
+                            &c, sizeof c);
+            }
+        if (locked) SDL_UnlockSurface(s);
+    }
     if (s && !t) Log::Warning(p.file + ": picture not uploaded (" + SDL_GetError() + ")");
     if (!s) Log::Warning(error);
     SDL_FreeSurface(s);
@@ -499,6 +529,22 @@ bool SdlBackend::Upload(TextureId id, SDL_Surface* s, const std::string& error) 
     p.textureW = w;
     p.textureH = h;
     return true;
+}
+
+bool SdlBackend::FlatColor(Picture& p, const SDL_Rect& r, std::uint32_t& rgba) {
+    if (p.texels.empty() || r.x < 0 || r.y < 0 || r.x + r.w > p.textureW || r.y + r.h > p.textureH)
+        return false;
+    for (const Picture::Part& q : p.parts)
+        if (q.x == r.x && q.y == r.y && q.w == r.w && q.h == r.h) return rgba = q.rgba, q.flat;
+    const std::uint32_t* row = p.texels.data() + static_cast<std::ptrdiff_t>(r.y) * p.textureW + r.x;
+    const std::uint32_t first = row[0];
+    bool flat = true;
+    for (int y = 0; y < r.h && flat; ++y, row += p.textureW)
+        for (int x = 0; x < r.w && flat; ++x) flat = row[x] == first;
+    // A nine-slice has a handful of parts; a picture drawn in many pieces is not looked at again.
+    if (p.parts.size() < kMaxPictureParts) p.parts.push_back({r.x, r.y, r.w, r.h, flat, first});
+    rgba = first;
+    return flat;
 }
 
 void SdlBackend::RealizePictures() {
@@ -979,9 +1025,18 @@ void SdlBackend::ClassifyQuads(const DrawList& list) {
                     std::fabs(sh - static_cast<float>(b.src.h)) > 0.01f || b.src.w <= 0 || b.src.h <= 0)
                     continue;
                 // One texel more or less than the pixels: copy it one to one.
+                std::uint32_t texel = 0;
                 if (std::abs(b.src.w - b.dst.w) <= 1 && std::abs(b.src.h - b.dst.h) <= 1) {
                     b.dst.w = b.src.w;
                     b.dst.h = b.src.h;
+                } else if (auto pic = pictures.find(c.texture);
+                           pic != pictures.end() && FlatColor(pic->second, b.src, texel)) {
+                    // Every sample is the same texel: the blitter's sum, tint and blend done once.
+                    SDL_Color t;
+                    std::memcpy(&t, &texel, sizeof t);
+                    b.color = {Mul255(t.r, b.color.r), Mul255(t.g, b.color.g), Mul255(t.b, b.color.b),
+                               Mul255(t.a, b.color.a)};
+                    b.fill = true;
                 } else {
                     b.scaled = true;
                 }
@@ -1008,7 +1063,7 @@ void SdlBackend::DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* tex, 
         const Blit& b = blits[k];
         flush(b.index);
         pending = b.index + 6;
-        if (tex) {
+        if (tex && !b.fill) {
             SDL_SetTextureColorMod(tex, b.color.r, b.color.g, b.color.b);
             SDL_SetTextureAlphaMod(tex, b.color.a);
             SDL_RenderCopy(renderer, tex, &b.src, &b.dst);

@@ -178,7 +178,19 @@ private:
         int wantedFrames = 0;
         bool broken = false;  // failed to decode: drawn as nothing, warned once
         bool opaque = false;  // every texel fully opaque: hides whatever lies under it
+        // A small picture drawn stretched (a nine-slice) keeps its texels: a stretched part
+        // of one colour is drawn as a fill, which is exact under any clip and several times
+        // cheaper than the scaled blitter.
+        std::vector<std::uint32_t> texels;  // RGBA, a byte each, as SDL_Color
+        struct Part {
+            int x, y, w, h;
+            bool flat;
+            std::uint32_t rgba;
+        };
+        std::vector<Part> parts;  // parts of the texture already looked at
     };
+    // The one colour every texel of the part has, if it has one (the picture keeps its texels).
+    bool FlatColor(Picture& p, const SDL_Rect& part, std::uint32_t& rgba);
     std::vector<TextureId> drawnPictures;  // pictures drawn this frame
     std::vector<TextureId> repainted;      // pictures decoded again this frame, at a new size
     std::unordered_map<TextureId, Picture> pictures;
