@@ -1047,6 +1047,20 @@ void SdlBackend::ClassifyQuads(const DrawList& list) {
     blitRanges.push_back(static_cast<std::uint32_t>(blits.size()));
 }
 
+void SdlBackend::Fill(const SDL_Rect& r, SDL_Color c) {
+    // Blending an opaque colour gives the colour itself; without blending SDL fills whole
+    // rows at memory speed instead of mixing each pixel. Triangles without a texture blend
+    // by the draw mode, so it is set back at once.
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    if (c.a != 255) {
+        SDL_RenderFillRect(renderer, &r);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer, &r);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
 void SdlBackend::DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* tex, int vertexCount,
                          std::uint32_t firstBlit) {
     const auto* verts = reinterpret_cast<const SDL_Vertex*>(vertexBuffer.data());
@@ -1068,8 +1082,7 @@ void SdlBackend::DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* tex, 
             SDL_SetTextureAlphaMod(tex, b.color.a);
             SDL_RenderCopy(renderer, tex, &b.src, &b.dst);
         } else {
-            SDL_SetRenderDrawColor(renderer, b.color.r, b.color.g, b.color.b, b.color.a);
-            SDL_RenderFillRect(renderer, &b.dst);
+            Fill(b.dst, b.color);
         }
     }
     flush(c.firstIndex + c.indexCount);
@@ -1111,17 +1124,11 @@ void SdlBackend::Draw(const DrawList& list, const Viewport& v, const SDL_Rect* a
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        SDL_SetRenderDrawColor(renderer, Byte(list.clearColor.r), Byte(list.clearColor.g),
-                               Byte(list.clearColor.b), 255);
-        SDL_RenderFillRect(renderer, &canvasRect);
     } else {
         SDL_RenderSetClipRect(renderer, area);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderFillRect(renderer, area);
-        SDL_SetRenderDrawColor(renderer, Byte(list.clearColor.r), Byte(list.clearColor.g),
-                               Byte(list.clearColor.b), 255);
-        SDL_RenderFillRect(renderer, &canvasRect);
+        Fill(*area, {0, 0, 0, 255});
     }
+    Fill(canvasRect, {Byte(list.clearColor.r), Byte(list.clearColor.g), Byte(list.clearColor.b), 255});
     const Start start = FirstVisible(list, canvasRect);
     for (std::size_t n = start.command; n < list.commands.size(); ++n) {
         const DrawCommand& c = list.commands[n];

@@ -30,6 +30,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Color;
 struct SDL_Vertex;
 struct SDL_Surface;
 struct _TTF_Font;
@@ -122,6 +123,8 @@ private:
     // From the blit firstBlit on, when it hides what the command draws before it.
     void DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* texture, int vertexCount,
                  std::uint32_t firstBlit);
+    // A rectangle of one colour, in window pixels, inside the clip rectangle.
+    void Fill(const SDL_Rect& r, SDL_Color c);
     // Window-pixel regions where this frame differs from the one on screen.
     void DirtyRegions(int outputW, int outputH);
 

@@ -10,6 +10,11 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
+
+#include <array>
+
+#include "engine/backend/sdl/PngCodec.h"
 #include "engine/backend/sdl/SdlBackend.h"
 
 using namespace engine;
@@ -144,6 +149,39 @@ TEST(SdlBackend, AMarkerMovingOverAStretchedCardRedrawsOnlyAroundIt) {
     frame(360);
     EXPECT_GT(b->LastDrawnArea(), 2L * 12 * 12);
     EXPECT_LT(b->LastDrawnArea(), 2L * 17 * 17);
+}
+
+// Opaque rectangles are filled without blending; what is drawn after them (a see-through
+// triangle, a see-through rectangle) must still blend with them.
+TEST(SdlBackend, SeeThroughShapesDrawnAfterAnOpaqueFillBlendWithIt) {
+    auto b = Offscreen();
+    ASSERT_TRUE(b->Ok()) << b->Error();
+    DrawList list;
+    list.clearColor = {0, 0, 0, 1};
+    Quad(list, 0, {0, 0, 1080, 1920}, {1, 1, 1, 1});
+    const auto first = static_cast<std::uint32_t>(list.vertices.size());
+    for (Vector2 p : {Vector2{0, 0}, Vector2{1080, 0}, Vector2{0, 960}})
+        list.vertices.push_back({p.x, p.y, 0, 0, {1, 0, 0, 0.5f}});
+    list.AddFan(0, first, 3, nullptr);
+    Quad(list, 0, {0, 1200, 1080, 400}, {0, 0, 1, 0.5f});
+    b->Present(list);
+    const auto png = std::filesystem::temp_directory_path() / "mappora-blend.png";
+    ASSERT_TRUE(b->CaptureScreen(png));
+    std::string error;
+    SDL_Surface* s = DecodePng(png.string(), 270, 480, error);
+    ASSERT_NE(s, nullptr) << error;
+    auto at = [&](int x, int y) {  // B, G, R of the pixel
+        const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const auto pink = at(20, 20), lightBlue = at(135, 350);
+    SDL_FreeSurface(s);
+    EXPECT_NEAR(pink[0], 127, 2);
+    EXPECT_NEAR(pink[1], 127, 2);
+    EXPECT_NEAR(pink[2], 255, 3);
+    EXPECT_NEAR(lightBlue[0], 255, 3);
+    EXPECT_NEAR(lightBlue[1], 127, 2);
+    EXPECT_NEAR(lightBlue[2], 127, 2);
 }
 
 TEST(SdlBackend, PicturesDecodeWhenFirstDrawnAtTheSizeDrawnAndAgainWhenDrawnBigger) {
