@@ -43,6 +43,8 @@ constexpr int kMinPictureSide = 256;
 // Stretched pictures up to this many texels keep them (a nine-slice's card is 128 x 128).
 constexpr int kMaxKeptTexels = 256 * 256;
 constexpr std::size_t kMaxPictureParts = 16;
+// Textures of earlier sizes kept for each picture (see Picture::spares).
+constexpr std::size_t kMaxSpares = 3;
 // Looping sounds whose file is larger than this are streamed (music), not decoded whole.
 constexpr std::uintmax_t kStreamedBytes = 32 * 1024;
 
@@ -314,6 +316,7 @@ SdlBackend::SdlBackend(const Options& options) {
 
 SdlBackend::~SdlBackend() {
     for (auto& [key, f] : fonts) TTF_CloseFont(f);
+    for (auto& [id, p] : pictures) DropSpares(p);
     for (SDL_Texture* t : textures)
         if (t) SDL_DestroyTexture(t);
     if (audioOpen) {
@@ -489,6 +492,7 @@ bool SdlBackend::Upload(TextureId id, SDL_Surface* s, const std::string& error) 
     Picture& p = pictures[id];
     SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer, s) : nullptr;
     const int w = s ? s->w : 0, h = s ? s->h : 0;
+    const bool oldOpaque = p.opaque, oldTexels = !p.texels.empty();
     p.opaque = t && IsOpaque(s);
     p.texels.clear();
     p.parts.clear();
@@ -518,7 +522,18 @@ bool SdlBackend::Upload(TextureId id, SDL_Surface* s, const std::string& error) 
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     if (textures[id]) {
-        SDL_DestroyTexture(textures[id]);
+        if (p.texels.empty() && !oldTexels && p.textureW > 0 && p.textureH > 0) {
+            p.spares.push_back({textures[id], p.textureW, p.textureH, oldOpaque});
+            if (p.spares.size() > kMaxSpares) {
+                SDL_DestroyTexture(p.spares.front().texture);
+                pictureBytes -= static_cast<std::size_t>(p.spares.front().w) *
+                                static_cast<std::size_t>(p.spares.front().h) * 4;
+                p.spares.erase(p.spares.begin());
+            }
+            pictureBytes += static_cast<std::size_t>(p.textureW) * static_cast<std::size_t>(p.textureH) * 4;
+        } else {
+            SDL_DestroyTexture(textures[id]);
+        }
         // Same id and coordinates, new pixels: the diff of triangles cannot see it.
         repainted.push_back(id);
     }
@@ -529,6 +544,14 @@ bool SdlBackend::Upload(TextureId id, SDL_Surface* s, const std::string& error) 
     p.textureW = w;
     p.textureH = h;
     return true;
+}
+
+void SdlBackend::DropSpares(Picture& p) {
+    for (const Picture::Spare& s : p.spares) {
+        SDL_DestroyTexture(s.texture);
+        pictureBytes -= static_cast<std::size_t>(s.w) * static_cast<std::size_t>(s.h) * 4;
+    }
+    p.spares.clear();
 }
 
 bool SdlBackend::FlatColor(Picture& p, const SDL_Rect& r, std::uint32_t& rgba) {
@@ -545,6 +568,20 @@ bool SdlBackend::FlatColor(Picture& p, const SDL_Rect& r, std::uint32_t& rgba) {
     if (p.parts.size() < kMaxPictureParts) p.parts.push_back({r.x, r.y, r.w, r.h, flat, first});
     rgba = first;
     return flat;
+}
+
+bool SdlBackend::UseSpare(TextureId id, Picture& p, int w, int h) {
+    for (Picture::Spare& s : p.spares)
+        if (s.w == w && s.h == h) {
+            std::swap(s.texture, textures[id]);
+            std::swap(s.opaque, p.opaque);
+            std::swap(s.w, p.textureW);
+            std::swap(s.h, p.textureH);
+            p.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+            repainted.push_back(id);
+            return true;
+        }
+    return false;
 }
 
 void SdlBackend::RealizePictures() {
@@ -585,7 +622,8 @@ void SdlBackend::RealizePictures() {
             // Drawn at another size (a zoom, a bigger card): decode again once the size has
             // held for a few frames, never while it animates.
             if (w == p.wantedW && h == p.wantedH) {
-                if (++p.wantedFrames == 3) jobs.push_back({id, w, h, nullptr, {}, {}});
+                if (++p.wantedFrames == 3 && !UseSpare(id, p, w, h))
+                    jobs.push_back({id, w, h, nullptr, {}, {}});
             } else {
                 p.wantedW = w;
                 p.wantedH = h;
@@ -636,6 +674,9 @@ void SdlBackend::RealizePictures() {
 
 void SdlBackend::TrimPictures() {
     if (pictureBytes <= kPictureBudget) return;
+    // Spares go first: then the same pictures are dropped as if none had been kept.
+    for (auto& [id, p] : pictures) DropSpares(p);
+    if (pictureBytes <= kPictureBudget) return;
     std::vector<std::pair<unsigned long long, TextureId>> old;
     for (auto& [id, p] : pictures)
         if (textures[id] && p.lastUse < frameCounter) old.emplace_back(p.lastUse, id);
@@ -643,6 +684,7 @@ void SdlBackend::TrimPictures() {
     for (const auto& [use, id] : old) {
         if (pictureBytes <= kPictureBudget * 3 / 4) break;
         Picture& p = pictures[id];
+        DropSpares(p);
         SDL_DestroyTexture(textures[id]);
         textures[id] = nullptr;
         pictureBytes -= p.bytes;
@@ -653,6 +695,7 @@ void SdlBackend::TrimPictures() {
 
 void SdlBackend::DropPictures() {
     for (auto& [id, p] : pictures) {
+        DropSpares(p);
         if (textures[id]) SDL_DestroyTexture(textures[id]);
         textures[id] = nullptr;
         p.bytes = 0;

@@ -191,7 +191,18 @@ private:
             std::uint32_t rgba;
         };
         std::vector<Part> parts;  // parts of the texture already looked at
+        // Textures of the sizes drawn just before, kept while the budget allows: an animation
+        // that goes back and forth between a few sizes (the hero's squash) decodes each once.
+        struct Spare {
+            SDL_Texture* texture;
+            int w, h;
+            bool opaque;
+        };
+        std::vector<Spare> spares;
     };
+    void DropSpares(Picture& p);
+    // Puts back the texture of size w x h the picture had before, if kept; true when it did.
+    bool UseSpare(TextureId id, Picture& p, int w, int h);
     // The one colour every texel of the part has, if it has one (the picture keeps its texels).
     bool FlatColor(Picture& p, const SDL_Rect& part, std::uint32_t& rgba);
     std::vector<TextureId> drawnPictures;  // pictures drawn this frame

@@ -205,13 +205,19 @@ TEST(SdlBackend, PicturesDecodeWhenFirstDrawnAtTheSizeDrawnAndAgainWhenDrawnBigg
     // Smaller: the texture it has will do.
     draw(1000);
     EXPECT_EQ(b->PictureBytes(), at375);
-    // Bigger, once the size has held for a few frames: decoded again at the new size.
+    // Bigger, once the size has held for a few frames: decoded again at the new size (the
+    // texture of the size before is kept, for an animation that goes back to it).
     draw(1800);
     EXPECT_EQ(b->PictureBytes(), at375);
     draw(1800);
     draw(1800);
-    EXPECT_EQ(b->PictureBytes(),
-              static_cast<std::size_t>(450) * static_cast<std::size_t>(std::lround(450.0 * h / w)) * 4);
+    const auto at450 =
+        static_cast<std::size_t>(450) * static_cast<std::size_t>(std::lround(450.0 * h / w)) * 4;
+    EXPECT_EQ(b->PictureBytes(), at375 + at450);
+    // Back and forth between kept sizes: nothing more is held.
+    for (float width : {1500.f, 1800.f, 1500.f})
+        for (int i = 0; i < 3; ++i) draw(width);
+    EXPECT_EQ(b->PictureBytes(), at375 + at450);
     b->DropPictures();
     EXPECT_EQ(b->PictureBytes(), 0u);
 }
