@@ -522,7 +522,7 @@ bool SdlBackend::Upload(TextureId id, SDL_Surface* s, const std::string& error) 
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     if (textures[id]) {
-        if (p.texels.empty() && !oldTexels && p.textureW > 0 && p.textureH > 0) {
+        if (p.texels.empty() && !oldTexels && !p.floorSized && p.textureW > 0 && p.textureH > 0) {
             p.spares.push_back({textures[id], p.textureW, p.textureH, oldOpaque});
             if (p.spares.size() > kMaxSpares) {
                 SDL_DestroyTexture(p.spares.front().texture);
@@ -536,6 +536,7 @@ bool SdlBackend::Upload(TextureId id, SDL_Surface* s, const std::string& error) 
         }
         // Same id and coordinates, new pixels: the diff of triangles cannot see it.
         repainted.push_back(id);
+        p.floorSized = false;
     }
     textures[id] = t;
     pictureBytes -= p.bytes;
@@ -612,7 +613,8 @@ void SdlBackend::RealizePictures() {
         if (!textures[id]) {
             // First sight, maybe while it zooms in: not smaller than a useful size.
             const int floor = std::min(fileLong, kMinPictureSide);
-            if (std::max(w, h) < floor && !p.stretchedW && !p.stretchedH) {
+            p.floorSized = std::max(w, h) < floor && !p.stretchedW && !p.stretchedH;
+            if (p.floorSized) {
                 const double k = static_cast<double>(floor) / fileLong;
                 w = std::max(1, static_cast<int>(std::lround(p.width * k)));
                 h = std::max(1, static_cast<int>(std::lround(p.height * k)));

@@ -199,6 +199,7 @@ private:
             bool opaque;
         };
         std::vector<Spare> spares;
+        bool floorSized = false;  // decoded at first sight at the smallest useful size, not a size drawn
     };
     void DropSpares(Picture& p);
     // Puts back the texture of size w x h the picture had before, if kept; true when it did.
