@@ -249,9 +249,9 @@ SdlBackend::SdlBackend(const Options& options) {
     }
     // With no display SDL falls back to a driver that draws nowhere: a visible window would run
     // unseen for ever. Only an explicit SDL_VIDEODRIVER asks for that.
-    if (const char* driver = SDL_GetCurrentVideoDriver();
-        !options.hidden && driver && !SDL_getenv("SDL_VIDEODRIVER") &&
-        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !options.hidden && driver && !SDL_getenv("SDL_VIDEODRIVER") &&
+                                                          (SDL_strcmp(driver, "offscreen") == 0 ||
+                                                           SDL_strcmp(driver, "dummy") == 0)) {
         error = "no display to open the window on";
         noDisplay = true;
         return;
@@ -376,11 +376,9 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
                     exposed = true;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                    e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     out.push_back({InputEvent::Type::FocusLost, {}});
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
                     out.push_back({InputEvent::Type::FocusGained, {}});
                 break;
             case SDL_MOUSEBUTTONDOWN:
