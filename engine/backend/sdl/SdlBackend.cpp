@@ -40,6 +40,11 @@ constexpr std::size_t kPictureBudget = std::size_t{24} << 20;
 // Pictures decode at no less than this long side (or the file's), so small pop-in zooms do
 // not decode them again and again.
 constexpr int kMinPictureSide = 256;
+// Stretched pictures up to this many texels keep them (a nine-slice's card is 128 x 128).
+constexpr int kMaxKeptTexels = 256 * 256;
+constexpr std::size_t kMaxPictureParts = 16;
+// Textures of earlier sizes kept for each picture (see Picture::spares).
+constexpr std::size_t kMaxSpares = 3;
 // Looping sounds whose file is larger than this are streamed (music), not decoded whole.
 constexpr std::uintmax_t kStreamedBytes = 32 * 1024;
 
@@ -75,6 +80,11 @@ int MapKey(SDL_Keycode k) {
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
+// A texel channel times a tint channel, as SDL's blitters round it.
+Uint8 Mul255(Uint8 a, Uint8 b) {
+    return static_cast<Uint8>(static_cast<unsigned>(a) * b / 255);
 }
 
 // A DRM render node or a vendor device: without one, Mesa can only emulate OpenGL on the CPU.
@@ -202,6 +212,7 @@ struct SdlBackend::Blit {
     SDL_Rect src, dst;
     SDL_Color color;
     bool scaled;
+    bool fill;  // a stretched part of one colour: filled with `color` (the texel times the tint)
 };
 
 bool SdlBackend::ChooseSoftware(const Options& options) {
@@ -305,6 +316,7 @@ SdlBackend::SdlBackend(const Options& options) {
 
 SdlBackend::~SdlBackend() {
     for (auto& [key, f] : fonts) TTF_CloseFont(f);
+    for (auto& [id, p] : pictures) DropSpares(p);
     for (SDL_Texture* t : textures)
         if (t) SDL_DestroyTexture(t);
     if (audioOpen) {
@@ -478,7 +490,27 @@ bool SdlBackend::Upload(TextureId id, SDL_Surface* s, const std::string& error) 
     Picture& p = pictures[id];
     SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer, s) : nullptr;
     const int w = s ? s->w : 0, h = s ? s->h : 0;
+    const bool oldOpaque = p.opaque, oldTexels = !p.texels.empty();
     p.opaque = t && IsOpaque(s);
+    p.texels.clear();
+    p.parts.clear();
+    if (t && (p.stretchedW || p.stretchedH) && w * h <= kMaxKeptTexels) {
+        p.texels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        const bool locked = SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const auto* px = static_cast<const std::uint8_t*>(s->pixels) +
+                                 static_cast<std::ptrdiff_t>(y) * s->pitch + x * s->format->BytesPerPixel;
+                std::uint32_t v = 0;
+                std::memcpy(&v, px, s->format->BytesPerPixel);
+                SDL_Color c;
+                SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
+                std::memcpy(&p.texels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                      static_cast<std::size_t>(x)],
+                            &c, sizeof c);
+            }
+        if (locked) SDL_UnlockSurface(s);
+    }
     if (s && !t) Log::Warning(p.file + ": picture not uploaded (" + SDL_GetError() + ")");
     if (!s) Log::Warning(error);
     SDL_FreeSurface(s);
@@ -488,9 +520,21 @@ bool SdlBackend::Upload(TextureId id, SDL_Surface* s, const std::string& error) 
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     if (textures[id]) {
-        SDL_DestroyTexture(textures[id]);
+        if (p.texels.empty() && !oldTexels && !p.floorSized && p.textureW > 0 && p.textureH > 0) {
+            p.spares.push_back({textures[id], p.textureW, p.textureH, oldOpaque});
+            if (p.spares.size() > kMaxSpares) {
+                SDL_DestroyTexture(p.spares.front().texture);
+                pictureBytes -= static_cast<std::size_t>(p.spares.front().w) *
+                                static_cast<std::size_t>(p.spares.front().h) * 4;
+                p.spares.erase(p.spares.begin());
+            }
+            pictureBytes += static_cast<std::size_t>(p.textureW) * static_cast<std::size_t>(p.textureH) * 4;
+        } else {
+            SDL_DestroyTexture(textures[id]);
+        }
         // Same id and coordinates, new pixels: the diff of triangles cannot see it.
         repainted.push_back(id);
+        p.floorSized = false;
     }
     textures[id] = t;
     pictureBytes -= p.bytes;
@@ -499,6 +543,44 @@ bool SdlBackend::Upload(TextureId id, SDL_Surface* s, const std::string& error) 
     p.textureW = w;
     p.textureH = h;
     return true;
+}
+
+void SdlBackend::DropSpares(Picture& p) {
+    for (const Picture::Spare& s : p.spares) {
+        SDL_DestroyTexture(s.texture);
+        pictureBytes -= static_cast<std::size_t>(s.w) * static_cast<std::size_t>(s.h) * 4;
+    }
+    p.spares.clear();
+}
+
+bool SdlBackend::FlatColor(Picture& p, const SDL_Rect& r, std::uint32_t& rgba) {
+    if (p.texels.empty() || r.x < 0 || r.y < 0 || r.x + r.w > p.textureW || r.y + r.h > p.textureH)
+        return false;
+    for (const Picture::Part& q : p.parts)
+        if (q.x == r.x && q.y == r.y && q.w == r.w && q.h == r.h) return rgba = q.rgba, q.flat;
+    const std::uint32_t* row = p.texels.data() + static_cast<std::ptrdiff_t>(r.y) * p.textureW + r.x;
+    const std::uint32_t first = row[0];
+    bool flat = true;
+    for (int y = 0; y < r.h && flat; ++y, row += p.textureW)
+        for (int x = 0; x < r.w && flat; ++x) flat = row[x] == first;
+    // A nine-slice has a handful of parts; a picture drawn in many pieces is not looked at again.
+    if (p.parts.size() < kMaxPictureParts) p.parts.push_back({r.x, r.y, r.w, r.h, flat, first});
+    rgba = first;
+    return flat;
+}
+
+bool SdlBackend::UseSpare(TextureId id, Picture& p, int w, int h) {
+    for (Picture::Spare& s : p.spares)
+        if (s.w == w && s.h == h) {
+            std::swap(s.texture, textures[id]);
+            std::swap(s.opaque, p.opaque);
+            std::swap(s.w, p.textureW);
+            std::swap(s.h, p.textureH);
+            p.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+            repainted.push_back(id);
+            return true;
+        }
+    return false;
 }
 
 void SdlBackend::RealizePictures() {
@@ -529,7 +611,8 @@ void SdlBackend::RealizePictures() {
         if (!textures[id]) {
             // First sight, maybe while it zooms in: not smaller than a useful size.
             const int floor = std::min(fileLong, kMinPictureSide);
-            if (std::max(w, h) < floor && !p.stretchedW && !p.stretchedH) {
+            p.floorSized = std::max(w, h) < floor && !p.stretchedW && !p.stretchedH;
+            if (p.floorSized) {
                 const double k = static_cast<double>(floor) / fileLong;
                 w = std::max(1, static_cast<int>(std::lround(p.width * k)));
                 h = std::max(1, static_cast<int>(std::lround(p.height * k)));
@@ -539,7 +622,8 @@ void SdlBackend::RealizePictures() {
             // Drawn at another size (a zoom, a bigger card): decode again once the size has
             // held for a few frames, never while it animates.
             if (w == p.wantedW && h == p.wantedH) {
-                if (++p.wantedFrames == 3) jobs.push_back({id, w, h, nullptr, {}, {}});
+                if (++p.wantedFrames == 3 && !UseSpare(id, p, w, h))
+                    jobs.push_back({id, w, h, nullptr, {}, {}});
             } else {
                 p.wantedW = w;
                 p.wantedH = h;
@@ -590,6 +674,9 @@ void SdlBackend::RealizePictures() {
 
 void SdlBackend::TrimPictures() {
     if (pictureBytes <= kPictureBudget) return;
+    // Spares go first: then the same pictures are dropped as if none had been kept.
+    for (auto& [id, p] : pictures) DropSpares(p);
+    if (pictureBytes <= kPictureBudget) return;
     std::vector<std::pair<unsigned long long, TextureId>> old;
     for (auto& [id, p] : pictures)
         if (textures[id] && p.lastUse < frameCounter) old.emplace_back(p.lastUse, id);
@@ -597,6 +684,7 @@ void SdlBackend::TrimPictures() {
     for (const auto& [use, id] : old) {
         if (pictureBytes <= kPictureBudget * 3 / 4) break;
         Picture& p = pictures[id];
+        DropSpares(p);
         SDL_DestroyTexture(textures[id]);
         textures[id] = nullptr;
         pictureBytes -= p.bytes;
@@ -607,6 +695,7 @@ void SdlBackend::TrimPictures() {
 
 void SdlBackend::DropPictures() {
     for (auto& [id, p] : pictures) {
+        DropSpares(p);
         if (textures[id]) SDL_DestroyTexture(textures[id]);
         textures[id] = nullptr;
         p.bytes = 0;
@@ -979,9 +1068,18 @@ void SdlBackend::ClassifyQuads(const DrawList& list) {
                     std::fabs(sh - static_cast<float>(b.src.h)) > 0.01f || b.src.w <= 0 || b.src.h <= 0)
                     continue;
                 // One texel more or less than the pixels: copy it one to one.
+                std::uint32_t texel = 0;
                 if (std::abs(b.src.w - b.dst.w) <= 1 && std::abs(b.src.h - b.dst.h) <= 1) {
                     b.dst.w = b.src.w;
                     b.dst.h = b.src.h;
+                } else if (auto pic = pictures.find(c.texture);
+                           pic != pictures.end() && FlatColor(pic->second, b.src, texel)) {
+                    // Every sample is the same texel: the blitter's sum, tint and blend done once.
+                    SDL_Color t;
+                    std::memcpy(&t, &texel, sizeof t);
+                    b.color = {Mul255(t.r, b.color.r), Mul255(t.g, b.color.g), Mul255(t.b, b.color.b),
+                               Mul255(t.a, b.color.a)};
+                    b.fill = true;
                 } else {
                     b.scaled = true;
                 }
@@ -990,6 +1088,20 @@ void SdlBackend::ClassifyQuads(const DrawList& list) {
         }
     }
     blitRanges.push_back(static_cast<std::uint32_t>(blits.size()));
+}
+
+void SdlBackend::Fill(const SDL_Rect& r, SDL_Color c) {
+    // Blending an opaque colour gives the colour itself; without blending SDL fills whole
+    // rows at memory speed instead of mixing each pixel. Triangles without a texture blend
+    // by the draw mode, so it is set back at once.
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    if (c.a != 255) {
+        SDL_RenderFillRect(renderer, &r);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer, &r);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlBackend::DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* tex, int vertexCount,
@@ -1008,13 +1120,12 @@ void SdlBackend::DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* tex, 
         const Blit& b = blits[k];
         flush(b.index);
         pending = b.index + 6;
-        if (tex) {
+        if (tex && !b.fill) {
             SDL_SetTextureColorMod(tex, b.color.r, b.color.g, b.color.b);
             SDL_SetTextureAlphaMod(tex, b.color.a);
             SDL_RenderCopy(renderer, tex, &b.src, &b.dst);
         } else {
-            SDL_SetRenderDrawColor(renderer, b.color.r, b.color.g, b.color.b, b.color.a);
-            SDL_RenderFillRect(renderer, &b.dst);
+            Fill(b.dst, b.color);
         }
     }
     flush(c.firstIndex + c.indexCount);
@@ -1056,17 +1167,11 @@ void SdlBackend::Draw(const DrawList& list, const Viewport& v, const SDL_Rect* a
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        SDL_SetRenderDrawColor(renderer, Byte(list.clearColor.r), Byte(list.clearColor.g),
-                               Byte(list.clearColor.b), 255);
-        SDL_RenderFillRect(renderer, &canvasRect);
     } else {
         SDL_RenderSetClipRect(renderer, area);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderFillRect(renderer, area);
-        SDL_SetRenderDrawColor(renderer, Byte(list.clearColor.r), Byte(list.clearColor.g),
-                               Byte(list.clearColor.b), 255);
-        SDL_RenderFillRect(renderer, &canvasRect);
+        Fill(*area, {0, 0, 0, 255});
     }
+    Fill(canvasRect, {Byte(list.clearColor.r), Byte(list.clearColor.g), Byte(list.clearColor.b), 255});
     const Start start = FirstVisible(list, canvasRect);
     for (std::size_t n = start.command; n < list.commands.size(); ++n) {
         const DrawCommand& c = list.commands[n];

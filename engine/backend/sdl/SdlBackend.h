@@ -30,6 +30,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Color;
 struct SDL_Vertex;
 struct SDL_Surface;
 struct _TTF_Font;
@@ -122,6 +123,8 @@ private:
     // From the blit firstBlit on, when it hides what the command draws before it.
     void DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* texture, int vertexCount,
                  std::uint32_t firstBlit);
+    // A rectangle of one colour, in window pixels, inside the clip rectangle.
+    void Fill(const SDL_Rect& r, SDL_Color c);
     // Window-pixel regions where this frame differs from the one on screen.
     void DirtyRegions(int outputW, int outputH);
 
@@ -178,7 +181,31 @@ private:
         int wantedFrames = 0;
         bool broken = false;  // failed to decode: drawn as nothing, warned once
         bool opaque = false;  // every texel fully opaque: hides whatever lies under it
+        // A small picture drawn stretched (a nine-slice) keeps its texels: a stretched part
+        // of one colour is drawn as a fill, which is exact under any clip and several times
+        // cheaper than the scaled blitter.
+        std::vector<std::uint32_t> texels;  // RGBA, a byte each, as SDL_Color
+        struct Part {
+            int x, y, w, h;
+            bool flat;
+            std::uint32_t rgba;
+        };
+        std::vector<Part> parts;  // parts of the texture already looked at
+        // Textures of the sizes drawn just before, kept while the budget allows: an animation
+        // that goes back and forth between a few sizes (the hero's squash) decodes each once.
+        struct Spare {
+            SDL_Texture* texture;
+            int w, h;
+            bool opaque;
+        };
+        std::vector<Spare> spares;
+        bool floorSized = false;  // decoded at first sight at the smallest useful size, not a size drawn
     };
+    void DropSpares(Picture& p);
+    // Puts back the texture of size w x h the picture had before, if kept; true when it did.
+    bool UseSpare(TextureId id, Picture& p, int w, int h);
+    // The one colour every texel of the part has, if it has one (the picture keeps its texels).
+    bool FlatColor(Picture& p, const SDL_Rect& part, std::uint32_t& rgba);
     std::vector<TextureId> drawnPictures;  // pictures drawn this frame
     std::vector<TextureId> repainted;      // pictures decoded again this frame, at a new size
     std::unordered_map<TextureId, Picture> pictures;

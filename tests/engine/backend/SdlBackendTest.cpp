@@ -10,6 +10,11 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
+
+#include <array>
+
+#include "engine/backend/sdl/PngCodec.h"
 #include "engine/backend/sdl/SdlBackend.h"
 
 using namespace engine;
@@ -17,6 +22,8 @@ using namespace engine;
 namespace {
 
 const std::filesystem::path kFlag = std::filesystem::path(MAPPORA_BUILD_DATA_DIR) / "flags/FR.png";
+// 128 x 128, white with rounded corners 48 texels wide: the game's card nine-slice.
+const std::filesystem::path kCard = std::filesystem::path(MAPPORA_BUILD_DATA_DIR) / "ui/rounded.png";
 
 std::unique_ptr<SdlBackend> Offscreen() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -36,13 +43,32 @@ void Quad(DrawList& list, TextureId tex, Rect r, Color c, float uMin = 0, float 
     list.AddQuad(tex, corners, uvs, c, nullptr);
 }
 
+// A card as the game's nine-slice draws it: corners `corner` canvas pixels wide, 48 texels
+// of the 128 each, and the rest of the picture stretched between them.
+void Card(DrawList& list, TextureId card, Rect r, Color c, float corner) {
+    const float xs[4] = {r.x, r.x + corner, r.xMax() - corner, r.xMax()};
+    const float ys[4] = {r.y, r.y + corner, r.yMax() - corner, r.yMax()};
+    const float uv[4] = {0, 48.f / 128, 80.f / 128, 1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const Vector2 corners[4] = {
+                {xs[i], ys[j + 1]}, {xs[i + 1], ys[j + 1]}, {xs[i + 1], ys[j]}, {xs[i], ys[j]}};
+            const Vector2 uvs[4] = {
+                {uv[i], uv[j + 1]}, {uv[i + 1], uv[j + 1]}, {uv[i + 1], uv[j]}, {uv[i], uv[j]}};
+            list.AddQuad(card, corners, uvs, c, nullptr);
+        }
+}
+
 // A backdrop, a picture that zooms a little each step, a sliver of it stretched over a band
 // (drawn scaled, past the file's pixels) and a small marker that moves across the band.
-void Scene(DrawList& list, TextureId flag, int step) {
+// Under them, a tinted see-through card that grows, and an opaque one that stays.
+void Scene(DrawList& list, TextureId flag, TextureId card, int step) {
     list.Clear();
     list.clearColor = {0.2f, 0.3f, 0.4f, 1};
     Quad(list, 0, {0, 0, 1080, 1920}, {0.9f, 0.9f, 0.9f, 1});
     const float grow = 10.f * static_cast<float>(step);
+    Card(list, card, {60 - grow, 1000 - grow, 700 + 2 * grow, 900 + 2 * grow}, {0.3f, 0.6f, 0.9f, 0.6f}, 96);
+    Card(list, card, {700, 1200, 300, 600}, {1, 1, 1, 1}, 70);
     Quad(list, flag, {140 - grow, 300, 800 + 2 * grow, 533}, {1, 1, 1, 1});
     Quad(list, flag, {0, 1300, 1080, 400}, {1, 1, 1, 1}, 0.3f,
          0.3625f);  // 45 texels over the blue and white edge
@@ -61,9 +87,11 @@ void Play(const std::filesystem::path& png, int steps) {
     int w = 0, h = 0;
     TextureId flag = b->LoadTexture(kFlag, w, h);
     ASSERT_NE(flag, 0u);
+    TextureId card = b->LoadTexture(kCard, w, h);
+    ASSERT_NE(card, 0u);
     DrawList list;
     for (int i = 0; i < steps; ++i) {
-        Scene(list, flag, i);
+        Scene(list, flag, card, i);
         b->Present(list);
     }
     ASSERT_TRUE(b->CaptureScreen(png));
@@ -100,6 +128,62 @@ TEST(SdlBackend, AFrameWhereOnlyASmallThingMovesRedrawsOnlyAroundIt) {
     EXPECT_LT(b->LastDrawnArea(), 2L * 17 * 17);
 }
 
+// The stretched parts of a card are drawn scaled; a thing moving over one must not make
+// the frame redraw the whole card (nor the window).
+TEST(SdlBackend, AMarkerMovingOverAStretchedCardRedrawsOnlyAroundIt) {
+    auto b = Offscreen();
+    ASSERT_TRUE(b->Ok()) << b->Error();
+    int w = 0, h = 0;
+    const TextureId card = b->LoadTexture(kCard, w, h);
+    ASSERT_NE(card, 0u);
+    DrawList list;
+    auto frame = [&](float markerX) {
+        list.Clear();
+        Quad(list, 0, {0, 0, 1080, 1920}, {0.9f, 0.9f, 0.9f, 1});
+        Card(list, card, {40, 200, 1000, 1400}, {0.95f, 0.9f, 0.8f, 1}, 96);
+        Quad(list, 0, {markerX, 800, 50, 50}, {1, 0, 0, 1});
+        b->Present(list);
+    };
+    frame(300);
+    frame(300);  // the card decoded at the size it is drawn
+    frame(360);
+    EXPECT_GT(b->LastDrawnArea(), 2L * 12 * 12);
+    EXPECT_LT(b->LastDrawnArea(), 2L * 17 * 17);
+}
+
+// Opaque rectangles are filled without blending; what is drawn after them (a see-through
+// triangle, a see-through rectangle) must still blend with them.
+TEST(SdlBackend, SeeThroughShapesDrawnAfterAnOpaqueFillBlendWithIt) {
+    auto b = Offscreen();
+    ASSERT_TRUE(b->Ok()) << b->Error();
+    DrawList list;
+    list.clearColor = {0, 0, 0, 1};
+    Quad(list, 0, {0, 0, 1080, 1920}, {1, 1, 1, 1});
+    const auto first = static_cast<std::uint32_t>(list.vertices.size());
+    for (Vector2 p : {Vector2{0, 0}, Vector2{1080, 0}, Vector2{0, 960}})
+        list.vertices.push_back({p.x, p.y, 0, 0, {1, 0, 0, 0.5f}});
+    list.AddFan(0, first, 3, nullptr);
+    Quad(list, 0, {0, 1200, 1080, 400}, {0, 0, 1, 0.5f});
+    b->Present(list);
+    const auto png = std::filesystem::temp_directory_path() / "mappora-blend.png";
+    ASSERT_TRUE(b->CaptureScreen(png));
+    std::string error;
+    SDL_Surface* s = DecodePng(png.string(), 270, 480, error);
+    ASSERT_NE(s, nullptr) << error;
+    auto at = [&](int x, int y) {  // B, G, R of the pixel
+        const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const auto pink = at(20, 20), lightBlue = at(135, 350);
+    SDL_FreeSurface(s);
+    EXPECT_NEAR(pink[0], 127, 2);
+    EXPECT_NEAR(pink[1], 127, 2);
+    EXPECT_NEAR(pink[2], 255, 3);
+    EXPECT_NEAR(lightBlue[0], 255, 3);
+    EXPECT_NEAR(lightBlue[1], 127, 2);
+    EXPECT_NEAR(lightBlue[2], 127, 2);
+}
+
 TEST(SdlBackend, PicturesDecodeWhenFirstDrawnAtTheSizeDrawnAndAgainWhenDrawnBigger) {
     auto b = Offscreen();
     ASSERT_TRUE(b->Ok()) << b->Error();
@@ -121,13 +205,19 @@ TEST(SdlBackend, PicturesDecodeWhenFirstDrawnAtTheSizeDrawnAndAgainWhenDrawnBigg
     // Smaller: the texture it has will do.
     draw(1000);
     EXPECT_EQ(b->PictureBytes(), at375);
-    // Bigger, once the size has held for a few frames: decoded again at the new size.
+    // Bigger, once the size has held for a few frames: decoded again at the new size (the
+    // texture of the size before is kept, for an animation that goes back to it).
     draw(1800);
     EXPECT_EQ(b->PictureBytes(), at375);
     draw(1800);
     draw(1800);
-    EXPECT_EQ(b->PictureBytes(),
-              static_cast<std::size_t>(450) * static_cast<std::size_t>(std::lround(450.0 * h / w)) * 4);
+    const auto at450 =
+        static_cast<std::size_t>(450) * static_cast<std::size_t>(std::lround(450.0 * h / w)) * 4;
+    EXPECT_EQ(b->PictureBytes(), at375 + at450);
+    // Back and forth between kept sizes: nothing more is held.
+    for (float width : {1500.f, 1800.f, 1500.f})
+        for (int i = 0; i < 3; ++i) draw(width);
+    EXPECT_EQ(b->PictureBytes(), at375 + at450);
     b->DropPictures();
     EXPECT_EQ(b->PictureBytes(), 0u);
 }
