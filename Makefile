@@ -1,16 +1,21 @@
-# The set-up commands of the README: `make run`, `make test` and `make web`; `make fuzz` for fuzzing.
-# Both install missing Debian packages first, then configure and build.
+# The README's two commands, `make run` and `make test`; plain `make` builds the game, `make web`
+# the browser build, `make fuzz` fuzzes. Each installs the missing Debian packages first.
 MAKEFLAGS += --no-print-directory
 PRESET ?= release
 JOBS ?= $(shell nproc)
+# OFF leaves the browser build and its test out of `make test`.
+MAPPORA_WEB_TESTS ?= ON
 
-.PHONY: run test deps configure build clean web fuzz
+.PHONY: all run test deps configure build clean web fuzz
+.DEFAULT_GOAL := all
+
+all: build
 
 deps:
 	@tools/setup/install-deps.sh
 
 configure: deps
-	@cmake --preset $(PRESET) $(CMAKE_ARGS) >/dev/null
+	@cmake --preset $(PRESET) -DMAPPORA_WEB_TESTS=$(MAPPORA_WEB_TESTS) $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
@@ -19,9 +24,10 @@ run: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target mappora
 	./build/$(PRESET)/app/mappora $(ARGS)
 
-# The browser build joins the tests of the release build when its tools can be installed.
+# The browser build joins the tests of the release build when its tools can be installed; it is
+# built here, before ctest, so the browser test's time is the test's alone.
 test:
-ifeq ($(PRESET),release)
+ifeq ($(PRESET)-$(MAPPORA_WEB_TESTS),release-ON)
 	@if tools/setup/install-web-deps.sh; then $(MAKE) web; \
 	 else echo "browser test skipped: Emscripten, Chromium or playwright-core cannot be installed"; fi
 endif

@@ -2,8 +2,8 @@
 // a new player's first minutes by taps (the first-time menu, Play, level 1 of names won, the
 // tutorial result, Next, level 2 to its result, the menu), the save surviving reloads and
 // going both ways between the browser and the desktop tools, the page starting again with no
-// network, the start screen matching the desktop's offscreen screenshot, and a level of each
-// mode opened through ?level=MODE:N and pictured.
+// network, and the start screen matching the desktop's offscreen screenshot. (A level of each
+// mode opened by the address is modes-test.mjs.)
 //
 //   node browser-test.mjs --web build/web --mappora build/release/app/mappora \
 //        --prefs build/release/tools/prefs/mappora-prefs --out DIR [--all-screens yes]
@@ -11,7 +11,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { serve, launch, PHONE, waitReady, scene, tap, until, playLevel, acceptFirstStart, GAME } from './harness.mjs';
+import { serve, launch, PHONE, waitReady, scene, savedVar, tap, until, playLevel, acceptFirstStart, GAME } from './harness.mjs';
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
@@ -85,14 +85,7 @@ async function storeText(context, url, text) {
   return result;
 }
 
-// The value of one saved variable in the game's "key = value" lines; null when missing.
-async function savedVar(page, key) {
-  const line = (await scene.vars(page)).split('\n').find((l) => l.startsWith(key + ' = '));
-  return line === undefined ? null : line.slice(key.length + 3);
-}
-
 const HERO = [0, 0.74, 0.27, 0.94];  // the postman's corner of the menus and the result screens
-const MODES = ['Title_Logo', 'Category_Title', 'Logo_Country', 'Logo_Title', 'Birth_2Correct', 'Logo_Letters'];
 
 // Waits a little for a screen to finish leaving; the check after it tells whether it did.
 const gone = (page, path) => until(`${path} to leave`, async () => !(await scene.active(page, path)), 3000).catch(() => {});
@@ -252,37 +245,6 @@ try {
   await until('the menu after the reload', () => scene.active(page, GAME.menu), 10000);
   check((await savedVar(page, 'Title_Logo')) === saved.level && (await savedVar(page, 'Coins')) === saved.coins,
         'after a reload the level counter and coins are where they were');
-
-  // A level of each mode, opened at once by the address (a fresh profile each: it sets the
-  // mode's level counter), pictured once its answers are in.
-  for (const mode of MODES) {
-    const fresh = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
-    const p = await fresh.newPage();
-    watch(p);
-    await p.goto(`${server.url}?level=${mode}:3`);
-    await waitReady(p);
-    const header = `Instant/Quiz/Screen/Top/Header`;
-    await until(`level 3 of ${mode}`, async () => /LEVEL 3$/.test((await scene.text(p, header)) || ''), 10000)
-      .catch(() => {});
-    const text = await scene.text(p, header);
-    check(/LEVEL 3$/.test(text || '') && (await savedVar(p, mode)) === '3', `?level=${mode}:3 opens "${text}"`);
-    await p.waitForTimeout(2500);  // the answers fly in
-    await shoot(p, `web-mode-${mode}.png`);
-    await fresh.close();
-  }
-  // A wrong mode or number in the address opens the game as usual.
-  for (const wrong of ['Nope:3', 'Logo_Letters:0', 'Logo_Letters:3x', 'Logo_Letters']) {
-    const fresh = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
-    const p = await fresh.newPage();
-    watch(p);
-    await p.goto(`${server.url}?level=${wrong}`);
-    await waitReady(p);
-    await acceptFirstStart(p).catch(() => {});
-    await until('the first-time menu', () => scene.active(p, GAME.tutorialMenu), 10000).catch(() => {});
-    check((await scene.active(p, GAME.tutorialMenu)) && (await savedVar(p, 'Logo_Letters')) === '1',
-          `?level=${wrong} opens the game as usual`);
-    await fresh.close();
-  }
 
   // The save: written by the browser, read and changed by the desktop tool, read back here.
   await page.close();

@@ -75,6 +75,12 @@ export const scene = {
   }, path),
 };
 
+// The value of one saved variable in the game's "key = value" lines; null when missing.
+export async function savedVar(page, key) {
+  const line = (await scene.vars(page)).split('\n').find((l) => l.startsWith(key + ' = '));
+  return line === undefined ? null : line.slice(key.length + 3);
+}
+
 // A real touch on the object's centre (touch events, which the page sees as pointer events).
 export async function tap(page, path) {
   const p = await scene.point(page, path);

@@ -17,7 +17,6 @@ for p in "${packages[@]}"; do
     fi
 done
 if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing missing packages for the browser build: ${missing[*]}"
     sudo=""
     if [ "$(id -u)" -ne 0 ]; then
         command -v sudo >/dev/null || { echo "error: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
@@ -25,10 +24,16 @@ if [ ${#missing[@]} -gt 0 ]; then
     fi
     export DEBIAN_FRONTEND=noninteractive
     $sudo apt-get update -qq
+    # Say what is coming before it comes: with their dependencies these are about 1 GB.
+    echo "The browser build and its test need these Debian packages: ${missing[*]}"
+    LC_ALL=C apt-get install --print-uris --no-install-recommends "${missing[@]}" 2>/dev/null |
+        grep -E '^(Need to get|After this operation)' | sed 's/^/  /' || true
+    echo "  (make test MAPPORA_WEB_TESTS=OFF leaves the browser build and its test out)"
+    echo "Installing them now."
     $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 if [ ! -f tests/web/node_modules/playwright-core/package.json ]; then
-    echo "Installing playwright-core for the browser test"
+    echo "Installing playwright-core for the browser test (from npm, about 10 MB; no browser is downloaded)"
     (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 fi
