@@ -22,6 +22,8 @@ struct GError {
 using NotifyInit = int (*)(const char*);
 using NotificationNew = void* (*)(const char*, const char*, const char*);
 using NotificationShow = int (*)(void*, GError**);
+using SetHint = void (*)(void*, const char*, void*);
+using VariantString = void* (*)(const char*);
 using ObjectUnref = void (*)(void*);
 using ErrorFree = void (*)(GError*);
 
@@ -29,9 +31,12 @@ struct LibNotify {
     void* handle = nullptr;
     NotificationNew create = nullptr;
     NotificationShow show = nullptr;
+    SetHint setHint = nullptr;
+    VariantString variantString = nullptr;
     ObjectUnref unref = nullptr;
     ErrorFree freeError = nullptr;
     bool tried = false, failed = false;
+    std::string icon, desktopEntry;
 
     bool Open() {
         if (tried) return !failed;
@@ -43,7 +48,9 @@ struct LibNotify {
         show = reinterpret_cast<NotificationShow>(dlsym(handle, "notify_notification_show"));
         unref = reinterpret_cast<ObjectUnref>(dlsym(handle, "g_object_unref"));
         freeError = reinterpret_cast<ErrorFree>(dlsym(handle, "g_error_free"));
-        if (!init || !create || !show || !unref || !freeError)
+        setHint = reinterpret_cast<SetHint>(dlsym(handle, "notify_notification_set_hint"));
+        variantString = reinterpret_cast<VariantString>(dlsym(handle, "g_variant_new_string"));
+        if (!init || !create || !show || !unref || !freeError || !setHint || !variantString)
             return Fail("libnotify lacks its entry points");
         if (!init("Mappora")) return Fail("libnotify could not start");
         return true;
@@ -55,8 +62,11 @@ struct LibNotify {
     }
     void Deliver(const LocalNotifications::Notification& n) {
         if (!Open()) return;
-        void* note = create(n.title.c_str(), n.text.c_str(), nullptr);
+        void* note = create(n.title.c_str(), n.text.c_str(), icon.empty() ? nullptr : icon.c_str());
         if (!note) return;
+        // Lets the notification service group the game's notifications under its launcher
+        // (the hint takes the floating reference of the new string).
+        if (!desktopEntry.empty()) setHint(note, "desktop-entry", variantString(desktopEntry.c_str()));
         GError* error = nullptr;
         if (!show(note, &error)) {
             // No session bus (CI, a console): said once, then the game carries on without.
@@ -76,7 +86,9 @@ InProcessNotifications timetable;
 
 }  // namespace
 
-void InstallServices(bool window) {
+void InstallServices(bool window, const Identity& identity) {
+    libnotify.icon = identity.iconFile;
+    libnotify.desktopEntry = identity.desktopEntry;
     timetable.deliverer = [](const LocalNotifications::Notification& n) { libnotify.Deliver(n); };
     LocalNotifications::SetCurrent(&timetable);
     if (window)

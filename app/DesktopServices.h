@@ -4,10 +4,18 @@
 // bus, one line is logged and the notifications stay in the game's own timetable).
 #pragma once
 
+#include <string>
+
 namespace desktop {
 
+// How the desktop knows the game: the icon shown on its notifications (a PNG file; empty:
+// none) and its desktop entry's name without ".desktop".
+struct Identity {
+    std::string iconFile, desktopEntry;
+};
+
 // `window`: SDL's video is up, so the clipboard can be used.
-void InstallServices(bool window);
+void InstallServices(bool window, const Identity& identity);
 void UninstallServices();
 
 }  // namespace desktop

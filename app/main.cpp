@@ -37,9 +37,10 @@
 namespace {
 
 const char* kUsage =
+    "mappora " MAPPORA_VERSION ": a geography quiz game\n"
     "usage: mappora [options]\n"
     "  --data-dir DIR         keep saved games and written files in DIR\n"
-    "  --data DIR             read the game's content from DIR instead of the built-in folders;\n"
+    "  --data DIR             read the game's content from DIR instead of the installed folder;\n"
     "                         give it again to search several folders in order\n"
     "  --layout NAME          open data/layouts/NAME.json instead of the game (scenes/main)\n"
     "  --screenshot FILE      render offscreen, write FILE (PNG) after --frames frames, exit\n"
@@ -58,6 +59,7 @@ const char* kUsage =
     "  --signin-fails         the simulated game service refuses the sign-in\n"
     "  --verbose              print information lines of the log too\n"
     "  --log-analytics        write the analytics events to the log (they never leave the device)\n"
+    "  --version              print the version and exit\n"
     "  --help                 this text\n";
 
 struct Options {
@@ -100,6 +102,9 @@ int Parse(int argc, char** argv, Options& o) {
         };
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
+            return 0;
+        } else if (a == "--version") {
+            std::cout << "mappora " MAPPORA_VERSION "\n";
             return 0;
         } else if (a == "--headless") {
             o.headless = true;
@@ -203,6 +208,35 @@ void SaveWindowSize(const engine::SdlBackend& sdl) {
     std::filesystem::rename(temp, path, ec);
 }
 
+// Beside a binary in the build tree the build writes the build's data folders into this file,
+// one a line; an installed tree never has it, so an installed game reads only its own data.
+constexpr const char* kBuildTreeFile = "mappora-build-data.txt";
+
+// Where the content is when no --data is given: the build tree's folders for a binary run from
+// the build tree, else the data folder installed beside the binary's folder (../share/mappora),
+// so a staged, moved or unpacked installation runs as it is. Empty, with `problem`, when neither.
+std::vector<std::filesystem::path> InstalledContent(std::string& problem) {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        problem = "cannot tell where the program is (/proc/self/exe: " + ec.message() + "); give --data DIR";
+        return {};
+    }
+    const auto dir = exe.parent_path();
+    if (std::ifstream marker(dir / kBuildTreeFile); marker) {
+        std::vector<std::filesystem::path> folders;
+        for (std::string line; std::getline(marker, line);)
+            if (!line.empty()) folders.emplace_back(line);
+        return folders;
+    }
+    const auto installed = (dir / MAPPORA_DATA_FROM_BINARY).lexically_normal();
+    if (!std::filesystem::is_directory(installed, ec)) {
+        problem = "no game data in " + installed.string() + "; give --data DIR";
+        return {};
+    }
+    return {installed};
+}
+
 // Milliseconds since the program started, for the start-up report in the log.
 double Elapsed() {
     static const auto start = std::chrono::steady_clock::now();
@@ -215,9 +249,13 @@ int main(int argc, char** argv) {
     Options opt;
     if (int code = Parse(argc, argv, opt); code >= 0) return code;
     engine::Log::SetMinimumLevel(opt.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+    engine::Log::Info("mappora " MAPPORA_VERSION);
     if (!opt.dataDir.empty()) engine::DataFolder::SetOverride(opt.dataDir);
     if (opt.seed >= 0) engine::Random::Seed(static_cast<std::uint32_t>(opt.seed));
 
+    // The window's class is the desktop entry's name, so docks and task switchers match them.
+    setenv("SDL_VIDEO_X11_WMCLASS", MAPPORA_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", MAPPORA_APP_ID, 0);
     const bool offscreen = !opt.screenshot.empty() || (!opt.script.empty() && !opt.headless);
     if (offscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -276,7 +314,15 @@ int main(int argc, char** argv) {
     } restoreClock;
 
     std::vector<std::filesystem::path> content = opt.content;
-    if (content.empty()) content = {MAPPORA_BUILD_DATA_DIR, MAPPORA_SOURCE_DATA_DIR};
+    if (content.empty()) {
+        std::string problem;
+        content = InstalledContent(problem);
+        if (content.empty()) {
+            std::cerr << "mappora: " << problem << "\n";
+            return 1;
+        }
+    }
+    for (const auto& folder : content) engine::Log::Info("content from " + folder.string());
     engine::Engine eng(*backend, content, &prefs);
     engine::Automation automation(eng, [&](engine::InputEvent e) { backend->Inject(std::move(e)); });
     engine::ScriptRunner runner(eng, automation, [&] {
@@ -289,7 +335,15 @@ int main(int argc, char** argv) {
         if (runner.RunLeadingClock(std::cout, std::cerr) != 0) return 1;
     }
     RegisterGameComponents();
-    desktop::InstallServices(!opt.headless);
+    // The window and the notifications show the game's icon, from the content like any picture.
+    desktop::Identity identity;
+    identity.desktopEntry = MAPPORA_APP_ID;
+    if (auto icon = eng.GetResources().Find("icon/mappora", {".png"})) {
+        std::error_code ec;
+        identity.iconFile = std::filesystem::absolute(*icon, ec).string();
+        if (window) window->SetWindowIcon(*icon);
+    }
+    desktop::InstallServices(!opt.headless, identity);
     CanvasMainInstant::directLevel = opt.level;
     AnalyticsManager::SetLogEvents(opt.logAnalytics);
     SimulatedConsentService::requireForm = opt.consentForm;

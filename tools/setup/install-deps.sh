@@ -8,6 +8,7 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libvorbis-dev
     nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
     librsvg2-bin locales xdg-utils
+    desktop-file-utils appstream man-db
 )
 
 missing=()

@@ -1265,6 +1265,19 @@ void SdlBackend::Present(const DrawList& list) {
     exposed = false;
 }
 
+bool SdlBackend::SetWindowIcon(const std::filesystem::path& png) {
+    int w = 0, h = 0;
+    std::string problem;
+    SDL_Surface* icon = ReadPngSize(png, w, h) ? DecodePng(png.string(), w, h, problem) : nullptr;
+    if (!icon) {
+        Log::Warning("window icon not set from " + png.string() + (problem.empty() ? "" : ": " + problem));
+        return false;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
 bool SdlBackend::CaptureScreen(const std::filesystem::path& png) {
     if (!lastList) return false;
     // A GPU's back buffer is undefined after a present: draw the frame again. The software

@@ -96,6 +96,9 @@ public:
     void SetTextInput(bool active) override;
     // The window's size in window points (what Options::width and height take).
     void WindowSize(int& width, int& height) const;
+    // Sets the picture the window manager shows for the window (title bar, task switcher);
+    // false when the PNG cannot be read.
+    bool SetWindowIcon(const std::filesystem::path& png);
 
 private:
     struct Viewport {

@@ -1,0 +1,16 @@
+# The game's --version, the metainfo's newest release and the Debian changelog's top entry
+# name the build's VERSION.
+execute_process(COMMAND ${GAME} --version OUTPUT_VARIABLE said RESULT_VARIABLE code)
+if(NOT code EQUAL 0 OR NOT said STREQUAL "mappora ${VERSION}\n")
+    message(FATAL_ERROR "mappora --version says '${said}' (exit ${code}), not 'mappora ${VERSION}'")
+endif()
+file(READ ${METAINFO} metainfo)
+string(REGEX MATCH "<release version=\"([^\"]+)\"" _ "${metainfo}")
+if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
+    message(FATAL_ERROR "${METAINFO}: the newest release is '${CMAKE_MATCH_1}', not ${VERSION}")
+endif()
+file(STRINGS ${CHANGELOG} top LIMIT_COUNT 1)
+string(REGEX MATCH "^mappora \\(([^)]+)\\)" _ "${top}")
+if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
+    message(FATAL_ERROR "${CHANGELOG}: the top entry is '${CMAKE_MATCH_1}', not ${VERSION}")
+endif()
