@@ -247,8 +247,15 @@ try {
         'after a reload the level counter and coins are where they were');
 
   // The save: written by the browser, read and changed by the desktop tool, read back here.
+  // The closed page's last write may still be on its way: read until the store holds still.
   await page.close();
-  const stored = await storeText(context, server.url);
+  let stored = null;
+  await until('the closed page\'s last save', async () => {
+    const now = await storeText(context, server.url);
+    const still = now === stored;
+    stored = now;
+    return still;
+  });
   check(!!stored && stored.includes('"entries"'), 'the store is kept in the browser after the page closes');
   if (args.prefs && stored) {
     const dir = mkdtempSync(join(tmpdir(), 'mappora-prefs-'));
