@@ -19,7 +19,6 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
     command -v sudo >/dev/null || { echo "error: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
@@ -27,4 +26,9 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
+# Say what is coming, and how big, before it comes.
+echo "The build needs these Debian packages: ${missing[*]}"
+LC_ALL=C apt-get install --print-uris --no-install-recommends "${missing[@]}" 2>/dev/null |
+    grep -E '^(Need to get|After this operation)' | sed 's/^/  /' || true
+echo "Installing them now."
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
