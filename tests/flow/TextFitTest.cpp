@@ -24,6 +24,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "progress/CountryInfo.h"
 #include "quiz/QuizModes.h"
 #include "services/Localization.h"
 #include "services/LocalizationPackage.h"
@@ -44,7 +45,7 @@ constexpr int kMinReadablePx = 24;
 // number can have (levels, seconds, prices; years).
 const std::string kStar = "888", kPlus = "8888";
 
-enum class Fill { Countries, Capitals, Continents, BirthQuestions, ModeHeaders, Instructions, Keys };
+enum class Fill { Countries, Capitals, Continents, BirthQuestions, ModeHeaders, Instructions, Figures, Keys };
 
 struct Filled {
     const char* layout;  // resource name under data/
@@ -61,6 +62,8 @@ const std::vector<Filled> kFilledByCode = {
     {"layouts/progress/ViewProgress", "ViewProgress/CountryInfo/Name", {Fill::Countries}, {}},
     {"layouts/progress/ViewProgress", "ViewProgress/CountryInfo/Continent/Value", {Fill::Continents}, {}},
     {"layouts/progress/ViewProgress", "ViewProgress/CountryInfo/Capital/Value", {Fill::Capitals}, {}},
+    {"layouts/progress/ViewProgress", "ViewProgress/CountryInfo/Area/Value", {Fill::Figures}, {}},
+    {"layouts/progress/ViewProgress", "ViewProgress/CountryInfo/Population/Value", {Fill::Figures}, {}},
     {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/Instruction", {Fill::Instructions}, {}},
     {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/TimeUp", {Fill::Keys}, {"Time's up"}},
     {"layouts/quiz/ViewQuizMain",
@@ -191,19 +194,27 @@ protected:
                 case Fill::BirthQuestions:
                     for (const auto& c : countries)
                         out.push_back(LocalizedText::Format("Independence of * from + year",
-                                                            Localization::LocalizeAsKey(c->Country), kPlus));
+                                                            TextArg::Name(c->Country), kPlus));
                     break;
                 case Fill::ModeHeaders:
                     for (int lt = 0; lt < kLevelTypeCount; ++lt) {
                         std::string mode = LevelTypeExtention::Localize(static_cast<LevelType>(lt));
                         out.push_back(mode);  // daily tasks show the mode alone
-                        out.push_back(mode + " : " + LocalizedText::Format("LEVEL *", kStar));
+                        out.push_back(LocalizedText::Format("*: +", mode, LocalizedText::Format("LEVEL *", kStar)));
                     }
                     break;
                 case Fill::Instructions:
+                    // Every plural form a count can choose; it counts answers on screen, two digits at most.
                     for (int lt = 0; lt < kLevelTypeCount; ++lt)
-                        out.push_back(LocalizedText::Format(
-                            QuizModes::Of(static_cast<LevelType>(lt)).instruction, kStar));
+                        for (const char* n : {"1", "2", "5", "21", "88"})
+                            out.push_back(LocalizedText::Format(
+                                QuizModes::Of(static_cast<LevelType>(lt)).instruction, n));
+                    break;
+                case Fill::Figures:  // the largest area and population of the catalogue
+                    for (const auto& c : countries) {
+                        out.push_back(CountryInfo::AreaText(c->Area));
+                        out.push_back(CountryInfo::PopulationText(c->Population));
+                    }
                     break;
                 case Fill::Keys:  // the widest number where a key has one: a year
                     for (const char* k : rule.keys) out.push_back(LocalizedText::Format(k, kPlus, kPlus));
