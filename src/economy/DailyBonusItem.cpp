@@ -1,6 +1,6 @@
 #include "economy/DailyBonusItem.h"
 
-#include "services/Localization.h"
+#include "services/LocalizedText.h"
 
 void DailyBonusItem::Reflect(engine::FieldVisitor& v) {
     v.Field("button", button);
@@ -27,7 +27,5 @@ void DailyBonusItem::SetState(State value) {
 
 void DailyBonusItem::SetDay(int day) {
     if (!txtDay) return;
-    std::string text = Localization::LocalizeAsKey("Day *");
-    if (auto star = text.find('*'); star != std::string::npos) text.replace(star, 1, std::to_string(day));
-    txtDay->SetText(text);
+    txtDay->SetText(LocalizedText::Format("Day *", std::to_string(day)));
 }

@@ -23,6 +23,7 @@
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/Localization.h"
+#include "services/LocalizedText.h"
 #include "state/Vars.h"
 
 namespace {
@@ -34,9 +35,7 @@ bool IsKnown(LevelType lt) {
 
 // The localized text of `key` with its "*" replaced by `value`.
 std::string WithNumber(const std::string& key, int value) {
-    std::string text = Localization::LocalizeAsKey(key);
-    if (auto at = text.find('*'); at != std::string::npos) text.replace(at, 1, std::to_string(value));
-    return text;
+    return LocalizedText::Format(key, std::to_string(value));
 }
 
 const PlayerXP::GameTypesOpening* UnlockRecord(LevelType lt) {

@@ -1,10 +1,9 @@
 #include "flow/ViewRevive.h"
 
-#include <cstdio>
-
 #include "engine/platform/Time.h"
 #include "flow/CanvasMain.h"
 #include "services/AdsManager.h"
+#include "services/NumberFormat.h"
 
 void ViewRevive::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
@@ -51,10 +50,9 @@ engine::Routine ViewRevive::RevealClose() {
 
 engine::Routine ViewRevive::Countdown() {
     double dt = kCountdownSeconds;
-    char text[32];
+    const NumberFormat digits = NumberFormat::Current();
     while (dt > 0) {
-        std::snprintf(text, sizeof text, "%.2f", dt);
-        if (txtTimer) txtTimer->SetText(text);
+        if (txtTimer) txtTimer->SetText(digits.Fixed(dt, 2));
         co_await engine::WaitFrame();
         dt -= engine::Time::unscaledDeltaTime();
     }

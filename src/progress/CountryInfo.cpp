@@ -1,6 +1,8 @@
 #include "progress/CountryInfo.h"
 
 #include "services/Localization.h"
+#include "services/LocalizedText.h"
+#include "services/NumberFormat.h"
 
 void CountryInfo::Reflect(engine::FieldVisitor& v) {
     v.Field("spriteFlag", spriteFlag);
@@ -14,16 +16,12 @@ void CountryInfo::Reflect(engine::FieldVisitor& v) {
     v.Field("buttonClose", buttonClose);
 }
 
-std::string CountryInfo::FormatNumber(std::int64_t value) {
-    const bool negative = value < 0;
-    std::string digits = std::to_string(negative ? -value : value);
-    std::string out;
-    const int n = static_cast<int>(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += ' ';
-        out += digits[static_cast<std::size_t>(i)];
-    }
-    return negative ? "-" + out : out;
+std::string CountryInfo::AreaText(std::int64_t km2) {
+    return LocalizedText::Format("* km²", TextArg::Number(km2));
+}
+
+std::string CountryInfo::PopulationText(std::int64_t people) {
+    return NumberFormat::Current().Integer(people);
 }
 
 void CountryInfo::Show(Geography::Record value, std::function<void()> onClose) {
@@ -36,8 +34,8 @@ void CountryInfo::Show(Geography::Record value, std::function<void()> onClose) {
     if (textCountry) textCountry->SetText(Localization::LocalizeAsKey(country->Country));
     if (textContinent) textContinent->SetText(Localization::LocalizeAsKey(country->Continent));
     if (textCapital) textCapital->SetText(Localization::LocalizeAsKey(country->Capital));
-    if (textArea) textArea->SetText(FormatNumber(country->Area));
-    if (textPopulation) textPopulation->SetText(FormatNumber(country->Population));
+    if (textArea) textArea->SetText(AreaText(country->Area));
+    if (textPopulation) textPopulation->SetText(PopulationText(country->Population));
     if (textBirth) textBirth->SetText(country->Birth);
     if (button) {
         button->RemoveAllListeners();

@@ -45,8 +45,9 @@ public:
     void Hide();
     const Geography::Record& Country() const { return country; }
 
-    // "1 234 567": groups of three digits joined by one blank; the sign kept.
-    static std::string FormatNumber(std::int64_t value);
+    // The panel's area ("17 098 246 km²") and population, in the current language's digits.
+    static std::string AreaText(std::int64_t km2);
+    static std::string PopulationText(std::int64_t people);
 
 private:
     Geography::Record country;

@@ -162,7 +162,7 @@ void QuestionContainer::UpdateTexts() {
             // statement, and YES is its right answer.
             isCorrectQuestion = known && year == trueYear;
             main = LocalizedText::Format("Independence of * from + year",
-                                         country ? Translate(country->Country) : std::string(),
+                                         country ? TextArg::Name(country->Country) : TextArg(),
                                          std::to_string(year));
             header = Translate("Is it correct?");
             break;

@@ -296,7 +296,8 @@ void ViewQuizMain::SetUpScreen() {
     }
     if (textHeaderAllInOne) {
         std::string header = LevelTypeExtention::Localize(lt);
-        if (!dailyTask) header += " : " + levelText;
+        // Each language sets its own punctuation between the two (French: "Noms : NIVEAU 3").
+        if (!dailyTask) header = LocalizedText::Format("*: +", header, levelText);
         textHeaderAllInOne->SetText(std::move(header));
     }
 

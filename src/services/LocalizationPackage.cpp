@@ -63,6 +63,10 @@ std::vector<LocalizationPackage::Culture> LocalizationPackage::ReadCultures(cons
         // A bad native name falls back to the English one; the culture still works.
         culture.nativeName = culture.englishName;
         reader.String(c, at, "nativeName", culture.nativeName);
+        // Number symbols are optional: a culture without them writes numbers as English does.
+        reader.String(c, at, "decimal", culture.decimal);
+        reader.String(c, at, "group", culture.group);
+        reader.Int(c, at, "minimumGrouping", culture.minimumGrouping, 1, 4);
         out.push_back(std::move(culture));
     }
     return out;

@@ -26,6 +26,12 @@ public:
         std::string code;         // "en"
         std::string englishName;  // "English", maybe followed by a region
         std::string nativeName;   // "English", "Русский"
+        // How the language writes numbers (CLDR's symbols): "1,234.5" in English, "1.234,5" in
+        // German. A group is only set off in numbers of at least minimumGrouping + 3 digits
+        // (Spanish writes "8515" but "10.000").
+        std::string decimal = ".";
+        std::string group = ",";
+        int minimumGrouping = 1;
     };
 
     static LocalizationPackage& Instance();

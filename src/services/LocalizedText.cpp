@@ -3,14 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "services/Localization.h"
 
-namespace {
-
-void ReplaceAll(std::string& s, char mark, const std::string& with) {
-    for (std::size_t pos = s.find(mark); pos != std::string::npos; pos = s.find(mark, pos + with.size()))
-        s.replace(pos, 1, with);
-}
-
-}  // namespace
+#include "services/LocalizationPackage.h"
 
 LocalizedText::LocalizedText(const LocalizedText& other)
     : ComponentT(other), key(other.key), text(other.text), star(other.star), plus(other.plus) {}
@@ -62,9 +55,19 @@ void LocalizedText::Refresh() {
     text->SetText(Format(key, star, plus));
 }
 
-std::string LocalizedText::Format(const std::string& key, const std::string& star, const std::string& plus) {
-    std::string s = Localization::LocalizeAsKey(key);
-    if (!star.empty()) ReplaceAll(s, '*', star);
-    if (!plus.empty()) ReplaceAll(s, '+', plus);
-    return s;
+std::string LocalizedText::Format(const std::string& key, const TextArg& star, const TextArg& plus) {
+    return FormatText(Localization::LocalizeAsKey(key), star, plus);
+}
+
+std::string LocalizedText::FormatText(const std::string& text, const TextArg& star, const TextArg& plus,
+                                      std::string* unresolved) {
+    auto& package = LocalizationPackage::Instance();
+    const auto* culture = package.CurrentCulture();
+    // A fill-in the code left empty keeps its mark, as a layout's own text shows it.
+    auto orMark = [](const TextArg& a, const char* mark) {
+        return a.text.empty() && a.key.empty() && !a.count ? TextArg(mark) : a;
+    };
+    return TextTemplate::Fill(
+        text, orMark(star, "*"), orMark(plus, "+"), culture ? culture->code : "en",
+        [&package](const std::string& k) { return package.Text(k); }, unresolved);
 }

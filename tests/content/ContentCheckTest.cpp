@@ -91,7 +91,7 @@ TEST_F(ContentCheckTest, ReportsEachFaultWithFileAndPath) {
         "number",
         "data/lang/languages.json: /1/nativeName: expected a text",
         "data/lang/languages.json: /2: needs the texts \"code\" and \"name\"; left out",
-        "data/lang/ru.json: /LEVEL *: has 0 \"*\" where English has 1",
+        "data/lang/ru.json: /LEVEL *: uses no fill-in where English uses the fill-ins *",
         "data/lang/ru.json: /Berlin: no translation",
         "data/layouts/menu.json: /components/0/key: \"Play\" has no English text",
         // The fixture has none of what the game opens by itself.

@@ -15,13 +15,15 @@ TEST(LanguagesCheckTest, ReportsEveryIncompleteLanguageAndCountsTexts) {
         json::parse(R"({"Play":"Play","LEVEL *":"LEVEL *","Independence of * from + year":"* since +",
         "News_001":"A fact","News_002":"Another fact"})");
     std::map<std::string, json> files = {
-        {"ru", json::parse(R"({"Play":"Играть","LEVEL *":"УРОВЕНЬ *","Independence of * from + year":"* с +",
+        // Russian repeats "*" inside a choice: the same fill-ins as English, no problem.
+        {"ru", json::parse(R"({"Play":"Играть","LEVEL *":"{*|one:УРОВЕНЬ *|УРОВЕНЬ *}","Independence of * from + year":"* с +",
             "News_001":"Факт","News_002":"Ещё факт"})")},
         // French drops a "+", lacks a fact and keeps the text of a removed key.
         {"fr", json::parse(R"({"Play":"Jouer","LEVEL *":"NIVEAU *","Independence of * from + year":"* depuis",
             "News_001":"Un fait","Old key":"Vieux"})")},
+        // German leaves a choice open and puts the default branch first.
         {"de",
-         json::parse(R"({"Play":"Spielen","LEVEL *":"LEVEL *","Independence of * from + year":"* seit +",
+         json::parse(R"({"Play":"Spielen","LEVEL *":"{*|LEVEL *|one:LEVEL *}","Independence of * from + year":"{*.Def seit +",
             "News_001":"Fakt","News_002":""})")},
     };
     languages_check::Inputs in;
@@ -38,9 +40,11 @@ TEST(LanguagesCheckTest, ReportsEveryIncompleteLanguageAndCountsTexts) {
     auto r = languages_check::Check(in, problems);
 
     const std::vector<std::string> expected = {
-        "data/lang/fr.json: /Independence of * from + year: has 0 \"+\" where English has 1",
+        "data/lang/fr.json: /Independence of * from + year: uses the fill-ins * where English uses the fill-ins *+",
         "data/lang/fr.json: /News_002: no translation of this fact",
         "data/lang/fr.json: /Old key: no such English key (left from a removed text?)",
+        "data/lang/de.json: /LEVEL *: {*|LEVEL *|one:LEVEL *}: only the last branch may go without a selector",
+        "data/lang/de.json: /Independence of * from + year: a \"{\" without its \"}\"",
         "data/lang/de.json: /News_002: no translation of this fact",  // an empty text is no text
         "data/lang/languages.json: /4: \"fr\" is offered twice",
         "data/lang/it.json: /: not offered in data/lang/languages.json",

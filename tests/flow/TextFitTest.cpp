@@ -21,9 +21,11 @@
 #include "engine/Engine.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/Random.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "progress/CountryInfo.h"
 #include "quiz/QuizModes.h"
 #include "services/Localization.h"
 #include "services/LocalizationPackage.h"
@@ -44,7 +46,7 @@ constexpr int kMinReadablePx = 24;
 // number can have (levels, seconds, prices; years).
 const std::string kStar = "888", kPlus = "8888";
 
-enum class Fill { Countries, Capitals, Continents, BirthQuestions, ModeHeaders, Instructions, Keys };
+enum class Fill { Countries, Capitals, Continents, BirthQuestions, ModeHeaders, Instructions, Figures, Keys };
 
 struct Filled {
     const char* layout;  // resource name under data/
@@ -56,11 +58,16 @@ struct Filled {
 // What the code writes into elements that have no key of their own.
 const std::vector<Filled> kFilledByCode = {
     {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/Header", {Fill::ModeHeaders}, {}},
-    {"layouts/progress/ViewProgress", "ViewProgress/Header/Title", {Fill::Continents, Fill::Keys}, {"Progress"}},
+    {"layouts/progress/ViewProgress",
+     "ViewProgress/Header/Title",
+     {Fill::Continents, Fill::Keys},
+     {"Progress"}},
     {"layouts/progress/ViewProgress", "ViewProgress/List/Viewport/Content/Entry/Name", {Fill::Countries}, {}},
     {"layouts/progress/ViewProgress", "ViewProgress/CountryInfo/Name", {Fill::Countries}, {}},
     {"layouts/progress/ViewProgress", "ViewProgress/CountryInfo/Continent/Value", {Fill::Continents}, {}},
     {"layouts/progress/ViewProgress", "ViewProgress/CountryInfo/Capital/Value", {Fill::Capitals}, {}},
+    {"layouts/progress/ViewProgress", "ViewProgress/CountryInfo/Area/Value", {Fill::Figures}, {}},
+    {"layouts/progress/ViewProgress", "ViewProgress/CountryInfo/Population/Value", {Fill::Figures}, {}},
     {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/Instruction", {Fill::Instructions}, {}},
     {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/TimeUp", {Fill::Keys}, {"Time's up"}},
     {"layouts/quiz/ViewQuizMain",
@@ -191,19 +198,28 @@ protected:
                 case Fill::BirthQuestions:
                     for (const auto& c : countries)
                         out.push_back(LocalizedText::Format("Independence of * from + year",
-                                                            Localization::LocalizeAsKey(c->Country), kPlus));
+                                                            TextArg::Name(c->Country), kPlus));
                     break;
                 case Fill::ModeHeaders:
                     for (int lt = 0; lt < kLevelTypeCount; ++lt) {
                         std::string mode = LevelTypeExtention::Localize(static_cast<LevelType>(lt));
                         out.push_back(mode);  // daily tasks show the mode alone
-                        out.push_back(mode + " : " + LocalizedText::Format("LEVEL *", kStar));
+                        out.push_back(
+                            LocalizedText::Format("*: +", mode, LocalizedText::Format("LEVEL *", kStar)));
                     }
                     break;
                 case Fill::Instructions:
+                    // Every plural form a count can choose; it counts answers on screen, two digits at most.
                     for (int lt = 0; lt < kLevelTypeCount; ++lt)
-                        out.push_back(LocalizedText::Format(
-                            QuizModes::Of(static_cast<LevelType>(lt)).instruction, kStar));
+                        for (const char* n : {"1", "2", "5", "21", "88"})
+                            out.push_back(LocalizedText::Format(
+                                QuizModes::Of(static_cast<LevelType>(lt)).instruction, n));
+                    break;
+                case Fill::Figures:  // the largest area and population of the catalogue
+                    for (const auto& c : countries) {
+                        out.push_back(CountryInfo::AreaText(c->Area));
+                        out.push_back(CountryInfo::PopulationText(c->Population));
+                    }
                     break;
                 case Fill::Keys:  // the widest number where a key has one: a year
                     for (const char* k : rule.keys) out.push_back(LocalizedText::Format(k, kPlus, kPlus));
@@ -212,6 +228,52 @@ protected:
         return out;
     }
 };
+
+// The canvas-space bounding box of a rect given in an object's local units.
+Rect CanvasBox(const GameObject& o, Rect local) {
+    const Affine m = o.WorldMatrix();
+    const Vector2 corners[] = {m.Apply({local.x, local.y}), m.Apply({local.xMax(), local.y}),
+                               m.Apply({local.x, local.yMax()}), m.Apply({local.xMax(), local.yMax()})};
+    Vector2 lo = corners[0], hi = corners[0];
+    for (const Vector2& c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    const float dx = std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x);
+    const float dy = std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y);
+    return dx > 0.5f && dy > 0.5f;
+}
+
+bool Contains(const Rect& outer, const Rect& inner) {
+    return outer.x <= inner.x + 0.5f && outer.y <= inner.y + 0.5f && outer.xMax() + 0.5f >= inner.xMax() &&
+           outer.yMax() + 0.5f >= inner.yMax();
+}
+
+// A one-line text's ink may not run into a picture beside it (an icon, a badge): the name of
+// the first sibling picture it partly covers, or empty. A picture the ink lies wholly inside
+// is its backdrop (a badge, a bar, a clock face).
+std::string CoveredPicture(Backend& backend, const GameObject& o, const Text& t, const std::string& s) {
+    if (t.LineCount() != 1 || !o.Parent()) return {};
+    const Rect box = o.LocalRect();
+    const float w = backend.MeasureText(t.font->id, t.UsedFontSize(), s);
+    // Placed as Text::Draw places its line (y up, row 0 at the top), one em high.
+    const int column = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
+    const float px = static_cast<float>(t.UsedFontSize());
+    const float line = backend.Metrics(t.font->id, t.UsedFontSize()).lineHeight * t.lineSpacing;
+    const float top = row == 0 ? box.yMax() : row == 1 ? box.y + (box.height + line) / 2 : box.y + line;
+    const float x = column == 0 ? box.x : column == 1 ? box.x + (box.width - w) / 2 : box.xMax() - w;
+    const Rect ink = CanvasBox(o, {x, top - line / 2 - px / 2, w, px});
+    for (const auto& sibling : o.Parent()->Children()) {
+        if (sibling.get() == &o || !sibling->ActiveSelf() || !sibling->GetComponent<Image>()) continue;
+        const Rect picture = CanvasBox(*sibling, sibling->LocalRect());
+        if (!Contains(picture, ink) && Overlaps(ink, picture)) return sibling->name;
+    }
+    return {};
+}
 
 struct Element {
     std::string path;
@@ -287,6 +349,9 @@ TEST_F(TextFitTest, EveryTextFitsItsBoxInEveryLanguage) {
                     if (why.empty() && t.UsedFontSize() < kMinReadablePx)
                         why = "shrinks to " + std::to_string(t.UsedFontSize()) + " px, below the readable " +
                               std::to_string(kMinReadablePx) + " px";
+                    if (why.empty())
+                        if (std::string icon = CoveredPicture(backend, *e.object, t, s); !icon.empty())
+                            why = "runs into the picture \"" + icon + "\" beside it";
                     for (char32_t cp : backend.MissingGlyphs(t.font->id, s))
                         why +=
                             (why.empty() ? "" : "; ") + std::string("the font has no glyph for ") + Hex(cp);

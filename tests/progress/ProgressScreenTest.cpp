@@ -13,6 +13,7 @@
 #include "progress/SearchText.h"
 #include "progress/ViewProgress.h"
 #include "services/Localization.h"
+#include "services/NumberFormat.h"
 #include "state/Vars.h"
 #include "support/EngineFixture.h"
 
@@ -42,12 +43,6 @@ TEST(SearchTextTest, CaseAndAccentsAreIgnored) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(SearchText::Contains(c.name, c.typed), c.found) << c.name << " / " << c.typed;
-}
-
-TEST(CountryInfoTest, NumbersAreGroupedWithABlank) {
-    const std::pair<std::int64_t, const char*> cases[] = {
-        {0, "0"}, {999, "999"}, {1000, "1 000"}, {17098246, "17 098 246"}, {-1234, "-1 234"}};
-    for (const auto& [value, text] : cases) EXPECT_EQ(CountryInfo::FormatNumber(value), text);
 }
 
 TEST(ViewProgressTest, ScrollTargetsStayInRange) {
@@ -215,8 +210,9 @@ TEST_F(ProgressScreenTest, CountryPanelOpensAndClosesOnASecondTap) {
     EXPECT_EQ(TextAt(root + "CountryInfo/Name"), "Russia");
     EXPECT_EQ(TextAt(root + "CountryInfo/Capital/Value"),
               Localization::LocalizeAsKey(russia->Country()->Capital));
-    EXPECT_EQ(TextAt(root + "CountryInfo/Area/Value"), CountryInfo::FormatNumber(russia->Country()->Area));
-    EXPECT_NE(TextAt(root + "CountryInfo/Area/Value").find(' '), std::string::npos);
+    EXPECT_EQ(TextAt(root + "CountryInfo/Area/Value"), "17,098,242\u00a0km²");
+    EXPECT_EQ(TextAt(root + "CountryInfo/Population/Value"),
+              NumberFormat::Current().Integer(russia->Country()->Population));
     EXPECT_EQ(TextAt(root + "CountryInfo/Birth/Value"), russia->Country()->Birth);
     EXPECT_FALSE(view->scrollRect->Enabled()) << "the list stays still under the panel";
     ProgressCountry::OnCountrySelect.Raise(russia);

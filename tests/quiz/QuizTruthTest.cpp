@@ -358,8 +358,8 @@ TEST_F(QuizTruthTest, TheInstructionLineCountsWhatIsLeftToFind) {
     }
     ASSERT_GE(onContinent, 2);
     auto expected = [](int n) {
-        std::string s = T("Pick every country of this continent — * left");
-        return s.replace(s.find('*'), 1, std::to_string(n));
+        return "Pick every country of this continent — " + std::to_string(n) +
+               (n == 1 ? " country left" : " countries left");
     };
     EXPECT_EQ(quiz->textInstruction->text, expected(onContinent));
     for (auto* b : quiz->CurrentAnswears())

@@ -5,6 +5,7 @@
 
 #include "FactsCheck.h"
 #include "content/ContentReader.h"
+#include "services/TextTemplate.h"
 
 using nlohmann::json;
 
@@ -12,8 +13,8 @@ namespace languages_check {
 
 namespace {
 
-int CountOf(const std::string& s, char c) {
-    return static_cast<int>(std::count(s.begin(), s.end(), c));
+std::string MarksNamed(const std::string& marks) {
+    return marks.empty() ? "no fill-in" : "the fill-ins " + marks;
 }
 
 bool IsText(const json& v) {
@@ -31,7 +32,12 @@ Result Check(const Inputs& in, std::vector<std::string>& problems) {
     const json empty = json::object();
     const json& en = in.english && in.english->is_object() ? *in.english : empty;
     std::size_t englishTexts = 0;
-    for (auto it = en.begin(); it != en.end(); ++it) englishTexts += IsText(*it) ? 1 : 0;
+    for (auto it = en.begin(); it != en.end(); ++it) {
+        if (!IsText(*it)) continue;
+        ++englishTexts;
+        const std::string why = TextTemplate::Problem(it->get<std::string>());
+        if (!why.empty()) problem("data/lang/en.json", ContentReader::Step("", it.key()), why);
+    }
 
     std::set<std::string> offered;
     std::vector<std::string> counts;
@@ -65,11 +71,12 @@ Result Check(const Inputs& in, std::vector<std::string>& problems) {
             }
             ++have;
             const std::string source = it->get<std::string>(), text = t->get<std::string>();
-            for (char mark : {'*', '+'})
-                if (CountOf(text, mark) != CountOf(source, mark))
-                    problem(file, at2,
-                            std::string("has ") + std::to_string(CountOf(text, mark)) + " \"" + mark +
-                                "\" where English has " + std::to_string(CountOf(source, mark)));
+            // A translation may repeat a fill-in or choose by it, but uses the same ones as English.
+            const std::string marks = TextTemplate::Marks(text), englishMarks = TextTemplate::Marks(source);
+            if (marks != englishMarks)
+                problem(file, at2,
+                        "uses " + MarksNamed(marks) + " where English uses " + MarksNamed(englishMarks));
+            if (const std::string why = TextTemplate::Problem(text); !why.empty()) problem(file, at2, why);
         }
         for (auto it = texts->begin(); it != texts->end(); ++it)
             if (!en.contains(it.key()))
@@ -82,8 +89,7 @@ Result Check(const Inputs& in, std::vector<std::string>& problems) {
         counts.push_back(count);
         result.translations.emplace_back(file, std::move(*texts));
     }
-    if (in.listRead && !offered.count("en"))
-        problem(listFile, "", "English (\"en\") is not offered");
+    if (in.listRead && !offered.count("en")) problem(listFile, "", "English (\"en\") is not offered");
     for (const auto& name : in.files) {
         const std::string code = name.substr(name.find('/') + 1);
         if (code != "languages" && !offered.count(code))

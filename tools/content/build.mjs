@@ -105,6 +105,32 @@ function languageTexts() {
     put(c.name, names, 'country ' + c.iso);
     put(c.capital, caps, 'capital of ' + c.iso);
   }
+  // Grammar of the country names (src/grammar-<code>.json): "<name>#def" is the form a
+  // sentence's subject takes (with its article), "<name>#tags" its gender, number and "noart";
+  // templates choose by them ({*.Def}, {*|pl:…|…}). English and Russian list only the names
+  // that differ from "sg|<name>"; the other languages list every country, reviewed by hand.
+  const TAGS = new Set(['m', 'f', 'n', 'sg', 'pl', 'noart']);
+  for (const code of CODES) {
+    const file = `src/grammar-${code}.json`;
+    const forms = readJson(path.join(HERE, file)).forms;
+    for (const iso of Object.keys(forms)) if (!countryByIso[iso]) missing.push(`${file}: unknown country ${iso}`);
+    for (const c of countries) {
+      const name = T[code][c.name];
+      const entry = forms[c.iso] ?? (code === 'en' || code === 'ru' ? `sg|${name}` : null);
+      if (!entry) { missing.push(`${file}: no grammar for ${c.iso} (${name})`); continue; }
+      const [tags, def] = entry.split('|');
+      const list = tags.split(' ');
+      if (!def || list.some(t => !TAGS.has(t)) || list.filter(t => t === 'sg' || t === 'pl').length !== 1)
+        missing.push(`${file}: ${c.iso} "${entry}" is not "tags|form" with one of sg, pl and only m f n sg pl noart`);
+      // The form holds the name itself, except where German inflects it ("die Vereinigten Staaten").
+      else if (code !== 'de' && !(def === name || def.endsWith(' ' + name) || def.endsWith("'" + name)))
+        missing.push(`${file}: ${c.iso} form "${def}" does not end with the name "${name}"`);
+      else if (list.includes('noart') && def !== name)
+        missing.push(`${file}: ${c.iso} is noart but its form "${def}" is not the bare name "${name}"`);
+      T[code][c.name + '#def'] = def;
+      T[code][c.name + '#tags'] = tags;
+    }
+  }
   const facts = readJson(path.join(SRC, 'facts.json')).facts;
   facts.forEach((f, i) => {
     const key = 'News_' + String(i + 1).padStart(3, '0');
@@ -364,7 +390,14 @@ writeJson(path.join(DATA, 'assets', 'config.json'), {
 const { texts, factCount } = languageTexts();
 if (factCount !== quizValues.TotalNews) throw new Error(`${factCount} facts, TotalNews says ${quizValues.TotalNews}`);
 for (const code of CODES) writeJson(path.join(DATA, 'lang', code + '.json'), texts[code]);
-writeJson(path.join(DATA, 'lang', 'languages.json'), LANGUAGES.map(({ code, name, nativeName }) => ({ code, name, nativeName })));
+// How each language writes numbers: CLDR's decimal and group signs and its minimum grouping.
+const numberSymbols = code => {
+  const loc = { en: 'en', ru: 'ru' }[code] || LANGUAGES.find(l => l.code === code).cldr;
+  const n = readJson(path.join(HERE, `node_modules/cldr-numbers-full/main/${loc}/numbers.json`)).main[loc].numbers;
+  const s = n['symbols-numberSystem-latn'];
+  return { decimal: s.decimal, group: s.group, minimumGrouping: Number(n.minimumGroupingDigits) };
+};
+writeJson(path.join(DATA, 'lang', 'languages.json'), LANGUAGES.map(({ code, name, nativeName }) => ({ code, name, nativeName, ...numberSymbols(code) })));
 
 // ---------- world map ----------
 const codeMappings = readJson(path.join(HERE, 'node_modules/cldr-core/supplemental/codeMappings.json')).supplemental.codeMappings;

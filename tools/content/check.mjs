@@ -101,17 +101,39 @@ const needed = new Set(['Names', 'Parts of the world', 'Country', 'Logotypes', '
   'Is it correct?', 'LEVEL *', 'Difficulty: *', 'Need Level *', 'Independence of * from + year', 'LEVEL * COMPLETED', 'LEVEL * FAILED', ...CONTINENTS]);
 for (const c of geo) { needed.add(c.Country); needed.add(c.Capital); needed.add(c.Continent); }
 for (let i = 1; i <= qv.TotalNews; i++) needed.add('News_' + String(i).padStart(3, '0'));
-const count = (s, ch) => s.split(ch).length - 1;
+// Fill-in marks a text uses ("*", "+"), in or out of choices; and a text's longest reading,
+// with each choice ({*|one:…|…}) at its longest branch and each form ({*.def}) as the mark.
+const marks = s => (s.includes('*') ? '*' : '') + (s.includes('+') ? '+' : '');
+const longest = s => s.replace(/\{([*+])(\|[^{}]*|\.[A-Za-z0-9_]+)?\}/g, (m, mark, rest) =>
+  !rest || rest[0] === '.' ? mark : rest.slice(1).split('|').map(b => b.replace(/^[a-z0-9,]+:/, '')).reduce((x, y) => (y.length > x.length ? y : x), ''));
 for (const [code, t] of Object.entries(files)) {
   const keys = Object.keys(t);
   if (keys.join('\n') !== [...keys].sort().join('\n')) fail(`${code}: keys not sorted`);
   if (keys.join('\n') !== Object.keys(en).join('\n')) fail(`${code}: key set differs from en`);
   for (const k of needed) if (!t[k]) fail(`${code}: no text for "${k}"`);
   for (const k of keys) {
-    for (const ch of ['*', '+']) if (count(k, ch) !== count(t[k], ch)) fail(`${code}: "${k}" loses or adds a "${ch}"`);
-    if (code !== 'en' && t[k].length > Math.max(en[k].length * 1.6, en[k].length + 12)) fail(`${code}: "${k}" is much longer than English`);
+    if (k.includes('#')) continue; // grammar of a name (#def, #tags), checked by build.mjs
+    if (marks(k) !== marks(t[k])) fail(`${code}: "${k}" uses the fill-ins "${marks(t[k])}", the key "${marks(k)}"`);
+    if (/[{}]/.test(t[k].replace(/\{[*+](\|[^{}]*|\.[A-Za-z0-9_]+)?\}/g, ''))) fail(`${code}: "${k}" has a brace outside a well-formed choice`);
+    const a = longest(t[k]), b = longest(en[k]);
+    // A rough guard only: the text fit test decides what fits.
+    if (code !== 'en' && a.length > Math.max(b.length * 1.6, b.length + 16)) fail(`${code}: "${k}" is much longer than English`);
   }
 }
+// One term per concept: a listed synonym in an interface text is worth a second look.
+const glossary = JSON.parse(fs.readFileSync(path.join(path.dirname(new URL(import.meta.url).pathname), 'src/glossary.json'), 'utf8'));
+const warnings = [];
+const escape = w => w.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+for (const [code, t] of Object.entries(files)) {
+  for (const { concept, use, avoid } of glossary[code] || [])
+    for (const word of avoid) {
+      const re = new RegExp(`(^|[^\\p{L}])${escape(word)}($|[^\\p{L}])`, 'iu');
+      for (const [k, v] of Object.entries(t))
+        if (!/^News_\d{3}$/.test(k) && !k.includes('#') && !names.has(k) && re.test(v))
+          warnings.push(`${code}: "${k}" says "${word}" where the glossary has "${use}" for ${concept}: ${v}`);
+    }
+}
+for (const w of warnings) console.warn('warning: ' + w);
 const facts = Object.keys(en).filter(k => /^News_\d{3}$/.test(k));
 if (facts.length !== qv.TotalNews) fail(`${facts.length} facts, TotalNews is ${qv.TotalNews}`);
 

@@ -1,0 +1,23 @@
+// NumberFormat: writes numbers the way a language does: its decimal sign, its digit groups
+// and from how many digits it groups at all. The symbols are content (languages.json); the
+// current language's are used by the country panel, the revive countdown and the number
+// fill-ins of text templates.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class NumberFormat {
+public:
+    std::string decimal = ".";
+    std::string group = ",";
+    int minimumGrouping = 1;
+
+    // The current language's format (English symbols when no language is loaded).
+    static NumberFormat Current();
+
+    // 1234567 -> "1,234,567" (English), "1 234 567" (French, narrow no-break spaces).
+    std::string Integer(std::int64_t value) const;
+    // `value` rounded to `decimals` places: 5.4321, 2 -> "5.43" / "5,43".
+    std::string Fixed(double value, int decimals) const;
+};
