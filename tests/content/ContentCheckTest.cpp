@@ -190,7 +190,8 @@ TEST_F(ContentCheckTest, DeeplyNestedFilesAreProblems) {
 TEST_F(ContentCheckTest, MissingAndMalformedFilesAreProblems) {
     Write("assets/Geography.json", "{\"Countries\": [");
     auto r = Run();
-    EXPECT_TRUE(Has(r, "data/assets/Geography.json: /: not valid JSON"));
+    EXPECT_TRUE(
+        Has(r, "data/assets/Geography.json: /: not valid JSON (line 1, column 16: it ends too soon)"));
     EXPECT_TRUE(Has(r, "data/assets/Levels.json: /: missing"));
     EXPECT_TRUE(Has(r, "data/lang/en.json: /: missing"));
 }
