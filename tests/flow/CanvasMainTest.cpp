@@ -38,6 +38,12 @@ std::string Name(const SettleCase& c) {
            (c.video ? "Video" : "NoVideo");
 }
 
+// The test name's value note shows the case, not its bytes (which hold addresses and change
+// from run to run).
+void PrintTo(const SettleCase& c, std::ostream* out) {
+    *out << Name(c);
+}
+
 // Every point earned since level 0, whatever level-ups happened on the way.
 int TotalXp() {
     int total = Vars::XpCollected.Value();
@@ -388,6 +394,10 @@ struct RepairCase {
     const char* heroesAfter;
     const char* activeAfter;
 };
+
+void PrintTo(const RepairCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class OpeningRepairTest : public CanvasMainFixture, public ::testing::WithParamInterface<RepairCase> {};
 
