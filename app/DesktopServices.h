@@ -4,10 +4,14 @@
 // bus, one line is logged and the notifications stay in the game's own timetable).
 #pragma once
 
+#include <string>
+
 namespace desktop {
 
 // `window`: SDL's video is up, so the clipboard can be used.
 void InstallServices(bool window);
 void UninstallServices();
+// A message box over the desktop, for what must be said before the game's own screens are up.
+void ShowMessage(const std::string& text);
 
 }  // namespace desktop
