@@ -1,6 +1,8 @@
 #include "DesktopServices.h"
 
+#if !MAPPORA_HEADLESS_ONLY
 #include <SDL.h>
+#endif
 #include <dlfcn.h>
 
 #include <string>
@@ -91,15 +93,27 @@ void InstallServices(bool window, const Identity& identity) {
     libnotify.desktopEntry = identity.desktopEntry;
     timetable.deliverer = [](const LocalNotifications::Notification& n) { libnotify.Deliver(n); };
     LocalNotifications::SetCurrent(&timetable);
+#if MAPPORA_HEADLESS_ONLY
+    (void)window;
+#else
     if (window)
         SimulatedShareSheet::setClipboard = [](const std::string& text) {
             return SDL_SetClipboardText(text.c_str()) == 0;
         };
+#endif
 }
 
 void UninstallServices() {
     SimulatedShareSheet::setClipboard = nullptr;
     LocalNotifications::SetCurrent(nullptr);
+}
+
+void ShowMessage(const std::string& text) {
+#if MAPPORA_HEADLESS_ONLY
+    (void)text;
+#else
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Mappora", text.c_str(), nullptr);
+#endif
 }
 
 }  // namespace desktop

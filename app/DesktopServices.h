@@ -17,5 +17,7 @@ struct Identity {
 // `window`: SDL's video is up, so the clipboard can be used.
 void InstallServices(bool window, const Identity& identity);
 void UninstallServices();
+// A message box over the desktop, for what must be said before the game's own screens are up.
+void ShowMessage(const std::string& text);
 
 }  // namespace desktop

@@ -2,6 +2,7 @@
 // scripts, headless or in the window, for tests and support.
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,17 +19,22 @@
 #include "GameComponents.h"
 #include "facts/LocalNotifications.h"
 #include "services/AnalyticsManager.h"
+#include "services/Localization.h"
 #include "state/Vars.h"
 #include "engine/Engine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#if !MAPPORA_HEADLESS_ONLY
 #include "engine/backend/sdl/SdlBackend.h"
+#endif
 #include "engine/input/ScriptRunner.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Time.h"
 #include "engine/ui/Layout.h"
 #include "flow/CanvasMainInstant.h"
+#include "flow/RequiredContent.h"
 #include "services/AppUpdater.h"
 #include "services/ConsentService.h"
 #include "services/StoreUpdateService.h"
@@ -179,6 +185,7 @@ int Parse(int argc, char** argv, Options& o) {
 
 }  // namespace
 
+#if !MAPPORA_HEADLESS_ONLY
 namespace {
 // The desktop window's size is remembered between runs in a small file of its own beside
 // the saves ("WIDTH HEIGHT"), so a bad file costs nothing but the default size.
@@ -207,7 +214,10 @@ void SaveWindowSize(const engine::SdlBackend& sdl) {
     std::error_code ec;
     std::filesystem::rename(temp, path, ec);
 }
+}  // namespace
+#endif
 
+namespace {
 // Beside a binary in the build tree the build writes the build's data folders into this file,
 // one a line; an installed tree never has it, so an installed game reads only its own data.
 constexpr const char* kBuildTreeFile = "mappora-build-data.txt";
@@ -246,6 +256,9 @@ double Elapsed() {
 
 int main(int argc, char** argv) {
     Elapsed();
+    // Past a file size limit (ulimit -f) a write fails with EFBIG, reported as a full disk is,
+    // instead of the signal ending the game in the middle of a save.
+    std::signal(SIGXFSZ, SIG_IGN);
     Options opt;
     if (int code = Parse(argc, argv, opt); code >= 0) return code;
     engine::Log::SetMinimumLevel(opt.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
@@ -262,12 +275,23 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<engine::Backend> backend;
     engine::HeadlessBackend* headless = nullptr;
+#if MAPPORA_HEADLESS_ONLY
+    // A build without the window (the sanitizer build) runs scripts headless and nothing else.
+    if (!opt.headless) {
+        std::cerr << "mappora: this build has no window; use --script FILE --headless\n";
+        return 1;
+    }
+    {
+#else
     engine::SdlBackend* window = nullptr;  // the desktop window (not offscreen)
     if (opt.headless) {
+#endif
         auto h = std::make_unique<engine::HeadlessBackend>();
         headless = h.get();
         backend = std::move(h);
-    } else {
+    }
+#if !MAPPORA_HEADLESS_ONLY
+    else {
         engine::SdlBackend::Options so;
         if (offscreen) {
             so.width = 1080;  // full canvas resolution, software renderer, fixed steps
@@ -292,14 +316,23 @@ int main(int argc, char** argv) {
         if (!offscreen) window = sdl.get();
         backend = std::move(sdl);
     }
+#endif
 
     const double windowReady = Elapsed();
     if (!engine::DataFolder::Ensure()) {
         std::cerr << "mappora: cannot create the data folder " << engine::DataFolder::Path() << "\n";
         return 1;
     }
+    // One copy of the game per save folder: the copy that quit last would overwrite the other's
+    // progress. A second copy reads the save only for the player's language, and never writes it.
+    const engine::FolderLock folderLock(engine::DataFolder::Path());
+    const bool secondCopy = folderLock.State() == engine::FolderLock::Result::Busy;
+    if (folderLock.State() == engine::FolderLock::Result::Failed)
+        engine::Log::Warning(folderLock.Error() + "; a second copy of the game could not be told apart");
     engine::PreferenceStore prefs(engine::DataFolder::Path() / engine::DataFolder::PreferencesFile);
-    if (!prefs.Load() && prefs.Result() == engine::PreferenceStore::LoadResult::Refused) {
+    if (!prefs.Load(secondCopy ? engine::PreferenceStore::UnreadableFile::Keep
+                               : engine::PreferenceStore::UnreadableFile::MoveAside) &&
+        prefs.Result() == engine::PreferenceStore::LoadResult::Refused) {
         std::cerr << "mappora: " << prefs.LastError() << "\n";
         return 1;
     }
@@ -324,6 +357,16 @@ int main(int argc, char** argv) {
     }
     for (const auto& folder : content) engine::Log::Info("content from " + folder.string());
     engine::Engine eng(*backend, content, &prefs);
+    if (secondCopy) {
+        const std::string text =
+            Localization::LocalizeAsKey("Mappora is already running with this save folder") + " (" +
+            engine::DataFolder::Path().string() + ")";
+        std::cerr << "mappora: " << text << "\n";
+#if !MAPPORA_HEADLESS_ONLY
+        if (window) desktop::ShowMessage(text);
+#endif
+        return 1;
+    }
     engine::Automation automation(eng, [&](engine::InputEvent e) { backend->Inject(std::move(e)); });
     engine::ScriptRunner runner(eng, automation, [&] {
         if (headless) headless->Advance(engine::HeadlessBackend::kFrameSeconds);
@@ -349,6 +392,10 @@ int main(int argc, char** argv) {
     SimulatedConsentService::requireForm = opt.consentForm;
     if (!eng.GetResources().Find("fonts/NotoSans-Regular", {".ttf"})) {
         std::cerr << "mappora: required asset missing: data/fonts/NotoSans-Regular.ttf\n";
+        return 1;
+    }
+    if (const auto problems = RequiredContent::Problems(); !problems.empty()) {
+        for (const auto& p : problems) std::cerr << "mappora: required asset broken: " << p << "\n";
         return 1;
     }
     if (!engine::Layouts::Load(opt.layout, &eng.Canvas())) {
@@ -418,6 +465,8 @@ int main(int argc, char** argv) {
         std::cerr << "mappora: the last save could not be written: " << prefs.LastError() << "\n";
         if (code == 0) code = 1;
     }
+#if !MAPPORA_HEADLESS_ONLY
     if (window) SaveWindowSize(*window);
+#endif
     return code;
 }

@@ -1,5 +1,6 @@
 #include "engine/assets/JsonReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -45,7 +46,29 @@ json ParseJson(std::string_view text, std::string* problem) {
         return json::value_t::discarded;
     }
     json j = json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded() && problem) *problem = "not valid JSON";
+    if (j.is_discarded() && problem) {
+        *problem = "not valid JSON";
+        // Parsed again only to learn where it went wrong: a designer fixes it from the message.
+        try {
+            const json again = json::parse(text.begin(), text.end());
+            (void)again;
+        } catch (const json::parse_error& e) {
+            const std::size_t at = std::min(text.size(), e.byte > 0 ? e.byte - 1 : 0);
+            std::size_t line = 1, column = 1;
+            for (std::size_t i = 0; i < at; ++i) {
+                if (text[i] == '\n') {
+                    ++line;
+                    column = 1;
+                } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+                    ++column;
+                }
+            }
+            *problem += " (line " + std::to_string(line) + ", column " + std::to_string(column) +
+                        (at >= text.size() ? ": it ends too soon)" : ")");
+        } catch (const json::exception&) {
+            // A number too large for any type: the text is well formed, no place to name.
+        }
+    }
     return j;
 }
 

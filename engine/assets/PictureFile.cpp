@@ -49,7 +49,7 @@ std::vector<Span> Spans(int from, int to) {
 }  // namespace
 
 RowReducer::RowReducer(int width, int height, std::uint8_t* out, int outW, int outH)
-    : width(width), height(height), outW(outW), outH(outH), out(out) {
+    : height(height), outW(outW), outH(outH), out(out) {
     if (width <= 0 || height <= 0 || outW <= 0 || outH <= 0) {
         this->outH = 0;  // nothing to make
         return;

@@ -37,7 +37,7 @@ public:
 private:
     float* RowAt(int y);
     void MakeRow(int y);
-    int width, height, outW, outH;
+    int height, outW, outH;
     std::uint8_t* out;
     std::vector<Span> xs, ys;
     std::size_t window = 1;

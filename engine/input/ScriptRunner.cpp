@@ -94,6 +94,9 @@ std::string ScriptRunner::Step(const std::string& line, std::ostream& out) {
     auto [cmd, rest] = Split(line);
     if (cmd == "frames" || cmd == "seconds") {
         double n = 0;
+        // Frames are whole: digits only, as on the command line.
+        if (cmd == "frames" && (rest.empty() || rest.find_first_not_of("0123456789") != std::string::npos))
+            return "expected a whole number of frames (digits only)";
         if (!ParseNumber(rest, n) || n < 0) return "expected a number ≥ 0";
         const double count = cmd == "frames" ? std::floor(n) : std::round(n * 60);
         if (count > static_cast<double>(kMaxFrames))
@@ -223,7 +226,11 @@ void ScriptRunner::Load(std::istream& in, const std::string& name) {
     fileName = name;
     lines.clear();
     next = 0;
-    for (std::string raw; std::getline(in, raw);) lines.push_back(Trim(raw));
+    for (std::string raw; std::getline(in, raw);) {
+        // Editors on some systems start a UTF-8 file with a byte-order mark.
+        if (lines.empty() && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
+        lines.push_back(Trim(raw));
+    }
 }
 
 int ScriptRunner::RunWhile(const std::function<bool(const std::string&)>& take, std::ostream& out,
@@ -231,9 +238,18 @@ int ScriptRunner::RunWhile(const std::function<bool(const std::string&)>& take, 
     for (; next < lines.size() && take(lines[next]); ++next) {
         const std::string& line = lines[next];
         if (line.empty() || line[0] == '#') continue;
-        std::string failure = Step(line, out);
+        std::string failure;
+        std::string shown = line;
+        if (const auto nul = line.find('\0'); nul != std::string::npos) {
+            // Never echoed raw: the terminal or log reading this would get the byte.
+            for (auto at = shown.find('\0'); at != std::string::npos; at = shown.find('\0', at + 2))
+                shown.replace(at, 1, "\\0");
+            failure = "a NUL byte is no text";
+        } else {
+            failure = Step(line, out);
+        }
         if (!failure.empty()) {
-            err << fileName << ":" << next + 1 << ": " << line << ": " << failure << "\n";
+            err << fileName << ":" << next + 1 << ": " << shown << ": " << failure << "\n";
             next = lines.size();
             return 1;
         }

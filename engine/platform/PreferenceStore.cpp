@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -11,6 +12,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/Log.h"
 
@@ -189,6 +192,32 @@ std::filesystem::path BackupName(const std::filesystem::path& file, const std::s
     return candidate;
 }
 
+constexpr std::size_t kMaxBackups = 5;
+
+// The copies "<file>.<tag>-…" kept beside the store, oldest first.
+std::vector<std::filesystem::path> Backups(const std::filesystem::path& file, const std::string& tag) {
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> found;
+    const std::string prefix = file.filename().string() + "." + tag + "-";
+    std::error_code ec;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (it->path().filename().string().rfind(prefix, 0) != 0 || !it->is_regular_file(ec)) continue;
+        found.emplace_back(it->last_write_time(ec), it->path());
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::filesystem::path> out;
+    for (auto& f : found) out.push_back(std::move(f.second));
+    return out;
+}
+
+// A store that comes back damaged launch after launch must not fill the disk with copies.
+void DropOldBackups(const std::filesystem::path& file, const std::string& tag) {
+    auto copies = Backups(file, tag);
+    std::error_code ec;
+    for (std::size_t i = 0; i + kMaxBackups < copies.size(); ++i) std::filesystem::remove(copies[i], ec);
+}
+
 bool WriteAll(int fd, const std::string& data) {
     const char* p = data.data();
     std::size_t left = data.size();
@@ -274,6 +303,7 @@ bool PreferenceStore::Load(UnreadableFile unreadable) {
     }
     backupOk = true;
     backup = aside;
+    DropOldBackups(file, "unreadable");
     loadedFile = false;  // the file itself is the backup now
     Log::Error("Preference store " + file.string() + " cannot be read (" + why + "); moved to " +
                aside.filename().string() + ", starting from defaults.");
@@ -287,6 +317,14 @@ bool PreferenceStore::KeepBackup(const std::string& tag) {
     if (mode == UnreadableFile::Keep) {
         saveBlocked = true;
         return backupOk = false;
+    }
+    // The same damage found again is kept once.
+    for (const auto& copy : Backups(file, tag)) {
+        std::string text, why;
+        if (ReadFile(copy, text, why) == FileRead::Read && text == loadedText) {
+            backup = copy;
+            return backupOk = true;
+        }
     }
     const std::filesystem::path target = BackupName(file, tag);
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -303,6 +341,7 @@ bool PreferenceStore::KeepBackup(const std::string& tag) {
         return backupOk = false;
     }
     backup = target;
+    DropOldBackups(file, tag);
     return backupOk = true;
 }
 
@@ -375,8 +414,12 @@ bool PreferenceStore::Write(bool logFailure) {
     std::filesystem::path temp = file;
     temp += ".tmp";
     // A leftover of any kind goes first; a FIFO there would block the open.
-    if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
+        // A read-only mount answers this before it looks whether there is a file at all.
+        if (errno == EROFS)
+            return fail("cannot write in " + folder.string() + ": it is on a read-only file system");
         return fail("cannot remove the old " + temp.string() + ": " + ErrnoText());
+    }
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot create " + temp.string() + ": " + ErrnoText());
     if (!WriteAll(fd, text) || ::fsync(fd) != 0) {

@@ -16,6 +16,19 @@ public:
     static float Value() { return Range(0.f, 1.f); }
     static void Seed(std::uint32_t seed) { Engine().seed(seed); }
 
+    // While one lives, draws are taken back when it ends: a trial run (can this level be
+    // built?) leaves the draws of the real one as they would have been.
+    class Keep {
+    public:
+        Keep() : saved(Engine()) {}
+        ~Keep() { Engine() = saved; }
+        Keep(const Keep&) = delete;
+        Keep& operator=(const Keep&) = delete;
+
+    private:
+        std::mt19937 saved;
+    };
+
 private:
     static std::mt19937& Engine();
 };

@@ -14,7 +14,9 @@
 // with ReplaceInstance and take them out with DropInstance.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +24,7 @@
 #include "content/ContentReader.h"
 #include "engine/Engine.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/JsonReader.h"
 #include "engine/assets/Resources.h"
 #include "engine/platform/Log.h"
 
@@ -64,6 +67,26 @@ public:
         _instance.reset();
         fromStore = false;
         mark = nullptr;
+    }
+
+    // Why Instance() is empty: the file and what is wrong with it ("…/Geography.json: missing",
+    // or its JSON error with line and column); empty when the asset loads.
+    static std::string Problem() {
+        if (Instance()) return {};
+        if (!engine::Engine::Exists()) return FileLabel() + ": no engine runs";
+        const auto file = Found();
+        if (!file) return FileLabel() + ": missing";
+        std::string text, problem;
+        if (!engine::Resources::ReadTextFile(*file, text)) return file->string() + ": cannot be read";
+        if (engine::ParseJson(text, &problem).is_discarded()) return file->string() + ": " + problem;
+        return file->string() + ": expected a JSON object";
+    }
+
+    // The file the asset is read from, the first of the content folders that has it.
+    static std::optional<std::filesystem::path> Found() {
+        if (!engine::Engine::Exists()) return std::nullopt;
+        return engine::Engine::Current().GetResources().Find("assets/" + std::string(T::kAssetName),
+                                                             {".json"});
     }
 
     // "data/assets/Geography.json": how messages name the asset's file.

@@ -26,28 +26,28 @@ DailyBonus::Evaluation DailyBonus::Evaluate(int itemCount) {
     int index = std::clamp(Vars::DailyBonusIndex.Value(), -1, std::max(-1, itemCount - 1));
     if (stored.empty()) {
         e.IsNewAvailable = true;
+    } else if (const auto last = StoredTime::ParseUtc(stored); !last) {
+        e.IsNewAvailable = true;
+    } else if (*last - now > days{DamagedAheadDays}) {
+        // Only a damaged save or a clock that once jumped far ahead holds such a time: today
+        // counts as collected, so it costs the player one day rather than holding the row for years.
+        Vars::DailyBonusLastCollectdDay.SetValue(StoredTime::FormatUtc(now));
+    } else if (now - *last >= days{DailyResetDays}) {
+        // Start over: the first item counts as collected yesterday, so the second stays offered
+        // all of today, and a clock set back from here offers nothing.
+        e.IsNewAvailable = true;
+        index = std::min(0, itemCount - 1);
+        Vars::DailyBonusIndex.SetValue(index);
+        Vars::DailyBonusLastCollectdDay.SetValue(StoredTime::FormatUtc(floor<days>(now) - seconds{1}));
     } else {
-        const auto last = StoredTime::ParseUtc(stored);
-        // A time a week or more ahead (a clock that was set far forward) would hold the row for as
-        // long; it starts over as a week's absence does.
-        if (last && (now - *last >= days{DailyResetDays} || *last - now >= days{DailyResetDays})) {
-            e.IsNewAvailable = true;
-            index = std::min(0, itemCount - 1);
-            Vars::DailyBonusIndex.SetValue(index);
-            // No date: the offer stands until it is collected, however often the row is
-            // evaluated again today (a stored "now" would withdraw it at the next showing).
-            Vars::DailyBonusLastCollectdDay.SetValue("");
-        } else {
-            // Calendar days: a clock set back to the same or an earlier day offers nothing.
-            e.IsNewAvailable = !last || floor<days>(now) > floor<days>(*last);
-            if (index + 1 >= itemCount) {
-                if (e.IsNewAvailable && !Vars::DailyBonusNextWeek.Value())
-                    Vars::DailyBonusNextWeek.SetValue(true);
-                e.IsNewAvailable = false;
-            }
-        }
+        // Calendar days after the latest collection: a clock set back offers nothing until it
+        // has passed that day again.
+        e.IsNewAvailable = floor<days>(now) > floor<days>(*last);
+        if (e.IsNewAvailable && index + 1 >= itemCount && !Vars::DailyBonusNextWeek.Value())
+            Vars::DailyBonusNextWeek.SetValue(true);
     }
-    if (itemCount == 0) e.IsNewAvailable = false;
+    // Nothing lies past the end of the row, whichever way the stored values got here.
+    if (index + 1 >= itemCount) e.IsNewAvailable = false;
     e.states.resize(static_cast<std::size_t>(itemCount), State::NotAvailable);
     for (int i = 0; i < itemCount; ++i)
         e.states[static_cast<std::size_t>(i)] = i <= index ? State::Collected : State::NotAvailable;

@@ -2,7 +2,8 @@
 // apart from its screen. After seven or more full days without collecting the row starts over
 // (the first item counts as collected, the second is offered). The time of the last collection
 // is stored in the invariant form of StoredTime (ISO 8601 UTC), and the culture forms of older
-// saves still read; a text that reads as no date counts as a new day. Used by ViewDailyBonus.
+// saves still read; a text that reads as no date counts as a new day. A clock set back never
+// makes anything collectable. Used by ViewDailyBonus.
 #pragma once
 
 #include <string>
@@ -11,6 +12,8 @@
 class DailyBonus {
 public:
     static constexpr int DailyResetDays = 7;
+    // A stored collection time further ahead of the clock than this can only be damaged.
+    static constexpr int DamagedAheadDays = 30;
 
     enum class State { NotAvailable = 0, Available = 1, Collected = 2 };
 

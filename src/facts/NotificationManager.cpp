@@ -61,8 +61,13 @@ void NotificationManager::Update() {
     const double now = engine::Time::realtimeSinceStartup();
     if (now < nextCheck) return;
     nextCheck = now + 1;
+    const auto clock = ReleasedFacts::Now();
+    // A clock set back (the end of an excursion into the future) finds the slots it passed
+    // delivered and nothing ahead: the timetable is built again for the clock it sees now.
+    if (lastClock && clock + kClockBackTolerance < *lastClock) CheckNotifications();
+    lastClock = clock;
     if (auto* local = dynamic_cast<InProcessNotifications*>(&LocalNotifications::Current()))
-        local->DeliverDue(ReleasedFacts::Now());
+        local->DeliverDue(clock);
 }
 
 void NotificationManager::CancelAll() {
@@ -82,12 +87,18 @@ std::optional<ReleasedFacts::LocalTime> NotificationManager::StoredStartDate() {
 
 ReleasedFacts::LocalTime NotificationManager::FixStartDate() {
     const std::string stored = Vars::NotifyStartDate.Value();
-    if (auto start = ReleasedFacts::Parse(stored)) return *start;
-    if (!stored.empty())
-        engine::Log::Warning("notifications: the stored start date '" + stored +
-                             "' cannot be read; a new timetable starts");
     const auto now = ReleasedFacts::Now();
     const auto today = floor<days>(now);
+    if (auto start = ReleasedFacts::Parse(stored)) {
+        // A start is fixed today or tomorrow; one further ahead was fixed while the clock stood
+        // in the future, and would keep every notification silent until that date comes.
+        if (*start <= today + days(1)) return *start;
+        engine::Log::Warning("notifications: the stored start date '" + stored +
+                             "' lies ahead of the clock; a new timetable starts");
+    } else if (!stored.empty()) {
+        engine::Log::Warning("notifications: the stored start date '" + stored +
+                             "' cannot be read; a new timetable starts");
+    }
     const ReleasedFacts::LocalTime start =
         now < today + ReleasedFacts::kMorningSlot ? today : today + days(1);
     Vars::NotifyStartDate.SetValue(ReleasedFacts::Format(start));
@@ -117,6 +128,8 @@ void NotificationManager::ScheduleAll(int maxCount) {
 void NotificationManager::CheckNotifications() {
     CancelAll();
     if (!Vars::NotificationsAllowedByUser.Value()) {
+        // The released count follows the same timetable with notifications off.
+        FixStartDate();
         Vars::NotificationsScheduled.SetValue(false);
         return;
     }

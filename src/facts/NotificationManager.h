@@ -6,6 +6,7 @@
 // button's press reschedules the timetable with the texts of the new language.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -48,7 +49,8 @@ public:
     // The start date as stored; nothing when empty or not exactly "MM/dd/yyyy HH:mm:ss".
     static std::optional<ReleasedFacts::LocalTime> StoredStartDate();
     // The stored start date, or a new one (today's midnight before 10:30, else tomorrow's)
-    // fixed and stored when there is none or it cannot be read (one warning).
+    // fixed and stored when there is none, it cannot be read or it lies beyond tomorrow (one
+    // warning).
     static ReleasedFacts::LocalTime FixStartDate();
     // Facts released for a start date, by the device's local clock.
     static int GetNotificationKeyId(ReleasedFacts::LocalTime fromDate);
@@ -57,7 +59,11 @@ public:
 
 private:
     static inline NotificationManager* instance = nullptr;
+    // A step back of the device clock beyond this rebuilds the timetable (rebuilding is
+    // harmless, so a zone change may do it too).
+    static constexpr std::chrono::minutes kClockBackTolerance{1};
     double nextCheck = 0;
+    std::optional<ReleasedFacts::LocalTime> lastClock;  // the local clock at the last look
     bool languageChanged = false;  // reschedule once the new language is in place
     std::uint32_t languageSub = 0;
 };

@@ -79,6 +79,11 @@ void ViewAllNews::OnBackButton() {
 void ViewAllNews::ExtendList() {
     if (!itemDefault) return;
     const int released = NotificationManager::ReleasedNow();
+    // The clock set back (after an excursion into the future) releases fewer: the list follows.
+    while (static_cast<int>(_allNewsItems.size()) > std::max(0, released)) {
+        _allNewsItems.back()->gameObject().Destroy();
+        _allNewsItems.pop_back();
+    }
     engine::GameObject& tmpl = itemDefault->gameObject();
     for (int i = static_cast<int>(_allNewsItems.size()) + 1; i <= released; ++i) {
         engine::GameObject* copy = engine::GameObject::Instantiate(tmpl, tmpl.Parent());

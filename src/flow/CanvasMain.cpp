@@ -433,6 +433,15 @@ void CanvasMain::PlayLevel() {
         Vars::ActiveTask.SetValue(0);
         GameQuiz->SetLevelId(Vars::Title_Logo.Value());
     }
+    QuestionGenerator trial;
+    trial.levelType = static_cast<LevelType>(Vars::ActiveTask.Value());
+    if (!trial.HasQuestions()) {
+        // The next level of broken level lists: back to the menu rather than a lost level.
+        engine::Log::Error("CanvasMain: the level has no question; it is not started");
+        if (GameQuiz->IsActive()) GameQuiz->Hide();
+        ShowMenu();
+        return;
+    }
     GameQuiz->SetCustomLevelType(static_cast<LevelType>(Vars::ActiveTask.Value()), std::nullopt);
     GameQuiz->Show();
 }

@@ -401,6 +401,14 @@ void ViewMenu::OnPlayClick() {
         }
         return;
     }
+    // A level with no question (broken level lists) is never started, so never charged.
+    const int mode = Vars::ActiveTask.Value();
+    QuestionGenerator trial;
+    trial.levelType = static_cast<LevelType>(mode >= 0 && mode < kLevelTypeCount ? mode : 0);
+    if (!trial.HasQuestions()) {
+        engine::Log::Error("ViewMenu: the level has no question; it is not started");
+        return;
+    }
     const QuizValues* q = QuizValues::Instance();
     const int need = q ? q->needEnergyFromStartLevel : QuizValues{}.needEnergyFromStartLevel;
     EnergyController* energy = EnergyController::Instance();

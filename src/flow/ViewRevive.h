@@ -31,6 +31,8 @@ public:
     void Awake() override;
     void OnBackButton() override;
 
+    // The offer for a lost level; the plain Show of the view base stays beside it.
+    using MonoView<ViewRevive>::Show;
     void Show(int level, LevelType lt);
     void OnRevive();
     void OnRevarded();

@@ -82,6 +82,16 @@ void QuestionGenerator::GenerateQuestionCustom() {
     if (totalQuestions == 0) engine::Log::Warning("QuestionGenerator: the level has no questions");
 }
 
+bool QuestionGenerator::HasQuestions() {
+    const engine::Random::Keep keep;
+    QuestionGenerator trial;
+    trial.levelType = levelType;
+    trial.dailyTaskCountryNames = dailyTaskCountryNames;
+    trial.buttonCount = buttonCount;
+    trial.GenerateQuestionCustom();
+    return !trial.questions.empty();
+}
+
 std::vector<int> QuestionGenerator::GetQuestionIndexes(int min, int max) {
     const Levels* levels = Levels::Instance();
     // The file is held to this range when it loads; a fixture or a later writer could still

@@ -58,6 +58,10 @@ public:
     // in order, else the positions GetQuestionIndexes gives for the mode's level counter.
     void GenerateQuestionCustom();
 
+    // Whether the level GenerateQuestionCustom would build now has a question, without
+    // drawing from the random source: a level with none is never started nor charged.
+    bool HasQuestions();
+
     // The level-list positions asked in a level: min is the mode's level counter, max the list
     // length minus 1. Ordinary levels give Levels::itemsInLevel positions, review levels (min a
     // multiple of 5) twice as many; no position repeats, every position is inside the list.

@@ -87,8 +87,9 @@ TEST_F(ContentCheckTest, ReportsEachFaultWithFileAndPath) {
         "data/assets/DailyTasks.json: /StartPercents: expected one weight per mode (6)",
         "data/assets/DailyTasks.json: /TasksStartDayHour: expected a whole number from 0 to 23",
         "data/assets/config.json: /VideoAds: missing",
-        "data/assets/config.json: /: the game cannot read it as its configuration: \"XpWin\" is not a whole "
-        "number",
+        // One line split in two (the parentheses say the joining is meant).
+        ("data/assets/config.json: /: the game cannot read it as its configuration: \"XpWin\" is not a whole "
+         "number"),
         "data/lang/languages.json: /1/nativeName: expected a text",
         "data/lang/languages.json: /2: needs the texts \"code\" and \"name\"; left out",
         "data/lang/ru.json: /LEVEL *: uses no fill-in where English uses the fill-ins *",
@@ -190,7 +191,8 @@ TEST_F(ContentCheckTest, DeeplyNestedFilesAreProblems) {
 TEST_F(ContentCheckTest, MissingAndMalformedFilesAreProblems) {
     Write("assets/Geography.json", "{\"Countries\": [");
     auto r = Run();
-    EXPECT_TRUE(Has(r, "data/assets/Geography.json: /: not valid JSON"));
+    EXPECT_TRUE(
+        Has(r, "data/assets/Geography.json: /: not valid JSON (line 1, column 16: it ends too soon)"));
     EXPECT_TRUE(Has(r, "data/assets/Levels.json: /: missing"));
     EXPECT_TRUE(Has(r, "data/lang/en.json: /: missing"));
 }

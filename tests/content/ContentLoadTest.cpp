@@ -279,8 +279,8 @@ TEST(ContentReaderTest, QuizValuesKeepTheDesignedInitialValuesWhereTheAssetIsSil
         v->DefaultLevelTime,    v->DefaultHint50_50, v->DefaultHintSkip, v->DefaultHintRestoreTime,
         v->PriceAdditionalLive, v->PriceHint50_50,   v->PriceHintSkip,   v->PriceFirstLetter,
         v->LevelUpReward,       v->TotalNews,        v->stockEnergy,     v->needEnergyFromStartLevel};
-    const int design[] = {15, 2, 1, 10, 1000, 10, 10, 1, 50, 149, 30, 5};
-    EXPECT_TRUE(std::equal(std::begin(ints), std::end(ints), std::begin(design)));
+    const int defaults[] = {15, 2, 1, 10, 1000, 10, 10, 1, 50, 149, 30, 5};
+    EXPECT_TRUE(std::equal(std::begin(ints), std::end(ints), std::begin(defaults)));
     EXPECT_EQ(v->timeInSecondNeedFromRestoreOneEnergy, 600.f);
     EXPECT_TRUE(v->heroPrices.empty());
 }

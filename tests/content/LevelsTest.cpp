@@ -129,7 +129,8 @@ TEST(QuestionTest, RandomizeFakesReordersOnlyTheFakes) {
     EXPECT_TRUE(moved);
 }
 
-// The shuffle's exact steps matter: recorded orders of other Parts depend on them. With two
+// The shuffle's exact steps matter: the catalogue's order, the letter grid and the questions
+// of a seeded level (the recorded answers of the quiz scripts) depend on them. With two
 // elements every draw of 1 swaps them, so the result is the parity of the number of 1s drawn.
 TEST(ExtensionsTest, RandomizeSwapsTheFirstElementWithEachDraw) {
     for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {

@@ -88,7 +88,10 @@ TEST_F(DailyBonusTest, StoredDateFormsAndFaultsAreRead) {
         {"2026-03-01T10:00:00Z", 42, false, {C, C, C, C, C, C, C}},  // index past the row
         {"2026-03-01T10:00:00Z", -5, true, {A, N, N, N, N, N, N}},
         {"2026-03-05T10:00:00Z", 2, false, {C, C, C, N, N, N, N}},  // a few days ahead: wait
-        {"2027-03-01T10:00:00Z", 2, true, {C, A, N, N, N, N, N}},   // a year ahead: start over
+        {"2026-03-20T10:00:00Z", 2, false, {C, C, C, N, N, N, N}},  // weeks ahead: still wait
+        {"2027-03-01T10:00:00Z", 2, false, {C, C, C, N, N, N, N}},  // a year ahead: today counts as collected
+        {"", 6, false, {C, C, C, C, C, C, C}},  // a damaged date read back empty, row done
+        {"", 42, false, {C, C, C, C, C, C, C}},
     };
     for (const auto& c : cases) {
         Vars::DailyBonusLastCollectdDay.SetValue(c.stored);
@@ -97,6 +100,48 @@ TEST_F(DailyBonusTest, StoredDateFormsAndFaultsAreRead) {
         EXPECT_EQ(e.IsNewAvailable, c.offered) << c.stored << " " << c.index;
         EXPECT_EQ(e.states, c.states) << c.stored << " " << c.index;
     }
+}
+
+// A row of one item has nothing to offer after it, at a start-over as on any other day.
+TEST_F(DailyBonusTest, ARowOfOneItemOffersNothingPastIt) {
+    const std::vector<DailyBonus::Item> one{{10, ""}};
+    for (const char* stored : {"2026-02-01T10:00:00Z", "2026-03-01T10:00:00Z", ""}) {
+        Vars::DailyBonusLastCollectdDay.SetValue(stored);
+        Vars::DailyBonusIndex.SetValue(0);
+        const auto e = DailyBonus::Evaluate(1);
+        EXPECT_FALSE(e.IsNewAvailable) << stored;
+        EXPECT_EQ(e.states, (std::vector{C})) << stored;
+        EXPECT_FALSE(DailyBonus::Collect(0, one)) << stored;
+    }
+}
+
+// A stored time so far ahead that only a damaged save or a clock that once jumped can hold it is
+// replaced by now, with nothing paid today: it costs the player one day, not years.
+TEST_F(DailyBonusTest, ATimeFarAheadCostsOneDay) {
+    Vars::DailyBonusIndex.SetValue(2);
+    Vars::DailyBonusLastCollectdDay.SetValue("2031-06-01T10:00:00Z");
+    EXPECT_EQ(CollectOffered(), -1);
+    EXPECT_EQ(Vars::DailyBonusLastCollectdDay.Value(), StoredTime::FormatUtc(floor<seconds>(clock.UtcNow())));
+    EXPECT_EQ(CollectOffered(), -1);
+    clock.Set(clock.UtcNow() + days{1});
+    EXPECT_EQ(CollectOffered(), 3);
+}
+
+// Toggling the clock between two dates a week apart pays what moving it forward once does.
+TEST_F(DailyBonusTest, ClockToggledAWeekBackAndForthPaysOnce) {
+    clock.Set(At(2, 10, 0));
+    EXPECT_EQ(CollectOffered(), 0);
+    for (int i = 0; i < 10; ++i) {
+        clock.Set(At(9, 10, 0));
+        EXPECT_EQ(CollectOffered(), i == 0 ? 1 : -1) << i;
+        clock.Set(At(2, 10, 0));
+        EXPECT_EQ(CollectOffered(), -1) << i;
+    }
+    EXPECT_EQ(Vars::Coins.Value(), 30);
+    clock.Set(At(9, 23, 0));  // the day of the latest collection: still nothing
+    EXPECT_EQ(CollectOffered(), -1);
+    clock.Set(At(10, 0, 10));
+    EXPECT_EQ(CollectOffered(), 2);
 }
 
 TEST_F(DailyBonusTest, AfterTheSeventhNothingUntilAWeekThenTheSecondItem) {

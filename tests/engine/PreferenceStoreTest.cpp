@@ -263,6 +263,33 @@ TEST_F(PreferenceStoreTest, SecondBackupOnTheSameSecondDoesNotOverwriteTheFirst)
     EXPECT_NE(Read(backups[0]), Read(backups[1]));
 }
 
+// Damage found launch after launch: the same content is kept once, and no more than five
+// copies stay, the oldest dropped first.
+TEST_F(PreferenceStoreTest, DamagedCopiesAreKeptOnceAndAtMostFive) {
+    const std::string damaged = R"({"version": 1, "entries": {"a": "b", )";
+    for (int launch = 0; launch < 3; ++launch) {
+        Write(file, damaged);
+        engine::PreferenceStore store(file);
+        store.Load();
+        EXPECT_TRUE(store.KeepBackup());
+        ASSERT_EQ(Backups("damaged").size(), 1u) << launch;
+        EXPECT_EQ(store.BackupFile(), Backups("damaged")[0]);
+    }
+    for (int launch = 0; launch < 8; ++launch) {
+        Write(file, damaged + std::to_string(launch));
+        engine::PreferenceStore store(file);
+        store.Load();
+        EXPECT_TRUE(store.KeepBackup());
+    }
+    const auto kept = Backups("damaged");
+    ASSERT_EQ(kept.size(), 5u);
+    std::vector<std::string> contents;
+    for (const auto& b : kept) contents.push_back(Read(b));
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents.front(), damaged + "3");  // the three oldest and the first damage went
+    EXPECT_EQ(contents.back(), damaged + "7");
+}
+
 TEST_F(PreferenceStoreTest, KeepModeLeavesAnUnreadableFileAloneAndRefusesToSave) {
     Write(file, "{broken");
     engine::PreferenceStore store(file);

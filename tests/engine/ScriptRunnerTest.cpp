@@ -49,7 +49,11 @@ TEST_F(ScriptRunnerTest, RejectsClockAndFrameValuesItCannotHold) {
         {"clock +1e12", "out of range"},
         {"clock +-1e12", "out of range"},
         {"clock +9.2e18", "out of range"},
-        {"frames 1e10", "at most 10000000 frames"},
+        {"frames 1e10", "digits only"},
+        {"frames 1.5", "digits only"},
+        {"frames 5abc", "digits only"},
+        {"frames -1", "digits only"},
+        {"frames 10000001", "at most 10000000 frames"},
         {"seconds 1e9", "at most 10000000 frames"},
         {"seconds 1e300", "at most"},
     };
@@ -63,6 +67,19 @@ TEST_F(ScriptRunnerTest, RejectsClockAndFrameValuesItCannotHold) {
         EXPECT_EQ(framesRun, 0) << c.line;
         EXPECT_EQ(ClockSeconds(), before) << c.line;
     }
+}
+
+// A byte-order mark before the first command is the editor's, not the script's; a NUL byte is
+// refused with its line, shown escaped rather than echoed raw.
+TEST_F(ScriptRunnerTest, AByteOrderMarkIsSkippedAndANulByteRefused) {
+    const std::string bom = "\xEF\xBB\xBF";
+    EXPECT_EQ(Run(bom + "frames 2\n"), 0) << err.str();
+    EXPECT_EQ(framesRun, 2);
+    framesRun = 0;
+    EXPECT_EQ(Run(std::string("frames 1\necho a\0b\nframes 1\n", 27)), 1);
+    EXPECT_EQ(framesRun, 1);
+    EXPECT_NE(err.str().find("t.script:2: echo a\\0b: a NUL byte"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str().find('\0'), std::string::npos);
 }
 
 TEST_F(ScriptRunnerTest, SetsAndMovesTheClockWithinTheCalendar) {
@@ -86,7 +103,7 @@ TEST_F(ScriptRunnerTest, SetsAndMovesTheClockWithinTheCalendar) {
 }
 
 TEST_F(ScriptRunnerTest, FramesAndSecondsRunThatManyFrames) {
-    EXPECT_EQ(Run("frames 3\nseconds 0.5\nframes 2.9"), 0) << err.str();
+    EXPECT_EQ(Run("frames 3\nseconds 0.5\nframes 2"), 0) << err.str();
     EXPECT_EQ(framesRun, 3 + 30 + 2);
 }
 

@@ -155,6 +155,39 @@ TEST_F(NotificationsTest, EveryRefreshKeepsTheTimetableWhileAllowed) {
     EXPECT_EQ(Vars::NotifyStartDate.Value(), start) << "turning them off keeps the start date";
 }
 
+// The timetable follows the clock it sees: a start fixed during an excursion to 2100 is
+// replaced once the clock is back, so the notifications do not stay silent until then.
+TEST_F(NotificationsTest, AnExcursionIntoTheFutureDoesNotSilenceTheTimetable) {
+    SetLocal(2100, 1, 1, 12, 0);
+    NotificationManager::CheckNotifications();
+    EXPECT_EQ(Vars::NotifyStartDate.Value(), "01/02/2100 00:00:00");
+    SetLocal(2026, 3, 2, 9, 0);
+    EXPECT_EQ(NotificationManager::ReleasedNow(), 0);
+    NotificationManager::CheckNotifications();  // the next start
+    EXPECT_EQ(Vars::NotifyStartDate.Value(), "03/02/2026 00:00:00");
+    EXPECT_EQ(service.Scheduled().size(), static_cast<std::size_t>(ReleasedFacts::TotalNews()));
+    EXPECT_EQ(FireTime(1), "03/02/2026 10:30:00");
+    // A start fixed for tomorrow is a real one and stays.
+    SetLocal(2026, 3, 1, 23, 0);
+    NotificationManager::CheckNotifications();
+    EXPECT_EQ(Vars::NotifyStartDate.Value(), "03/02/2026 00:00:00");
+}
+
+// With notifications off the released count follows the same timetable: a refresh fixes the
+// start date, replacing one that cannot be read, as the allowed path does.
+TEST_F(NotificationsTest, NotificationsOffStillFixTheStartDate) {
+    Vars::NotificationsAllowedByUser.SetValue(false);
+    for (const char* stored : {"", "not a date"}) {
+        Vars::NotifyStartDate.SetValue(stored);
+        SetLocal(2026, 3, 2, 9, 0);
+        NotificationManager::CheckNotifications();
+        EXPECT_EQ(Vars::NotifyStartDate.Value(), "03/02/2026 00:00:00") << stored;
+        EXPECT_TRUE(service.Scheduled().empty()) << stored;
+        SetLocal(2026, 3, 3, 12, 0);
+        EXPECT_EQ(NotificationManager::ReleasedNow(), 3) << stored;
+    }
+}
+
 TEST_F(NotificationsTest, DueNotificationsAreDeliveredAndResetCancelsThem) {
     SetLocal(2026, 3, 2, 9, 0);
     std::vector<int> shown;

@@ -38,6 +38,12 @@ std::string Name(const SettleCase& c) {
            (c.video ? "Video" : "NoVideo");
 }
 
+// The test name's value note shows the case, not its bytes (which hold addresses and change
+// from run to run).
+void PrintTo(const SettleCase& c, std::ostream* out) {
+    *out << Name(c);
+}
+
 // Every point earned since level 0, whatever level-ups happened on the way.
 int TotalXp() {
     int total = Vars::XpCollected.Value();
@@ -252,6 +258,33 @@ TEST_F(CanvasMainTest, LeavingTheLevelCancelsItsPendingResult) {
     EXPECT_TRUE(Active("ViewMenu") || Active("ViewMenuTutorial"));
 }
 
+// A level whose list names no country of the catalogue has no question: Play neither starts
+// nor charges it, and Next goes back to the menu rather than to a level lost at once.
+TEST_F(CanvasMainTest, ALevelWithNoQuestionIsNeverStartedNorCharged) {
+    Vars::Title_Logo.SetValue(2);
+    Open();
+    ASSERT_TRUE(Active("ViewMenu"));
+    auto levels = std::make_unique<Levels>();
+    levels->list.assign(40, Levels::Level{"Atlantis"});
+    levels->listCatagoryTitle = levels->listLogoLetters = levels->listBirth = levels->list;
+    Levels::ReplaceInstance(std::move(levels));
+    Vars::ActiveTask.SetValue(0);
+    const int energy = Vars::energy.Value();
+    const int counter = Vars::Title_Logo.Value();
+    EXPECT_TRUE(Tap("Game/ViewMenu/Screen/Main/Play"));
+    Seconds(2);
+    EXPECT_EQ(Vars::energy.Value(), energy);
+    EXPECT_FALSE(Active("Quiz"));
+    EXPECT_TRUE(Active("ViewMenu"));
+    main->PlayLevel();  // what Next does after a level
+    Seconds(2);
+    EXPECT_FALSE(Active("Quiz"));
+    EXPECT_FALSE(Active("ResultView"));
+    EXPECT_TRUE(Active("ViewMenu"));
+    EXPECT_EQ(Vars::Title_Logo.Value(), counter);
+    Levels::DropInstance();
+}
+
 TEST_F(CanvasMainTest, PauseRestartSpendsEnergyOrDoesNothing) {
     Open();
     main->PlayLevel();
@@ -388,6 +421,10 @@ struct RepairCase {
     const char* heroesAfter;
     const char* activeAfter;
 };
+
+void PrintTo(const RepairCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class OpeningRepairTest : public CanvasMainFixture, public ::testing::WithParamInterface<RepairCase> {};
 

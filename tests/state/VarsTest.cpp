@@ -12,13 +12,13 @@
 
 namespace {
 
-// The registry as the game's design lists it: key, type, default as stored text.
+// Every saved variable in declaration order: key, type, default as stored text.
 struct Expected {
     const char* key;
     const char* type;
     const char* value;
 };
-const Expected Design[] = {
+const Expected SavedVariables[] = {
     {"Language", "string", ""},
     {"KnownCountries", "string", ""},
     {"SeenNews", "string", ""},
@@ -60,7 +60,7 @@ const Expected Design[] = {
 
 std::map<std::string, std::string> DesignDefaults() {
     std::map<std::string, std::string> out;
-    for (const auto& e : Design) out[e.key] = e.value;
+    for (const auto& e : SavedVariables) out[e.key] = e.value;
     return out;
 }
 
@@ -72,13 +72,13 @@ protected:
 
 TEST_F(VarsTest, RegistryHasEveryKeyTypeAndDefaultInOrder) {
     const auto table = Vars::Table();
-    ASSERT_EQ(table.size(), std::size(Design));
+    ASSERT_EQ(table.size(), std::size(SavedVariables));
     for (std::size_t i = 0; i < table.size(); ++i) {
-        SCOPED_TRACE(Design[i].key);
-        EXPECT_STREQ(table[i].key, Design[i].key);
-        EXPECT_STREQ(table[i].type, Design[i].type);
-        EXPECT_EQ(table[i].defaultText, Design[i].value);
-        EXPECT_EQ(table[i].valueText(), Design[i].value);
+        SCOPED_TRACE(SavedVariables[i].key);
+        EXPECT_STREQ(table[i].key, SavedVariables[i].key);
+        EXPECT_STREQ(table[i].type, SavedVariables[i].type);
+        EXPECT_EQ(table[i].defaultText, SavedVariables[i].value);
+        EXPECT_EQ(table[i].valueText(), SavedVariables[i].value);
     }
     // Typed access reads like the rest of the game will use it.
     EXPECT_EQ(Vars::energy.Value(), 30);

@@ -112,6 +112,8 @@ foreach(command dump seed "get;Coins" "set;Coins;5")
     endif()
 endforeach()
 file(GLOB left ${WORK}/special/*)
+# The lock that set and seed take beside the store is the only other file.
+list(REMOVE_ITEM left ${WORK}/special/preferences.lock)
 expect_equal("${left}" "${WORK}/special/preferences.json" "files beside the FIFO")
 
 # A save of another build's key: nothing is added to it, so the two sets never mix.
@@ -155,6 +157,7 @@ run(2 ignored --data-dir ${WORK}/broken seed)
 file(READ ${WORK}/broken/preferences.json after)
 expect_equal("${after}" "{\"version\": 1, \"entries\": {\"abc\": " "unreadable save after the tool")
 file(GLOB left ${WORK}/broken/*)
+list(REMOVE_ITEM left ${WORK}/broken/preferences.lock)
 list(LENGTH left files)
 expect_equal(${files} 1 "files in the unreadable save folder")
 

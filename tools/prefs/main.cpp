@@ -3,6 +3,7 @@
 // It never writes a store it could not read whole, never adds to another key's save, and
 // never shows the key text. `set` refuses values the game can never hold unless --force.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +14,7 @@
 
 #include "economy/EnergyController.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/PreferenceStore.h"
 #include "state/AES.h"
 #include "state/EncryptedPrefs.h"
@@ -20,7 +22,8 @@
 
 namespace {
 
-// 0 done; 1 the command could not be carried out (no such entry, cannot save); 2 bad input.
+// 0 done; 1 the command could not be carried out (no such entry, cannot save, the game is
+// running); 2 bad input.
 constexpr int ExitFailed = 1;
 constexpr int ExitBadInput = 2;
 
@@ -38,7 +41,8 @@ constexpr const char* Usage =
     "\n"
     "--data-dir DIR     the save folder (default: the game's data folder)\n"
     "--force            with set: store a value the game would not hold, as given\n"
-    "exit status: 0 done, 1 no such entry or cannot save, 2 bad input or unreadable save\n";
+    "exit status: 0 done, 1 no such entry, cannot save or the game is running (set, seed),\n"
+    "             2 bad input or unreadable save\n";
 
 int BadInput(const std::string& message) {
     std::cerr << "mappora-prefs: " << message << "\n";
@@ -308,6 +312,17 @@ int Run(int argc, char** argv) {
     } else if (!std::filesystem::is_directory(o.dataDir, ec)) {
         return BadInput("no save folder at " + o.dataDir.string());
     }
+    // The game writes its whole save when it quits: a change made beside it would be lost, or
+    // would overwrite its progress. Reading is harmless.
+    std::optional<engine::FolderLock> lock;
+    if (command == "set" || command == "seed") {
+        lock.emplace(o.dataDir);
+        if (lock->State() == engine::FolderLock::Result::Busy) {
+            std::cerr << "mappora-prefs: Mappora is running with the save folder " << o.dataDir.string()
+                      << "; close the game first (dump and get work while it runs)\n";
+            return ExitFailed;
+        }
+    }
     Session session(o.dataDir);
     const std::string file = session.store.File().string();
     switch (session.Open()) {
@@ -349,6 +364,8 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file size limit a write fails with EFBIG and is reported, rather than killing the tool.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return Run(argc, argv);
     } catch (const std::exception& e) {
