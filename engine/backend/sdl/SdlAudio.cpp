@@ -420,6 +420,7 @@ void SdlAudio::Stop(int channel) {
             s->musicChannel = -1;
         }
     }
+    if (s->mixer.Playing(channel)) s->Note("stop channel " + std::to_string(channel));
     s->mixer.HaltChannel(channel);
 }
 

@@ -8,8 +8,10 @@
 // old one to fade out (the mixer streams one at a time).
 //
 // Recording: with a file given, the sound goes through SDL's disk driver into that file (raw
-// 32-bit float), and fixed-step runs wait for the sound written to catch up with their clock,
-// so what a script does and what it sounds like line up.
+// 32-bit float) at the pace of real time, and a fixed-step run's frames wait for the sound to
+// catch up with their clock, so a script never runs ahead of what it hears. (On a machine too
+// slow for real time the sound runs ahead instead; the log gives each sound's place in the
+// recording either way.)
 #pragma once
 
 #include <filesystem>
