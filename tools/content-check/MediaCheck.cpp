@@ -91,7 +91,8 @@ std::string Wav(const std::string& b, bool loop) {
             if (!loop || bits != 16) return "";
             std::vector<float> samples(size / 2);
             for (std::size_t i = 0; i < samples.size(); ++i)
-                samples[i] = static_cast<float>(static_cast<std::int16_t>(Le(b, at + 8 + 2 * i, 2))) / 32768.f;
+                samples[i] =
+                    static_cast<float>(static_cast<std::int16_t>(Le(b, at + 8 + 2 * i, 2))) / 32768.f;
             return LoopJoin(samples, static_cast<int>(channels));
         }
         at += 8 + size + (size & 1);

@@ -133,7 +133,7 @@ struct SdlAudio::State {
         std::atomic<float> target{0};
         float gain = 0;
         float step = 1;      // gain change per frame
-        bool sound = false;  // a one-shot: the music dips under it (main thread)
+        std::atomic<bool> sound{false};  // a one-shot: the music dips under it
     };
     std::array<Voice, kChannels> voices;
 
