@@ -238,7 +238,7 @@ var MapporaWeb = {
       if (on !== before) MP.ramp(MP.bus.gain, m.musicGain * (on ? m.duckGain : 1), on ? m.duckAttack : m.duckRelease);
     },
     count: function (c, on) {
-      if (c.counted === on) return;
+      if (!!c.counted === on) return;
       c.counted = on;
       MP.duck(on ? 1 : -1);
     },
