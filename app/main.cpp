@@ -54,6 +54,8 @@ const char* kUsage =
     "                         --screenshot: quit after N frames (start-up timing)\n"
     "  --script FILE          run an automation script (see README) and exit\n"
     "  --headless             no window: with --script only\n"
+    "  --audio-out FILE       with --script (offscreen): play the sound into FILE (raw 32-bit\n"
+    "                         float stereo, 44100 Hz) through SDL's disk driver, in step with the script\n"
     "  --software             use the software renderer\n"
     "  --seed N               fixed seed for the random source\n"
     "  --level MODE N         start level N of MODE (Title_Logo, Category_Title, Logo_Country,\n"
@@ -69,7 +71,7 @@ const char* kUsage =
     "  --help                 this text\n";
 
 struct Options {
-    std::string dataDir, layout = "scenes/main", screenshot, script;
+    std::string dataDir, layout = "scenes/main", screenshot, script, audioOut;
     std::vector<std::filesystem::path> content;  // --data folders; empty: the built-in ones
     bool layoutGiven = false;
     bool consentForm = false;
@@ -145,7 +147,7 @@ int Parse(int argc, char** argv, Options& o) {
             o.level = CanvasMainInstant::DirectLevel{*mode, static_cast<int>(n)};
             i += 2;
         } else if (a == "--data-dir" || a == "--layout" || a == "--screenshot" || a == "--script" || a == "--frames" ||
-                   a == "--seed") {
+                   a == "--seed" || a == "--audio-out") {
             const char* v = value(a.c_str());
             if (!v) return Usage(a + " needs a value");
             // An empty folder name would quietly fall back to the player's real saves.
@@ -160,6 +162,7 @@ int Parse(int argc, char** argv, Options& o) {
             }
             else if (a == "--screenshot") o.screenshot = v;
             else if (a == "--script") o.script = v;
+            else if (a == "--audio-out") o.audioOut = v;
             else if (!ParseWhole(v, 0, max, n))
                 return Usage(a + " needs a whole number from 0 to " + std::to_string(max) + ", not '" + v + "'");
             else if (a == "--frames") {
@@ -172,6 +175,8 @@ int Parse(int argc, char** argv, Options& o) {
         }
     }
     if (o.headless && o.script.empty()) return Usage("--headless goes with --script");
+    if (!o.audioOut.empty() && (o.script.empty() || o.headless))
+        return Usage("--audio-out goes with --script, without --headless");
     if (o.level && !o.layoutGiven) o.layout = "scenes/instant";
     if (!o.screenshot.empty() && !o.script.empty()) return Usage("--screenshot and --script do not go together");
     if (!engine::Resources::IsSafeName(o.layout)) return Usage("bad layout name '" + o.layout + "'");
@@ -299,6 +304,7 @@ int main(int argc, char** argv) {
             so.software = true;
             so.hidden = true;
             so.audio = false;
+            so.recordAudio = opt.audioOut;
             so.fixedStepSeconds = 1.0 / 60.0;
         } else {
             LoadWindowSize(so);

@@ -69,6 +69,19 @@ struct InputEvent {
     std::string text;  // UTF-8, for Text
 };
 
+// How the backend mixes what its channels play. Looping channels are the music: they sit at
+// `musicGain`, dip to `duckGain` while any other sound plays and fade when they start, stop,
+// change or change volume. The backend runs this on its own clock, since the frame loop
+// sleeps on a still screen. Nothing leaves the mix louder than `ceiling` (a limiter).
+struct AudioMix {
+    float musicGain = 1;
+    float duckGain = 1;
+    float duckAttack = 0.04f, duckRelease = 0.4f;  // seconds
+    float musicFade = 0.25f;                       // seconds for a full fade of the music
+    float soundFade = 0.02f;                       // seconds for a full volume change of a sound
+    float ceiling = 0.89f;                         // linear peak, about -1 dBFS
+};
+
 struct FontMetrics {
     float ascent = 0, descent = 0, lineHeight = 0;
 };
@@ -103,6 +116,7 @@ public:
     virtual void StopAudio(int channel) = 0;
     virtual void SetAudioVolume(int channel, float volume) = 0;
     virtual bool IsAudioPlaying(int channel) = 0;
+    virtual void SetAudioMix(const AudioMix& mix) { (void)mix; }
 
     virtual bool OpenURL(std::string_view url) = 0;
     // Puts text on the system clipboard; false where there is none.

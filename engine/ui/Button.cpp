@@ -7,6 +7,7 @@ namespace engine {
 
 void Button::Reflect(FieldVisitor& v) {
     v.Field("interactable", interactable);
+    v.Field("clickSound", clickSound);
     v.Field("targetGraphic", targetGraphic);
     v.Field("normalColor", normalColor);
     v.Field("pressedColor", pressedColor);
@@ -68,7 +69,9 @@ bool Button::OnPointerClick(const PointerEvent&) {
 
 bool Button::Click() {
     if (!IsActiveAndEnabled() || !IsInteractable()) return false;
+    const bool announce = clickSound;  // the listeners may destroy this button
     onClick.Raise();
+    if (announce) onAnyClick.Raise();
     return true;
 }
 

@@ -18,6 +18,12 @@ public:
     Color pressedColor{0.85f, 0.85f, 0.85f, 1};
     Color disabledColor{0.75f, 0.75f, 0.75f, 0.6f};
     Event<> onClick;
+    // Whether a click of this button is announced through onAnyClick (its sound).
+    bool clickSound = true;
+    // Raised after the listeners of every click of a button with clickSound: the one place
+    // the click sound hangs on. Its handlers must not need the button (a listener may have
+    // destroyed it).
+    static inline Event<> onAnyClick;
 
     void Reflect(FieldVisitor& v) override;
     void OnEnable() override;

@@ -1,5 +1,6 @@
 // SoundClick: plays a click when its button is pressed: its own clip, or the sound
-// manager's ButtonClick when it has none.
+// manager's ButtonClick when it has none. Every button clicks anyway (the sound manager
+// listens to all of them); this component gives one button a click of its own instead.
 #pragma once
 
 #include "engine/assets/Assets.h"
@@ -17,7 +18,10 @@ public:
     SoundClick(const SoundClick& other) : ComponentT(other), clip(other.clip) {}
 
     void Reflect(engine::FieldVisitor& v) override { v.Field("clip", clip); }
-    void Awake() override { button = GetComponent<engine::Button>(); }
+    void Awake() override {
+        button = GetComponent<engine::Button>();
+        if (button) button->clickSound = false;  // this component plays the click, not the shared one
+    }
     void OnEnable() override;
     void OnDisable() override;
     void OnPress();

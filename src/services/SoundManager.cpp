@@ -1,12 +1,14 @@
 #include "services/SoundManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tweens/Tweens.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 
 namespace {
@@ -31,9 +33,17 @@ SoundManager::SoundManager(const SoundManager& other)
       LeveLose(other.LeveLose),
       ButtonClick(other.ButtonClick),
       volumeMusic(other.volumeMusic),
-      volumeSound(other.volumeSound) {}
+      volumeSound(other.volumeSound),
+      musicLevelDb(other.musicLevelDb),
+      duckDb(other.duckDb),
+      duckAttack(other.duckAttack),
+      duckRelease(other.duckRelease),
+      musicFade(other.musicFade),
+      soundFade(other.soundFade),
+      ceilingDb(other.ceilingDb) {}
 
 SoundManager::~SoundManager() {
+    if (clickHook) engine::Button::onAnyClick.Remove(clickHook);
     if (instance == this) instance = nullptr;
 }
 
@@ -45,6 +55,27 @@ void SoundManager::Reflect(engine::FieldVisitor& v) {
     v.Field("LevelWin", LevelWin);
     v.Field("LeveLose", LeveLose);
     v.Field("ButtonClick", ButtonClick);
+    v.Field("musicLevelDb", musicLevelDb);
+    v.Field("duckDb", duckDb);
+    v.Field("duckAttack", duckAttack);
+    v.Field("duckRelease", duckRelease);
+    v.Field("musicFade", musicFade);
+    v.Field("soundFade", soundFade);
+    v.Field("ceilingDb", ceilingDb);
+}
+
+void SoundManager::ApplyMix() {
+    if (!engine::Engine::Exists()) return;
+    auto gain = [](float db) { return std::pow(10.f, std::min(db, 0.f) / 20); };
+    engine::AudioMix mix;
+    mix.musicGain = gain(musicLevelDb);
+    mix.duckGain = gain(duckDb);
+    mix.duckAttack = std::max(duckAttack, 0.f);
+    mix.duckRelease = std::max(duckRelease, 0.f);
+    mix.musicFade = std::max(musicFade, 0.f);
+    mix.soundFade = std::max(soundFade, 0.f);
+    mix.ceiling = gain(ceilingDb);
+    engine::Engine::Current().GetBackend().SetAudioMix(mix);
 }
 
 void SoundManager::Awake() {
@@ -61,10 +92,17 @@ void SoundManager::Awake() {
         source->playOnAwake = false;
         soundsStack.push_back(source);
     }
+    ApplyMix();
+    if (!clickHook)
+        clickHook = engine::Button::onAnyClick.Add([this] {
+            if (ButtonClick) Play(ButtonClick);
+        });
 }
 
 void SoundManager::OnDestroy() {
     engine::Tweens::Kill(this);  // pending releases point at this manager
+    if (clickHook) engine::Button::onAnyClick.Remove(clickHook);
+    clickHook = 0;
     if (instance == this) instance = nullptr;
 }
 

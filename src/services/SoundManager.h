@@ -3,7 +3,9 @@
 // pool grows by cloning one. Every effect channel goes back to the pool after its clip's
 // length in real time, so a paused game (time scale 0) still frees them. The clips are
 // assigned in its layout (data/layouts/services/SoundManager.json); screens reach it through
-// `SoundManager::instance`.
+// `SoundManager::instance`. The layout also sets the mix the backend applies (the music's
+// base level, how far it dips under a sound, the fades, the limiter's ceiling), and the
+// manager plays ButtonClick for every button that clicks (engine::Button::onAnyClick).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/Event.h"
 #include "engine/scene/Component.h"
 
 class SoundManager : public engine::ComponentT<SoundManager> {
@@ -36,6 +39,13 @@ public:
     std::vector<engine::AudioSource*> soundsPlaing;  // busy ones, in start order
     float volumeMusic = 1;
     float volumeSound = 1;
+
+    // The mix, in decibels and seconds (see engine::AudioMix).
+    float musicLevelDb = 0;
+    float duckDb = 0;
+    float duckAttack = 0.04f, duckRelease = 0.4f;
+    float musicFade = 0.25f, soundFade = 0.02f;
+    float ceilingDb = -1;
 
     SoundManager() = default;
     SoundManager(const SoundManager& other);
@@ -61,6 +71,8 @@ public:
 
 private:
     void Release(engine::AudioSource* channel);
+    void ApplyMix();
+    engine::Event<>::Id clickHook = 0;
     std::unordered_map<const engine::AudioSource*, std::uint64_t> playTokens;  // stale releases do nothing
     std::uint64_t lastToken = 0;
     std::unordered_set<const engine::AudioClip*> warnedLength;  // clips whose length was unknown, told once

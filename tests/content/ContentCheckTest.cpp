@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +25,23 @@ protected:
     void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
     ContentCheck::Result Run() { return ContentCheck::Run({dir, MAPPORA_BUILD_DATA_DIR}); }
 };
+
+// A mono 16-bit WAV of `cycles` periods of a sine over one second at 8000 Hz.
+std::string SineWav(double cycles) {
+    const int n = 8000;
+    auto le = [](std::uint32_t v, int bytes) {
+        std::string b;
+        for (int i = 0; i < bytes; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return b;
+    };
+    std::string w = "RIFF" + le(36 + 2 * n, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4) +
+                    le(16000, 4) + le(2, 2) + le(16, 2) + "data" + le(2 * n, 4);
+    for (int i = 0; i < n; ++i)
+        w += le(static_cast<std::uint16_t>(static_cast<std::int16_t>(
+                    std::lround(12000 * std::sin(2 * 3.14159265358979 * cycles * i / n)))),
+                2);
+    return w;
+}
 
 bool Has(const ContentCheck::Result& r, const std::string& line) {
     return std::find(r.problems.begin(), r.problems.end(), line) != r.problems.end();
@@ -138,6 +157,9 @@ TEST_F(ContentCheckTest, EveryReferenceResolvesAndEveryMediaFileDecodes) {
           std::string("RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0"
                       "data\x04\0\0\0\x01\0\x02\0",
                       48));
+    // Loops: whole periods join smoothly; half a period more steps at the join.
+    Write("sounds/music_joins.wav", SineWav(220));
+    Write("sounds/music_clicks.wav", SineWav(220.5));
     Write("ui/header.png", png.substr(0, 33));  // signature and size, no pixels
     Write("ui/cut.png", png.substr(0, png.size() / 2));
     Write("fonts/empty.ttf", "");
@@ -160,6 +182,8 @@ TEST_F(ContentCheckTest, EveryReferenceResolvesAndEveryMediaFileDecodes) {
         "data/sounds/corrupt.ogg: not an Ogg Vorbis stream",
         "data/sounds/cut.ogg: the stream ends without its last page (truncated)",
         "data/sounds/header.wav: chunk 'fmt ' runs past the end (truncated)",
+        "data/sounds/music_clicks.wav: the loop clicks where it joins: second difference 0.1262 there "
+        "against 0.0110 (99.9th percentile) in the rest of the file",
         "data/fonts/empty.ttf: empty",
         "data/ui/rounded.slice.json: /left: expected a number",
         "data/ui/gone.slice.json: /: no picture ui/gone.png beside it",
@@ -168,6 +192,7 @@ TEST_F(ContentCheckTest, EveryReferenceResolvesAndEveryMediaFileDecodes) {
     for (const auto& p : r.problems) all += p + "\n";
     for (const char* line : expected) EXPECT_TRUE(Has(r, line)) << line << "\n" << all;
     EXPECT_EQ(all.find("good.wav"), std::string::npos) << all;
+    EXPECT_EQ(all.find("music_joins.wav"), std::string::npos) << all;
     // Pictures: the message says what libpng found; the file is what matters.
     for (const char* file : {"data/ui/header.png: ", "data/ui/cut.png: "})
         EXPECT_TRUE(std::any_of(r.problems.begin(), r.problems.end(),
@@ -175,7 +200,7 @@ TEST_F(ContentCheckTest, EveryReferenceResolvesAndEveryMediaFileDecodes) {
             << file << "\n"
             << all;
     EXPECT_NE(r.summary.find("1 layouts built"), std::string::npos) << r.summary;
-    EXPECT_NE(r.summary.find(", 5 sounds, "), std::string::npos) << r.summary;
+    EXPECT_NE(r.summary.find(", 7 sounds, "), std::string::npos) << r.summary;
 }
 
 // Files nested far too deeply are problems, not a crash of the check.

@@ -3,6 +3,7 @@
 #include "ServicesFixture.h"
 #include "engine/assets/Assets.h"
 #include "engine/platform/Time.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "services/SoundClick.h"
 #include "services/SoundManager.h"
@@ -37,9 +38,9 @@ TEST_F(SoundManagerTest, ShippedClipsAreAssignedAndMeasured) {
     for (const auto* clip : {sm->MusicMain, sm->MusicGamePlay, sm->AnswearCorrect, sm->AnswearWrong,
                              sm->LevelWin, sm->LeveLose, sm->ButtonClick})
         ASSERT_NE(clip, nullptr);
-    EXPECT_NEAR(sm->ClipLength(sm->ButtonClick), 0.06, 0.005);
-    EXPECT_NEAR(sm->ClipLength(sm->MusicMain), 21.33, 0.01);
-    EXPECT_NEAR(sm->ClipLength(sm->MusicGamePlay), 32.0, 0.01);
+    EXPECT_NEAR(sm->ClipLength(sm->ButtonClick), 0.07, 0.005);
+    EXPECT_NEAR(sm->ClipLength(sm->MusicMain), 60.0, 0.01);
+    EXPECT_NEAR(sm->ClipLength(sm->MusicGamePlay), 64.0, 0.01);
     EXPECT_EQ(FreeChannels(), SoundManager::kPoolSize);
 }
 
@@ -138,6 +139,35 @@ TEST_F(SoundManagerTest, ClickPlaysOwnClipOrTheSharedOne) {
     ASSERT_EQ(Playing(), 2);
     EXPECT_EQ(sm->soundsPlaing[0]->clip->name, "test/own");
     EXPECT_EQ(sm->soundsPlaing[1]->clip, sm->ButtonClick);
+}
+
+TEST_F(SoundManagerTest, EveryButtonClicksOnceThroughTheSharedHook) {
+    auto* plain = Canvas().CreateChild("Plain")->AddComponent<engine::Button>();
+    auto* quiet = Canvas().CreateChild("Quiet")->AddComponent<engine::Button>();
+    quiet->clickSound = false;
+    auto* closing = Canvas().CreateChild("Closing")->AddComponent<engine::Button>();
+    closing->AddListener([closing] { closing->gameObject().Destroy(); });
+    plain->Click();
+    ASSERT_EQ(Playing(), 1);
+    EXPECT_EQ(sm->soundsPlaing[0]->clip, sm->ButtonClick);
+    quiet->Click();
+    EXPECT_EQ(Playing(), 1);
+    closing->Click();  // its listener closes it: the click still sounds
+    Frames(1);
+    EXPECT_EQ(Playing(), 2);
+    // A turned-off click is not interactable: no sound either.
+    plain->interactable = false;
+    plain->Click();
+    EXPECT_EQ(Playing(), 2);
+}
+
+TEST_F(SoundManagerTest, TheLayoutSetsTheMixTheBackendApplies) {
+    // data/layouts/services/SoundManager.json: music 3 dB down, 8 dB dip, 0.3 s fades, -1 dBFS ceiling.
+    EXPECT_NEAR(backend.mix.musicGain, 0.708f, 0.002f);
+    EXPECT_NEAR(backend.mix.duckGain, 0.398f, 0.002f);
+    EXPECT_NEAR(backend.mix.musicFade, 0.3f, 1e-6f);
+    EXPECT_NEAR(backend.mix.duckAttack, 0.04f, 1e-6f);
+    EXPECT_NEAR(backend.mix.ceiling, 0.891f, 0.002f);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <png.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -27,7 +30,41 @@ std::uint32_t Be(const std::string& b, std::size_t at, int bytes) {
     return v;
 }
 
-std::string Wav(const std::string& b) {
+// Music loops (files named music_*) play end to start again: a step there is a click at
+// every turn. The join is measured as the second difference across it (what the ear hears as
+// a click) against the 99.9th percentile of the same anywhere else in the file.
+bool IsLoop(const std::filesystem::path& file) {
+    return file.stem().string().rfind("music_", 0) == 0;
+}
+
+std::string LoopJoin(const std::vector<float>& interleaved, int channels) {
+    const std::size_t frames = interleaved.size() / static_cast<std::size_t>(channels);
+    if (frames < 1024) return "";
+    auto at = [&](std::size_t i, int c) {
+        return interleaved[(i % frames) * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+    };
+    float join = 0;
+    std::vector<float> rest;
+    rest.reserve(interleaved.size());
+    for (int c = 0; c < channels; ++c) {
+        for (std::size_t i = frames - 1; i <= frames; ++i)  // the last sample and the first
+            join = std::max(join, std::fabs(at(i + 1, c) - 2 * at(i, c) + at(i - 1, c)));
+        for (std::size_t i = 1; i + 1 < frames; ++i)
+            rest.push_back(std::fabs(at(i + 1, c) - 2 * at(i, c) + at(i - 1, c)));
+    }
+    const auto nth = rest.begin() + static_cast<std::ptrdiff_t>(rest.size() * 999 / 1000);
+    std::nth_element(rest.begin(), nth, rest.end());
+    const float usual = *nth;
+    if (join <= 2 * usual + 1e-4f) return "";
+    char why[160];
+    std::snprintf(why, sizeof why,
+                  "the loop clicks where it joins: second difference %.4f there against %.4f (99.9th "
+                  "percentile) in the rest of the file",
+                  join, usual);
+    return why;
+}
+
+std::string Wav(const std::string& b, bool loop) {
     if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0)
         return "not a WAVE file";
     bool haveFormat = false;
@@ -51,7 +88,12 @@ std::string Wav(const std::string& b) {
             if (!haveFormat) return "samples before the format chunk";
             if (size == 0) return "no samples";
             if (size % align != 0) return "the samples end inside a frame (truncated)";
-            return "";
+            if (!loop || bits != 16) return "";
+            std::vector<float> samples(size / 2);
+            for (std::size_t i = 0; i < samples.size(); ++i)
+                samples[i] =
+                    static_cast<float>(static_cast<std::int16_t>(Le(b, at + 8 + 2 * i, 2))) / 32768.f;
+            return LoopJoin(samples, static_cast<int>(channels));
         }
         at += 8 + size + (size & 1);
     }
@@ -70,7 +112,7 @@ bool OggEndsWhole(const std::string& b) {
     return last + 27 + segments + body == b.size() && (b[last + 5] & 0x04) != 0;
 }
 
-std::string Ogg(const std::filesystem::path& file, const std::string& bytes) {
+std::string Ogg(const std::filesystem::path& file, const std::string& bytes, bool loop) {
     OggVorbis_File vf;
     if (ov_fopen(file.string().c_str(), &vf) != 0) return "not an Ogg Vorbis stream";
     if (!OggEndsWhole(bytes)) {
@@ -81,15 +123,24 @@ std::string Ogg(const std::filesystem::path& file, const std::string& bytes) {
     const vorbis_info* info = ov_info(&vf, -1);
     if (!info || info->channels <= 0 || info->rate <= 0) problem = "no audio stream";
     long total = 0;
-    std::vector<char> buffer(16384);
+    std::vector<float> samples;  // kept for loops only
     int section = 0;
     while (problem.empty()) {
-        const long got = ov_read(&vf, buffer.data(), static_cast<int>(buffer.size()), 0, 2, 1, &section);
+        float** pcm = nullptr;
+        const long got = ov_read_float(&vf, &pcm, 4096, &section);
         if (got == 0) break;
-        if (got < 0) problem = got == OV_HOLE ? "data is missing or damaged" : "the stream cannot be decoded";
+        if (got < 0) {
+            problem = got == OV_HOLE ? "data is missing or damaged" : "the stream cannot be decoded";
+            break;
+        }
         total += got;
+        const int channels = ov_info(&vf, -1)->channels;
+        if (loop && channels == info->channels)
+            for (long i = 0; i < got; ++i)
+                for (int c = 0; c < channels; ++c) samples.push_back(pcm[c][i]);
     }
     if (problem.empty() && total == 0) problem = "no samples";
+    if (problem.empty() && loop) problem = LoopJoin(samples, info->channels);
     ov_clear(&vf);
     return problem;
 }
@@ -126,7 +177,7 @@ std::string Sound(const std::filesystem::path& file) {
     std::string bytes;
     if (!engine::Resources::ReadTextFile(file, bytes)) return "cannot be read";
     if (bytes.empty()) return "empty";
-    return file.extension() == ".wav" ? Wav(bytes) : Ogg(file, bytes);
+    return file.extension() == ".wav" ? Wav(bytes, IsLoop(file)) : Ogg(file, bytes, IsLoop(file));
 }
 
 std::string Font(const std::filesystem::path& file) {

@@ -10,7 +10,8 @@
 namespace media_check {
 
 std::string Png(const std::filesystem::path& file);
-// Ogg Vorbis (.ogg) or PCM WAVE (.wav), chosen by the extension.
+// Ogg Vorbis (.ogg) or PCM WAVE (.wav), chosen by the extension. A music loop (named
+// music_*) must also join its end to its start without a click.
 std::string Sound(const std::filesystem::path& file);
 // TrueType or OpenType: the header and every table it lists lie inside the file.
 std::string Font(const std::filesystem::path& file);

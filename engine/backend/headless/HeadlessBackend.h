@@ -36,6 +36,7 @@ public:
     void StopAudio(int channel) override;
     void SetAudioVolume(int channel, float volume) override;
     bool IsAudioPlaying(int channel) override;
+    void SetAudioMix(const AudioMix& m) override { mix = m; }
 
     bool OpenURL(std::string_view url) override;
     bool SetClipboardText(std::string_view text) override {
@@ -59,6 +60,7 @@ public:
         double endsAt = 0;
     };
     const std::map<int, Channel>& Channels() const { return channels; }
+    AudioMix mix;  // the last one set
     // How long a loaded sound lasts (headless keeps no audio; defaults to 1 s).
     void SetClipLength(AudioClipId clip, double seconds) { lengths[clip] = seconds; }
 

@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <dlfcn.h>
@@ -45,8 +44,6 @@ constexpr int kMaxKeptTexels = 256 * 256;
 constexpr std::size_t kMaxPictureParts = 16;
 // Textures of earlier sizes kept for each picture (see Picture::spares).
 constexpr std::size_t kMaxSpares = 3;
-// Looping sounds whose file is larger than this are streamed (music), not decoded whole.
-constexpr std::uintmax_t kStreamedBytes = 32 * 1024;
 
 int MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<int>(Key::A) + (k - SDLK_a);
@@ -120,24 +117,6 @@ bool X11HasDirectRendering() {
     return direct;
 }
 
-// A sound card or a sound server to play on. Without either SDL's audio drivers open nothing,
-// and only loading them (the sound server's client and its codecs) costs some 4 MB.
-bool HasSoundOutput() {
-    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;  // chosen by hand
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator("/dev/snd", ec)) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind("pcm", 0) == 0 && name.back() == 'p') return true;  // an ALSA playback device
-    }
-    std::vector<std::filesystem::path> sockets = {"/run/pulse/native", "/var/run/pulse/native"};
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
-        for (const char* s : {"pulse/native", "pipewire-0"})
-            sockets.push_back(std::filesystem::path(runtime) / s);
-    for (const auto& s : sockets)
-        if (std::filesystem::exists(s, ec)) return true;
-    return std::filesystem::exists("/dev/dsp", ec);
-}
-
 // After the GL renderer exists: Mesa names its CPU rasterisers in GL_RENDERER.
 bool IsSoftwareGl() {
     using GetString = const unsigned char* (*)(unsigned);
@@ -148,62 +127,6 @@ bool IsSoftwareGl() {
     std::string n(reinterpret_cast<const char*>(name));
     return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
            n.find("swrast") != std::string::npos || n.find("Software Rasterizer") != std::string::npos;
-}
-}  // namespace
-
-namespace {
-// SDL_mixer, loaded with the first sound played: its music decoders and synthesisers bring
-// some forty libraries that a session without sound (no device, no sound played) never needs.
-struct Mixer {
-    void* lib = nullptr;
-    int (*OpenAudio)(int, Uint16, int, int) = nullptr;
-    int (*AllocateChannels)(int) = nullptr;
-    Mix_Chunk* (*LoadWAV_RW)(SDL_RWops*, int) = nullptr;
-    void (*FreeChunk)(Mix_Chunk*) = nullptr;
-    int (*HaltChannel)(int) = nullptr;
-    void (*CloseAudio)() = nullptr;
-    int (*Volume)(int, int) = nullptr;
-    int (*PlayChannelTimed)(int, Mix_Chunk*, int, int) = nullptr;
-    int (*Playing)(int) = nullptr;
-    void (*Quit)() = nullptr;
-    Mix_Music* (*LoadMUS)(const char*) = nullptr;
-    void (*FreeMusic)(Mix_Music*) = nullptr;
-    int (*PlayMusic)(Mix_Music*, int) = nullptr;
-    int (*HaltMusic)() = nullptr;
-    int (*VolumeMusic)(int) = nullptr;
-    int (*PlayingMusic)() = nullptr;
-
-    template <class F>
-    bool Find(F& f, const char* name) {
-        f = reinterpret_cast<F>(dlsym(lib, name));
-        return f != nullptr;
-    }
-    // Empty on success, otherwise why not.
-    std::string Load() {
-        lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) return dlerror();
-        if (Find(OpenAudio, "Mix_OpenAudio") && Find(AllocateChannels, "Mix_AllocateChannels") &&
-            Find(LoadWAV_RW, "Mix_LoadWAV_RW") && Find(FreeChunk, "Mix_FreeChunk") &&
-            Find(HaltChannel, "Mix_HaltChannel") && Find(CloseAudio, "Mix_CloseAudio") &&
-            Find(Volume, "Mix_Volume") && Find(PlayChannelTimed, "Mix_PlayChannelTimed") &&
-            Find(Playing, "Mix_Playing") && Find(Quit, "Mix_Quit") && Find(LoadMUS, "Mix_LoadMUS") &&
-            Find(FreeMusic, "Mix_FreeMusic") && Find(PlayMusic, "Mix_PlayMusic") &&
-            Find(HaltMusic, "Mix_HaltMusic") && Find(VolumeMusic, "Mix_VolumeMusic") &&
-            Find(PlayingMusic, "Mix_PlayingMusic"))
-            return {};
-        dlclose(lib);
-        *this = Mixer{};
-        return "SDL_mixer lacks a function the game uses";
-    }
-    void Unload() {
-        if (lib) dlclose(lib);
-        *this = Mixer{};
-    }
-};
-Mixer mixer;
-
-int MixVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
 }  // namespace
 
@@ -238,7 +161,9 @@ bool SdlBackend::ChooseSoftware(const Options& options) {
     return false;
 }
 
-SdlBackend::SdlBackend(const Options& options) {
+SdlBackend::SdlBackend(const Options& options)
+    // The sound device opens with the first sound played.
+    : audio(std::make_unique<SdlAudio>(options.audio, options.recordAudio, [this] { return RealTimeSeconds(); })) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // No SDL timer thread: the frame loop sleeps with SDL_Delay and reads the performance counter.
@@ -307,7 +232,6 @@ SdlBackend::SdlBackend(const Options& options) {
     SDL_GetRendererInfo(renderer, &info);
     Log::Info(std::string("renderer: ") + (info.name ? info.name : "?") + " (" + rendererReason + ")");
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    audioWanted = options.audio;  // the device opens with the first sound
     SDL_StartTextInput();
     startCounter = SDL_GetPerformanceCounter();
     fixedStep = options.fixedStepSeconds;
@@ -319,16 +243,7 @@ SdlBackend::~SdlBackend() {
     for (auto& [id, p] : pictures) DropSpares(p);
     for (SDL_Texture* t : textures)
         if (t) SDL_DestroyTexture(t);
-    if (audioOpen) {
-        StopStream();
-        mixer.HaltChannel(-1);
-        for (Clip& c : clips)
-            if (c.chunk) mixer.FreeChunk(c.chunk);
-        mixer.CloseAudio();
-        mixer.Quit();
-        mixer.Unload();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    audio.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     TTF_Quit();
@@ -352,7 +267,11 @@ SdlBackend::Viewport SdlBackend::ComputeViewport() const {
 }
 
 void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
-    if (fixedStep > 0) fixedNow += fixedStep;
+    if (fixedStep > 0) {
+        audio->WaitForOutput(fixedNow);
+        fixedNow += fixedStep;
+    }
+    audio->Pump();
     Viewport v = ComputeViewport();
     // Mouse positions come in window points; the renderer may have more pixels (high DPI).
     int ww = 1, wh = 1, rw = 1, rh = 1;
@@ -1294,102 +1213,28 @@ bool SdlBackend::CaptureScreen(const std::filesystem::path& png) {
     return ok;
 }
 
-bool SdlBackend::OpenAudio() {
-    if (audioOpen || audioTried) return audioOpen;
-    audioTried = true;
-    if (!audioWanted) return false;
-    auto fail = [](const std::string& why) {
-        Log::Warning("no sound: " + why);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    };
-    if (!HasSoundOutput()) {
-        Log::Warning("no sound: no sound device or sound server");
-        return false;
-    }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(SDL_GetError());
-    // A device first, with SDL alone: without one the mixer is never loaded.
-    SDL_AudioSpec want{};
-    want.freq = 44100;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    const SDL_AudioDeviceID probe =
-        SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    if (probe == 0) return fail(SDL_GetError());
-    SDL_CloseAudioDevice(probe);
-    if (std::string why = mixer.Load(); !why.empty()) return fail(why);
-    if (mixer.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        const std::string why = SDL_GetError();
-        mixer.Quit();
-        mixer.Unload();
-        return fail(why);
-    }
-    mixer.AllocateChannels(64);
-    audioOpen = true;
-    return true;
-}
-
 AudioClipId SdlBackend::LoadAudio(const std::filesystem::path& file) {
-    // Decoded when first played: a screen's sounds cost nothing until then.
-    clips.push_back({file.string(), nullptr, false});
-    return static_cast<AudioClipId>(clips.size() - 1);
-}
-
-void SdlBackend::StopStream() {
-    if (!stream) return;
-    mixer.HaltMusic();
-    mixer.FreeMusic(stream);
-    stream = nullptr;
-    streamChannel = -1;
+    return audio->Load(file);
 }
 
 void SdlBackend::PlayAudio(int channel, AudioClipId clip, float volume, bool loop) {
-    if (clip == 0 || clip >= clips.size() || channel < 0 || channel >= 64 || !OpenAudio()) return;
-    Clip& c = clips[clip];
-    if (channel == streamChannel) StopStream();
-    // Music (a long clip played in a loop) is streamed from its file rather than held decoded,
-    // which would take some 10 MB a minute; the mixer streams one at a time.
-    std::error_code ec;
-    if (loop && !stream && !c.broken && std::filesystem::file_size(c.file, ec) > kStreamedBytes && !ec) {
-        mixer.HaltChannel(channel);
-        stream = mixer.LoadMUS(c.file.c_str());
-        if (stream && mixer.PlayMusic(stream, -1) == 0) {
-            streamChannel = channel;
-            mixer.VolumeMusic(MixVolume(volume));
-            return;
-        }
-        if (stream) mixer.FreeMusic(stream);
-        stream = nullptr;  // played from memory instead
-    }
-    if (!c.chunk && !c.broken) {
-        c.chunk = mixer.LoadWAV_RW(SDL_RWFromFile(c.file.c_str(), "rb"), 1);
-        if (!c.chunk) {
-            c.broken = true;  // warned once
-            Log::Warning(c.file + ": sound not decoded (" + SDL_GetError() + ")");
-        }
-    }
-    if (!c.chunk) return;
-    mixer.Volume(channel, MixVolume(volume));
-    mixer.PlayChannelTimed(channel, c.chunk, loop ? -1 : 0, -1);
+    audio->Play(channel, clip, volume, loop);
 }
 
 void SdlBackend::StopAudio(int channel) {
-    if (!audioOpen || channel < 0 || channel >= 64) return;
-    if (channel == streamChannel) StopStream();
-    mixer.HaltChannel(channel);
+    audio->Stop(channel);
 }
 
 void SdlBackend::SetAudioVolume(int channel, float volume) {
-    if (!audioOpen || channel < 0 || channel >= 64) return;
-    if (channel == streamChannel) mixer.VolumeMusic(MixVolume(volume));
-    mixer.Volume(channel, MixVolume(volume));
+    audio->SetVolume(channel, volume);
 }
 
 bool SdlBackend::IsAudioPlaying(int channel) {
-    if (!audioOpen || channel < 0 || channel >= 64) return false;
-    if (channel == streamChannel) return mixer.PlayingMusic() != 0;
-    return mixer.Playing(channel) != 0;
+    return audio->IsPlaying(channel);
+}
+
+void SdlBackend::SetAudioMix(const AudioMix& mix) {
+    audio->SetMix(mix);
 }
 
 bool SdlBackend::OpenURL(std::string_view url) {

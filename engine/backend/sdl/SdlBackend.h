@@ -13,9 +13,9 @@
 // step apart). MAPPORA_FULL_REDRAW=1 draws every frame whole, MAPPORA_FILE_PICTURES=1 keeps
 // pictures at their files' size and MAPPORA_TRIANGLES=1 draws every quad as triangles: with
 // all three the pixels match the plain way exactly (bench/compare-shots.sh checks it).
-// Sound costs nothing until the first sound plays: then the device opens (where a sound
-// card or server exists) and SDL_mixer is loaded; clips decode when first played and music
-// streams from its file. On a still screen WaitForInput sleeps in the display connection.
+// Sound (SdlAudio) costs nothing until the first sound plays: then the device opens (where a
+// sound card or server exists) and SDL_mixer is loaded; clips decode when first played and
+// music streams from its file. On a still screen WaitForInput sleeps in the display connection.
 #pragma once
 
 #include <map>
@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/sdl/SdlAudio.h"
 #include "engine/platform/Backend.h"
 
 struct SDL_Window;
@@ -34,8 +35,6 @@ struct SDL_Color;
 struct SDL_Vertex;
 struct SDL_Surface;
 struct _TTF_Font;
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
@@ -46,6 +45,8 @@ public:
         bool software = false;  // software renderer whatever the machine has (screenshots)
         bool hidden = false;
         bool audio = true;
+        // Not empty: the sound goes into this file instead (see SdlAudio), even with `audio` off.
+        std::string recordAudio;
         // > 0: the clock moves this much per polled frame instead of following the wall clock,
         // so screenshots and scripts see the same frames every run.
         double fixedStepSeconds = 0;
@@ -88,6 +89,7 @@ public:
     void StopAudio(int channel) override;
     void SetAudioVolume(int channel, float volume) override;
     bool IsAudioPlaying(int channel) override;
+    void SetAudioMix(const AudioMix& mix) override;
 
     bool OpenURL(std::string_view url) override;
     bool SetClipboardText(std::string_view text) override;
@@ -140,7 +142,7 @@ private:
     double fixedNow = 0;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    bool audioOpen = false;
+    std::unique_ptr<SdlAudio> audio;
     bool exposed = true;
     unsigned long long startCounter = 0;
     std::vector<SDL_Texture*> textures{nullptr};  // id 0 is "no texture"
@@ -154,19 +156,6 @@ private:
     };
     std::unordered_map<std::string, CachedLine> lines;
     unsigned long long frameCounter = 0;
-    // A sound file known by name; decoded the first time it plays.
-    struct Clip {
-        std::string file;
-        Mix_Chunk* chunk = nullptr;
-        bool broken = false;
-    };
-    std::vector<Clip> clips{Clip{}};  // id 0 is "no clip"
-    // Opens the sound device and the mixer the first time a sound plays; false without sound.
-    bool OpenAudio();
-    bool audioWanted = false, audioTried = false;
-    Mix_Music* stream = nullptr;  // the music streamed from its file, if any
-    int streamChannel = -1;       // the channel it plays for
-    void StopStream();
     std::vector<TextureId> freeTextures;
     const DrawList* lastList = nullptr;
 

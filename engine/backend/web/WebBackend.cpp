@@ -31,6 +31,8 @@ void mp_play(int channel, unsigned clip, float volume, int loop);
 void mp_stop(int channel);
 void mp_volume(int channel, float volume);
 int mp_playing(int channel);
+void mp_mix(float musicGain, float duckGain, float duckAttack, float duckRelease, float musicFade, float soundFade,
+            float ceiling);
 int mp_open_url(const char* url);
 int mp_online();
 int mp_fine_pointer();
@@ -295,6 +297,10 @@ void WebBackend::SetAudioVolume(int channel, float volume) {
 
 bool WebBackend::IsAudioPlaying(int channel) {
     return channel >= 0 && channel < 64 && mp_playing(channel) != 0;
+}
+
+void WebBackend::SetAudioMix(const AudioMix& m) {
+    mp_mix(m.musicGain, m.duckGain, m.duckAttack, m.duckRelease, m.musicFade, m.soundFade, m.ceiling);
 }
 
 bool WebBackend::OpenURL(std::string_view url) {

@@ -41,6 +41,7 @@ public:
     void StopAudio(int channel) override;
     void SetAudioVolume(int channel, float volume) override;
     bool IsAudioPlaying(int channel) override;
+    void SetAudioMix(const AudioMix& mix) override;
 
     bool OpenURL(std::string_view url) override;
     bool IsNetworkReachable() override;

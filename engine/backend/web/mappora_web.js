@@ -8,6 +8,11 @@ var MapporaWeb = {
     fonts: [null], fontIds: {}, fontsLoading: 0, measure: null, lastFont: '',
     textCanvas: null, textCtx: null,
     audio: null, clips: [null], channels: [], unlocked: false,
+    // The mix (mp_mix): looping channels (music) go through `bus`, which dips while any other
+    // sound plays; everything ends in a limiter. Fades are gain ramps on the audio clock.
+    mix: { musicGain: 1, duckGain: 1, duckAttack: 0.04, duckRelease: 0.4, musicFade: 0.25, soundFade: 0.02,
+           ceiling: 0.89 },
+    bus: null, master: null, cues: 0, vorbis: null,
     pointer: null, leaving: false,
 
     init: function () {
@@ -201,6 +206,91 @@ var MapporaWeb = {
       s.start(0);
     },
 
+    graph: function () {
+      if (MP.master || !MP.audio) return;
+      var a = MP.audio, limiter = a.createDynamicsCompressor();
+      limiter.knee.value = 0;
+      limiter.ratio.value = 20;
+      limiter.attack.value = 0.002;
+      limiter.release.value = 0.1;
+      limiter.connect(a.destination);
+      MP.master = limiter;
+      MP.bus = a.createGain();
+      MP.bus.connect(limiter);
+      MP.applyMix();
+    },
+    applyMix: function () {
+      if (!MP.master) return;
+      MP.master.threshold.value = 20 * Math.log10(Math.max(MP.mix.ceiling, 0.01)) - 1;  // the knee sits under it
+      MP.bus.gain.value = MP.mix.musicGain * (MP.cues > 0 ? MP.mix.duckGain : 1);
+    },
+    ramp: function (param, value, seconds) {
+      var t = MP.audio.currentTime;
+      param.cancelScheduledValues(t);
+      param.setValueAtTime(param.value, t);
+      param.linearRampToValueAtTime(value, t + Math.max(seconds, 0.001));
+    },
+    // A sound starts (+1) or ends (-1): the music dips under any sound playing.
+    duck: function (delta) {
+      var before = MP.cues > 0;
+      MP.cues = Math.max(0, MP.cues + delta);
+      var m = MP.mix, on = MP.cues > 0;
+      if (on !== before) MP.ramp(MP.bus.gain, m.musicGain * (on ? m.duckGain : 1), on ? m.duckAttack : m.duckRelease);
+    },
+    count: function (c, on) {
+      if (!!c.counted === on) return;
+      c.counted = on;
+      MP.duck(on ? 1 : -1);
+    },
+    // Fades the channel's source out over `seconds` and forgets it.
+    release: function (c, seconds) {
+      if (!c.src) return;
+      var s = c.src, g = c.srcGain, t = MP.audio.currentTime;
+      c.src = null;
+      s.onended = null;
+      MP.count(c, false);
+      MP.ramp(g.gain, 0, seconds);
+      try { s.stop(t + seconds + 0.01); } catch (e) {}
+    },
+    start: function (c, buffer, loop, when, fadeIn) {
+      var a = MP.audio, src = a.createBufferSource(), g = a.createGain();
+      src.buffer = buffer;
+      src.loop = loop;
+      src.connect(g);
+      g.connect(c.gain);
+      if (fadeIn) {
+        g.gain.setValueAtTime(0, when);
+        g.gain.linearRampToValueAtTime(1, when + MP.mix.musicFade);
+      }
+      src.onended = function () {
+        if (c.src !== src) return;
+        c.src = null;
+        c.playing = false;
+        MP.count(c, false);
+      };
+      src.start(when);
+      c.src = src;
+      c.srcGain = g;
+      c.playing = true;
+      if (!loop) MP.count(c, c.volume > 0);
+    },
+    // Browsers without Vorbis (Safari before 17.4) take a file of the same name in a format
+    // they play, where the build has one.
+    playable: function (path) {
+      if (!/\.ogg$/.test(path)) return path;
+      if (MP.vorbis === null) {
+        var el = document.createElement('audio');
+        MP.vorbis = !!(el.canPlayType && el.canPlayType('audio/ogg; codecs="vorbis"'));
+      }
+      if (MP.vorbis) return path;
+      var kinds = [['.m4a', 'audio/mp4; codecs="mp4a.40.2"'], ['.mp3', 'audio/mpeg']];
+      for (var i = 0; i < kinds.length; ++i) {
+        var alt = path.replace(/\.ogg$/, kinds[i][0]);
+        if (document.createElement('audio').canPlayType(kinds[i][1]) && MP.readFile(alt)) return alt;
+      }
+      return path;
+    },
+
     readFile: function (path) {
       try { return FS.readFile(path); } catch (e) { return null; }
     },
@@ -366,7 +456,7 @@ var MapporaWeb = {
   },
 
   mp_load_audio: function (pathPtr) {
-    var bytes = MP.readFile(UTF8ToString(pathPtr));
+    var bytes = MP.readFile(MP.playable(UTF8ToString(pathPtr)));
     if (!bytes) return 0;
     var id = MP.clips.length, clip = { buffer: null, waiting: [] };
     MP.clips.push(clip);
@@ -385,29 +475,39 @@ var MapporaWeb = {
     return id;
   },
 
-  mp_play__deps: ['mp_stop'],
+  mp_mix: function (musicGain, duckGain, duckAttack, duckRelease, musicFade, soundFade, ceiling) {
+    MP.mix = { musicGain: musicGain, duckGain: duckGain, duckAttack: duckAttack, duckRelease: duckRelease,
+               musicFade: musicFade, soundFade: soundFade, ceiling: ceiling };
+    MP.applyMix();
+  },
+
   mp_play: function (ch, id, volume, loop) {
-    _mp_stop(ch);
     var a = MP.audio, clip = MP.clips[id];
     if (!a || !clip) return;
+    MP.graph();
     var c = MP.channels[ch] || (MP.channels[ch] = { gain: a.createGain() });
-    if (!c.connected) { c.gain.connect(a.destination); c.connected = true; }
+    var route = loop ? MP.bus : MP.master;
+    if (c.route !== route) {
+      if (c.route) c.gain.disconnect();
+      c.gain.connect(route);
+      c.route = route;
+    }
+    // Music changing on its channel fades out first and the new piece fades in after it, as on
+    // the desktop; a sound cuts what its channel played (with a few milliseconds' fade).
+    var fade = MP.mix.musicFade, changing = loop && c.loop && c.src && c.playing;
+    MP.release(c, changing ? fade : 0.005);
+    c.wanted = false;
     c.clip = id;
     c.volume = volume;
     c.loop = !!loop;
+    c.gain.gain.cancelScheduledValues(a.currentTime);
     c.gain.gain.value = volume;
     if (!clip.buffer) {
+      c.playing = false;
       if (loop) { c.wanted = true; clip.waiting.push(ch); }
       return;
     }
-    var src = a.createBufferSource();
-    src.buffer = clip.buffer;
-    src.loop = !!loop;
-    src.connect(c.gain);
-    src.onended = function () { if (c.src === src) { c.src = null; c.playing = false; } };
-    c.src = src;
-    c.playing = true;
-    src.start(0);
+    MP.start(c, clip.buffer, !!loop, a.currentTime + (changing ? fade : 0), !!loop);
   },
 
   mp_stop: function (ch) {
@@ -415,16 +515,15 @@ var MapporaWeb = {
     if (!c) return;
     c.wanted = false;
     c.playing = false;
-    if (c.src) {
-      var s = c.src;
-      c.src = null;
-      try { s.stop(); } catch (e) {}
-    }
+    MP.release(c, c.loop ? MP.mix.musicFade : 0.005);
   },
 
   mp_volume: function (ch, volume) {
     var c = MP.channels[ch];
-    if (c) { c.volume = volume; c.gain.gain.value = volume; }
+    if (!c) return;
+    c.volume = volume;
+    MP.ramp(c.gain.gain, volume, c.loop ? MP.mix.musicFade : MP.mix.soundFade);
+    if (!c.loop && c.src) MP.count(c, volume > 0);
   },
 
   mp_playing: function (ch) {
