@@ -266,6 +266,7 @@ SdlBackend::SdlBackend(const Options& options) {
     alwaysFull = std::getenv("MAPPORA_FULL_REDRAW") != nullptr;
     filePictures = std::getenv("MAPPORA_FILE_PICTURES") != nullptr;
     quadCopies = std::getenv("MAPPORA_TRIANGLES") == nullptr;
+    drawStats = std::getenv("MAPPORA_DRAW_STATS") != nullptr;
     if (software) {
         // The window surface must stay plain memory: no GL texture behind it.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -315,6 +316,19 @@ SdlBackend::SdlBackend(const Options& options) {
 }
 
 SdlBackend::~SdlBackend() {
+    if (drawStats) {
+        static const char* const names[] = {"opaque fills",   "blended fills", "opaque copies",
+                                            "blended copies", "scaled copies", "triangles"};
+        char line[160];
+        std::snprintf(line, sizeof line, "draw stats: %lld frames (%lld partial), %lld px redrawn in all",
+                      stats.frames, stats.partialFrames, stats.area);
+        Log::Info(line);
+        for (int k = 0; k < 6; ++k) {
+            std::snprintf(line, sizeof line, "draw stats: %-15s %9lld calls %12lld px", names[k],
+                          stats.calls[k], stats.pixels[k]);
+            Log::Info(line);
+        }
+    }
     for (auto& [key, f] : fonts) TTF_CloseFont(f);
     for (auto& [id, p] : pictures) DropSpares(p);
     for (SDL_Texture* t : textures)
@@ -1090,7 +1104,15 @@ void SdlBackend::ClassifyQuads(const DrawList& list) {
     blitRanges.push_back(static_cast<std::uint32_t>(blits.size()));
 }
 
+void SdlBackend::Count(DrawPath path, const SDL_Rect& r) {
+    SDL_Rect seen = r;
+    if (statsClip && !SDL_IntersectRect(&r, statsClip, &seen)) seen = {0, 0, 0, 0};
+    ++stats.calls[path];
+    stats.pixels[path] += static_cast<long long>(seen.w) * seen.h;
+}
+
 void SdlBackend::Fill(const SDL_Rect& r, SDL_Color c) {
+    if (drawStats) Count(c.a == 255 ? kFillOpaque : kFillBlend, r);
     // Blending an opaque colour gives the colour itself; without blending SDL fills whole
     // rows at memory speed instead of mixing each pixel. Triangles without a texture blend
     // by the draw mode, so it is set back at once.
@@ -1112,6 +1134,20 @@ void SdlBackend::DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* tex, 
     // start of the triangles not drawn yet (from a hiding copy on, when there is one)
     std::uint32_t pending = from < to && firstBlit > blitRanges[n] ? blits[from].index : c.firstIndex;
     auto flush = [&](std::uint32_t end) {
+        if (drawStats && end > pending) {
+            // The triangles' bounds: an upper limit of the pixels they cover.
+            for (std::uint32_t i = pending; i + 2 < end; i += 3) {
+                float x0 = verts[indexBuffer[i]].position.x, x1 = x0;
+                float y0 = verts[indexBuffer[i]].position.y, y1 = y0;
+                for (std::uint32_t k = 1; k < 3; ++k) {
+                    const SDL_FPoint& q = verts[indexBuffer[i + k]].position;
+                    x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y),
+                    y1 = std::max(y1, q.y);
+                }
+                Count(kTriangles, {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                                   static_cast<int>(y1 - y0)});
+            }
+        }
         if (end > pending)
             SDL_RenderGeometry(renderer, tex, verts, vertexCount, indexBuffer.data() + pending,
                                static_cast<int>(end - pending));
@@ -1123,6 +1159,12 @@ void SdlBackend::DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* tex, 
         if (tex && !b.fill) {
             SDL_SetTextureColorMod(tex, b.color.r, b.color.g, b.color.b);
             SDL_SetTextureAlphaMod(tex, b.color.a);
+            if (drawStats) {
+                auto pic = pictures.find(c.texture);
+                const bool opaque = pic != pictures.end() && pic->second.opaque && b.color.r == 255 &&
+                                    b.color.g == 255 && b.color.b == 255 && b.color.a == 255;
+                Count(b.scaled ? kCopyScaled : opaque ? kCopyOpaque : kCopyBlend, b.dst);
+            }
             SDL_RenderCopy(renderer, tex, &b.src, &b.dst);
         } else {
             Fill(b.dst, b.color);
@@ -1192,7 +1234,9 @@ void SdlBackend::Draw(const DrawList& list, const Viewport& v, const SDL_Rect* a
         }
         SDL_RenderSetClipRect(renderer, &clip);
         SDL_Texture* tex = c.texture < textures.size() ? textures[c.texture] : nullptr;
+        statsClip = &clip;
         DrawOne(n, c, tex, static_cast<int>(list.vertices.size()), n == start.command ? start.blit : 0);
+        statsClip = nullptr;
     }
     SDL_RenderSetClipRect(renderer, nullptr);
 }
@@ -1248,6 +1292,7 @@ void SdlBackend::Present(const DrawList& list) {
         for (const Box& d : dirty) {
             SDL_Rect r{static_cast<int>(d.x0), static_cast<int>(d.y0), static_cast<int>(d.x1 - d.x0),
                        static_cast<int>(d.y1 - d.y0)};
+            statsClip = &r;  // the clears
             Draw(list, v, &r);
             rects[n++] = r;
             lastDrawnArea += static_cast<long>(r.w) * r.h;
@@ -1256,6 +1301,11 @@ void SdlBackend::Present(const DrawList& list) {
             SDL_RenderFlush(renderer);
             SDL_UpdateWindowSurfaceRects(window, rects, n);
         }
+    }
+    if (drawStats) {
+        ++stats.frames;
+        stats.partialFrames += full ? 0 : 1;
+        stats.area += lastDrawnArea;
     }
     shownW = w;
     shownH = h;

@@ -237,6 +237,16 @@ private:
     double lastDrawTime = -1;
     bool pending = false;    // a frame held back by the 30-a-second pace
     bool inputSeen = false;  // a press or key since the last frame drawn
+    // MAPPORA_DRAW_STATS=1: pixels and calls of each way of drawing, logged when the window closes.
+    struct DrawStats {
+        long long frames = 0, partialFrames = 0, area = 0;
+        long long calls[6] = {}, pixels[6] = {};
+    };
+    enum DrawPath { kFillOpaque, kFillBlend, kCopyOpaque, kCopyBlend, kCopyScaled, kTriangles };
+    bool drawStats = false;
+    DrawStats stats;
+    SDL_Rect* statsClip = nullptr;
+    void Count(DrawPath path, const SDL_Rect& r);
     // Reused every frame so drawing allocates nothing once warm.
     std::vector<char> vertexBuffer;
     std::vector<int> indexBuffer;
