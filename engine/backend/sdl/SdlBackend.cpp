@@ -333,6 +333,7 @@ SdlBackend::~SdlBackend() {
     for (auto& [id, p] : pictures) DropSpares(p);
     for (SDL_Texture* t : textures)
         if (t) SDL_DestroyTexture(t);
+    if (backdropTexture) SDL_DestroyTexture(backdropTexture);
     if (audioOpen) {
         StopStream();
         mixer.HaltChannel(-1);
@@ -551,6 +552,7 @@ bool SdlBackend::Upload(TextureId id, SDL_Surface* s, const std::string& error) 
         p.floorSized = false;
     }
     textures[id] = t;
+    ForgetBackdrop(id);
     pictureBytes -= p.bytes;
     p.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
     pictureBytes += p.bytes;
@@ -587,6 +589,7 @@ bool SdlBackend::UseSpare(TextureId id, Picture& p, int w, int h) {
     for (Picture::Spare& s : p.spares)
         if (s.w == w && s.h == h) {
             std::swap(s.texture, textures[id]);
+            ForgetBackdrop(id);
             std::swap(s.opaque, p.opaque);
             std::swap(s.w, p.textureW);
             std::swap(s.h, p.textureH);
@@ -701,6 +704,7 @@ void SdlBackend::TrimPictures() {
         DropSpares(p);
         SDL_DestroyTexture(textures[id]);
         textures[id] = nullptr;
+        ForgetBackdrop(id);
         pictureBytes -= p.bytes;
         p.bytes = 0;
         p.textureW = p.textureH = 0;
@@ -712,6 +716,7 @@ void SdlBackend::DropPictures() {
         DropSpares(p);
         if (textures[id]) SDL_DestroyTexture(textures[id]);
         textures[id] = nullptr;
+        ForgetBackdrop(id);
         p.bytes = 0;
         p.textureW = p.textureH = 0;
     }
@@ -891,6 +896,11 @@ void SdlBackend::Flatten(const DrawList& list, const Viewport& v) {
 namespace {
 // Small, separate regions stay separate (the clock at the top, the hero at the bottom).
 constexpr std::size_t kMaxRegions = 6;
+
+// Whether rectangle a holds all of rectangle b.
+bool Covers(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x <= b.x && a.y <= b.y && a.x + a.w >= b.x + b.w && a.y + a.h >= b.y + b.h;
+}
 
 float Area(float x0, float y0, float x1, float y1) {
     return std::max(0.f, x1 - x0) * std::max(0.f, y1 - y0);
@@ -1127,12 +1137,15 @@ void SdlBackend::Fill(const SDL_Rect& r, SDL_Color c) {
 }
 
 void SdlBackend::DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* tex, int vertexCount,
-                         std::uint32_t firstBlit) {
+                         std::uint32_t firstBlit, std::uint32_t firstIndex) {
     const auto* verts = reinterpret_cast<const SDL_Vertex*>(vertexBuffer.data());
     const std::uint32_t from = n + 1 < blitRanges.size() ? std::max(blitRanges[n], firstBlit) : 0;
     const std::uint32_t to = n + 1 < blitRanges.size() ? blitRanges[n + 1] : 0;
-    // start of the triangles not drawn yet (from a hiding copy on, when there is one)
-    std::uint32_t pending = from < to && firstBlit > blitRanges[n] ? blits[from].index : c.firstIndex;
+    // start of the triangles not drawn yet
+    std::uint32_t pending = std::max(c.firstIndex, firstIndex);
+    bool opaque = false;
+    if (tex && to > from)
+        if (auto pic = pictures.find(c.texture); pic != pictures.end()) opaque = pic->second.opaque;
     auto flush = [&](std::uint32_t end) {
         if (drawStats && end > pending) {
             // The triangles' bounds: an upper limit of the pixels they cover.
@@ -1159,13 +1172,14 @@ void SdlBackend::DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* tex, 
         if (tex && !b.fill) {
             SDL_SetTextureColorMod(tex, b.color.r, b.color.g, b.color.b);
             SDL_SetTextureAlphaMod(tex, b.color.a);
-            if (drawStats) {
-                auto pic = pictures.find(c.texture);
-                const bool opaque = pic != pictures.end() && pic->second.opaque && b.color.r == 255 &&
-                                    b.color.g == 255 && b.color.b == 255 && b.color.a == 255;
-                Count(b.scaled ? kCopyScaled : opaque ? kCopyOpaque : kCopyBlend, b.dst);
-            }
+            // An opaque picture copied one to one untinted covers what is under it: copied
+            // without blending, it is a plain copy of rows instead of a blend of each pixel.
+            const bool plain = opaque && !b.scaled && b.color.r == 255 && b.color.g == 255 &&
+                               b.color.b == 255 && b.color.a == 255;
+            if (drawStats) Count(b.scaled ? kCopyScaled : plain ? kCopyOpaque : kCopyBlend, b.dst);
+            if (plain) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
             SDL_RenderCopy(renderer, tex, &b.src, &b.dst);
+            if (plain) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         } else {
             Fill(b.dst, b.color);
         }
@@ -1192,30 +1206,126 @@ SdlBackend::Start SdlBackend::FirstVisible(const DrawList& list, const SDL_Rect&
         }
         for (std::uint32_t k = blitRanges[n + 1]; k-- > blitRanges[n];) {
             const Blit& b = blits[k];
-            if (b.color.a == 255 && b.dst.x <= canvasRect.x && b.dst.y <= canvasRect.y &&
-                b.dst.x + b.dst.w >= canvasRect.x + canvasRect.w &&
-                b.dst.y + b.dst.h >= canvasRect.y + canvasRect.h)
-                return {n, k};
+            if (b.color.a == 255 && Covers(b.dst, canvasRect)) return {n, k, b.index, true};
         }
     }
-    return {0, 0};
+    return {};
+}
+
+void SdlBackend::ForgetBackdrop(TextureId id) {
+    for (const Layer& l : backdrop)
+        if (l.id == id && l.texture) backdropStale = true;
+}
+
+bool SdlBackend::Backdrop(const DrawList& list, const SDL_Rect& canvasRect, const Start& start,
+                          Start& after) {
+    if (!start.hides || !software) return false;
+    // The layers: from the hiding copy on, blits over the whole canvas with nothing between them.
+    backdropWanted.clear();
+    backdropWantedBlits.clear();
+    std::size_t n = start.command;
+    std::uint32_t k = start.blit, index = start.index;
+    while (n < list.commands.size()) {
+        const DrawCommand& c = list.commands[n];
+        if (c.clipped) break;
+        if (k == blitRanges[n + 1]) {
+            if (index != c.firstIndex + c.indexCount || ++n == list.commands.size()) break;
+            k = blitRanges[n];
+            index = list.commands[n].firstIndex;
+            continue;
+        }
+        const Blit& b = blits[k];
+        if (b.index != index || !Covers(b.dst, canvasRect)) break;
+        SDL_Texture* tex = c.texture != 0 && !b.fill ? textures[c.texture] : nullptr;
+        backdropWanted.push_back({c.texture, tex});
+        backdropWantedBlits.push_back(b);
+        ++k;
+        index += 6;
+    }
+    // One opaque copy costs what compositing it would save.
+    if (backdropWanted.size() < 2) return false;
+    after = {n, k, index, false};
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    bool same = !backdropStale && backdropTexture && w == backdropW && h == backdropH &&
+                backdrop.size() == backdropWanted.size();
+    for (std::size_t i = 0; i < backdrop.size() && same; ++i) {
+        const Blit &p = backdropBlits[i], &q = backdropWantedBlits[i];
+        same = backdrop[i].id == backdropWanted[i].id && backdrop[i].texture == backdropWanted[i].texture &&
+               std::memcmp(&p.src, &q.src, sizeof p.src) == 0 &&
+               std::memcmp(&p.dst, &q.dst, sizeof p.dst) == 0 &&
+               std::memcmp(&p.color, &q.color, sizeof p.color) == 0 && p.fill == q.fill;
+    }
+    if (same) return true;
+    if (!backdropTexture || w != backdropW || h != backdropH) {
+        if (backdropTexture) SDL_DestroyTexture(backdropTexture);
+        // The window surface's own format: blending into it gives the very pixels it would there.
+        SDL_Surface* screen = SDL_GetWindowSurface(window);
+        backdropTexture =
+            screen ? SDL_CreateTexture(renderer, screen->format->format, SDL_TEXTUREACCESS_TARGET, w, h)
+                   : nullptr;
+        backdropW = w;
+        backdropH = h;
+        if (!backdropTexture) return false;
+        SDL_SetTextureBlendMode(backdropTexture, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(renderer, backdropTexture) != 0) return false;
+    SDL_RenderSetClipRect(renderer, &canvasRect);
+    SDL_Rect* clip = statsClip;
+    statsClip = nullptr;
+    for (std::size_t i = 0; i < backdropWanted.size(); ++i) {
+        const Blit& b = backdropWantedBlits[i];
+        if (SDL_Texture* tex = backdropWanted[i].texture) {
+            SDL_SetTextureColorMod(tex, b.color.r, b.color.g, b.color.b);
+            SDL_SetTextureAlphaMod(tex, b.color.a);
+            SDL_RenderCopy(renderer, tex, &b.src, &b.dst);
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+        } else {
+            Fill(b.dst, b.color);
+        }
+    }
+    statsClip = clip;
+    SDL_SetRenderTarget(renderer, nullptr);
+    backdrop.swap(backdropWanted);
+    backdropBlits.swap(backdropWantedBlits);
+    backdropStale = false;
+    return true;
 }
 
 void SdlBackend::Draw(const DrawList& list, const Viewport& v, const SDL_Rect* area) {
     SDL_Rect canvasRect{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
                         static_cast<int>(std::lround(kCanvasW * v.scale)),
                         static_cast<int>(std::lround(kCanvasH * v.scale))};
-    if (!area) {
-        SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-    } else {
-        SDL_RenderSetClipRect(renderer, area);
-        Fill(*area, {0, 0, 0, 255});
-    }
-    Fill(canvasRect, {Byte(list.clearColor.r), Byte(list.clearColor.g), Byte(list.clearColor.b), 255});
     const Start start = FirstVisible(list, canvasRect);
-    for (std::size_t n = start.command; n < list.commands.size(); ++n) {
+    Start from = start;
+    const bool backdropReady = Backdrop(list, canvasRect, start, from);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const SDL_Rect whole{0, 0, w, h};
+    // What an opaque copy over the canvas covers needs no clearing first.
+    if (!start.hides || !Covers(canvasRect, area ? *area : whole)) {
+        if (!area) {
+            SDL_RenderSetClipRect(renderer, nullptr);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        } else {
+            SDL_RenderSetClipRect(renderer, area);
+            Fill(*area, {0, 0, 0, 255});
+        }
+    }
+    if (!start.hides)
+        Fill(canvasRect, {Byte(list.clearColor.r), Byte(list.clearColor.g), Byte(list.clearColor.b), 255});
+    if (backdropReady) {
+        SDL_Rect clip = canvasRect;
+        if (area && !SDL_IntersectRect(&canvasRect, area, &clip)) clip = {0, 0, 0, 0};
+        SDL_RenderSetClipRect(renderer, &clip);
+        statsClip = &clip;
+        if (drawStats) Count(kCopyOpaque, canvasRect);
+        statsClip = nullptr;
+        SDL_RenderCopy(renderer, backdropTexture, &canvasRect, &canvasRect);
+    }
+    for (std::size_t n = from.command; n < list.commands.size(); ++n) {
         const DrawCommand& c = list.commands[n];
         SDL_Rect clip = canvasRect;
         if (c.clipped)
@@ -1235,7 +1345,8 @@ void SdlBackend::Draw(const DrawList& list, const Viewport& v, const SDL_Rect* a
         SDL_RenderSetClipRect(renderer, &clip);
         SDL_Texture* tex = c.texture < textures.size() ? textures[c.texture] : nullptr;
         statsClip = &clip;
-        DrawOne(n, c, tex, static_cast<int>(list.vertices.size()), n == start.command ? start.blit : 0);
+        DrawOne(n, c, tex, static_cast<int>(list.vertices.size()), n == from.command ? from.blit : 0,
+                n == from.command ? from.index : 0);
         statsClip = nullptr;
     }
     SDL_RenderSetClipRect(renderer, nullptr);

@@ -113,16 +113,26 @@ private:
     void TrimPictures();
     // Draws the whole frame, or only inside `area` (window pixels) when given.
     void Draw(const DrawList& list, const Viewport& v, const SDL_Rect* area);
+    // Where drawing starts: a command, its first blit and its first index not yet drawn.
     struct Start {
-        std::size_t command;
-        std::uint32_t blit;
+        std::size_t command = 0;
+        std::uint32_t blit = 0, index = 0;
+        bool hides = false;  // the blit covers the whole canvas opaquely: nothing before it shows
     };
     Start FirstVisible(const DrawList& list, const SDL_Rect& canvasRect) const;
+    // The backdrop: the layers over the whole canvas at the bottom of the frame (a screen's
+    // picture and the tint over it), composited once into a texture of the window's size and
+    // copied from there without blending wherever the frame is redrawn. True when it is ready;
+    // `after` is where drawing goes on.
+    bool Backdrop(const DrawList& list, const SDL_Rect& canvasRect, const Start& start, Start& after);
+    // A texture of a backdrop layer changed or went away: composite it again when next drawn.
+    void ForgetBackdrop(TextureId id);
     // Finds the quads the blitters can draw (after the pictures of the frame are decoded).
     void ClassifyQuads(const DrawList& list);
-    // From the blit firstBlit on, when it hides what the command draws before it.
+    // From the blit firstBlit and the index firstIndex on (what is drawn before them is hidden
+    // or already drawn).
     void DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* texture, int vertexCount,
-                 std::uint32_t firstBlit);
+                 std::uint32_t firstBlit, std::uint32_t firstIndex);
     // A rectangle of one colour, in window pixels, inside the clip rectangle.
     void Fill(const SDL_Rect& r, SDL_Color c);
     // Window-pixel regions where this frame differs from the one on screen.
@@ -229,6 +239,16 @@ private:
     static void MergeOverlapping(std::vector<Box>& boxes);
     struct Blit;  // a quad a blitter draws
     std::vector<Blit> blits;
+    struct Layer {
+        TextureId id;
+        SDL_Texture* texture;  // null: a fill
+    };
+    // The backdrop's layers and their blits, as composited and as this frame wants them.
+    std::vector<Layer> backdrop, backdropWanted;
+    std::vector<Blit> backdropBlits, backdropWantedBlits;
+    SDL_Texture* backdropTexture = nullptr;
+    int backdropW = 0, backdropH = 0;
+    bool backdropStale = true;
     std::vector<std::uint32_t> blitRanges;  // blits of command n: [blitRanges[n], blitRanges[n + 1])
     bool fullRedraw = true;
     bool alwaysFull = false, filePictures = false, quadCopies = true;
