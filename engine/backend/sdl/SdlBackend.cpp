@@ -501,6 +501,15 @@ bool IsOpaque(const SDL_Surface* s) {
 }
 }  // namespace
 
+namespace {
+// Where a picture's copy at half its size would be: flags/FR.png -> flags/FR.half.png.
+std::string HalfFile(const std::string& file) {
+    constexpr std::string_view png = ".png";
+    if (file.size() <= png.size() || file.compare(file.size() - png.size(), png.size(), png) != 0) return {};
+    return file.substr(0, file.size() - png.size()) + ".half.png";
+}
+}  // namespace
+
 bool SdlBackend::Upload(TextureId id, SDL_Surface* s, const std::string& error) {
     Picture& p = pictures[id];
     SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer, s) : nullptr;
@@ -652,7 +661,17 @@ void SdlBackend::RealizePictures() {
     // A new screen brings several pictures at once: decode them on a few short-lived threads
     // (a PNG takes milliseconds); textures are made here, on the drawing thread, each as soon
     // as its picture is decoded, so that only a few decoded copies exist at any time.
-    for (Job& j : jobs) j.file = pictures[j.id].file;  // the helpers never touch the map
+    for (Job& j : jobs) {  // the helpers never touch the map
+        Picture& p = pictures[j.id];
+        j.file = p.file;
+        if (filePictures) continue;
+        const std::string half = HalfFile(p.file);
+        if (!p.halfLooked) {
+            p.halfLooked = true;
+            if (!half.empty() && !ReadPngSize(half, p.halfW, p.halfH)) p.halfW = p.halfH = 0;
+        }
+        if (p.halfW > 0 && j.w <= p.halfW && j.h <= p.halfH) j.file = half;
+    }
     std::atomic<std::size_t> next{0};
     std::mutex readyLock;
     std::vector<std::size_t> ready, uploading;

@@ -210,6 +210,10 @@ private:
         };
         std::vector<Spare> spares;
         bool floorSized = false;  // decoded at first sight at the smallest useful size, not a size drawn
+        // A copy at half the size made at build time (NAME.half.png beside the file), if any:
+        // drawn no bigger than that, the picture decodes from the smaller file.
+        bool halfLooked = false;
+        int halfW = 0, halfH = 0;
     };
     void DropSpares(Picture& p);
     // Puts back the texture of size w x h the picture had before, if kept; true when it did.
