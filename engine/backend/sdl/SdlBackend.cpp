@@ -43,6 +43,8 @@ constexpr int kMinPictureSide = 256;
 // Stretched pictures up to this many texels keep them (a nine-slice's card is 128 x 128).
 constexpr int kMaxKeptTexels = 256 * 256;
 constexpr std::size_t kMaxPictureParts = 16;
+// Faces kept open for each font file (see SdlBackend::Face).
+constexpr std::size_t kFacesPerFont = 4;
 // Textures of earlier sizes kept for each picture (see Picture::spares).
 constexpr std::size_t kMaxSpares = 3;
 // Looping sounds whose file is larger than this are streamed (music), not decoded whole.
@@ -329,7 +331,7 @@ SdlBackend::~SdlBackend() {
             Log::Info(line);
         }
     }
-    for (auto& [key, f] : fonts) TTF_CloseFont(f);
+    for (const Face& f : fonts) TTF_CloseFont(f.face);
     for (auto& [id, p] : pictures) DropSpares(p);
     for (SDL_Texture* t : textures)
         if (t) SDL_DestroyTexture(t);
@@ -755,11 +757,27 @@ _TTF_Font* SdlBackend::FontAt(FontId font, int windowPixels) {
     if (font == 0 || font >= fontFiles.size()) font = fontFiles.size() > 1 ? 1 : 0;
     if (font == 0) return nullptr;
     windowPixels = std::max(1, windowPixels);
-    auto key = std::make_pair(font, windowPixels);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    Face* oldest = nullptr;
+    std::size_t open = 0;
+    ++fontUses;
+    for (Face& f : fonts) {
+        if (f.font != font) continue;
+        if (f.size == windowPixels) {
+            f.lastUse = fontUses;
+            return f.face;
+        }
+        ++open;
+        if (!oldest || f.lastUse < oldest->lastUse) oldest = &f;
+    }
+    if (open >= kFacesPerFont && TTF_SetFontSize(oldest->face, windowPixels) == 0) {
+        oldest->size = windowPixels;
+        oldest->lastUse = fontUses;
+        return oldest->face;
+    }
     TTF_Font* f = TTF_OpenFont(fontFiles[font].c_str(), windowPixels);
-    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts[key] = f;
+    if (!f) return nullptr;
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    fonts.push_back({font, f, windowPixels, fontUses});
     return f;
 }
 

@@ -152,7 +152,17 @@ private:
     unsigned long long startCounter = 0;
     std::vector<SDL_Texture*> textures{nullptr};  // id 0 is "no texture"
     std::vector<std::string> fontFiles{std::string()};
-    std::map<std::pair<FontId, int>, _TTF_Font*> fonts;
+    // A few open faces per font file, each at one size: a face costs some 200 KB (its tables
+    // and glyph cache), and a screen uses dozens of sizes. Past the few, the face used
+    // longest ago is set to the size asked for (the same pixels as a face opened at it).
+    struct Face {
+        FontId font;
+        _TTF_Font* face;
+        int size;
+        unsigned long long lastUse;
+    };
+    std::vector<Face> fonts;
+    unsigned long long fontUses = 0;
     struct CachedLine {
         TextureId texture;
         int width, height;  // window pixels
