@@ -449,6 +449,16 @@ void SdlBackend::WaitUntil(double t) {
         SDL_WaitEventTimeout(nullptr, 200);
         return;
     }
+    // On the CPU a frame is drawn at most 30 times a second (see Present): a frame before
+    // that would only be held back, so wait for the next drawing slot, at once on input.
+    if (software && lastDrawTime >= 0) {
+        const double slot = lastDrawTime + 1.0 / 30.0 - 0.002;
+        if (slot > t) {
+            if (slot - now > 0.0005)
+                SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil((slot - now) * 1000)));
+            return;
+        }
+    }
     const double wait = t - now;
     if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
 }
