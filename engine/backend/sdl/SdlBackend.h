@@ -10,15 +10,18 @@
 // software renderer the window keeps its pixels between frames, so a frame redraws only
 // the regions whose triangles changed, and upright one-colour quads go to SDL's blitters
 // instead of its triangle rasteriser (several times faster; blended pixels may round one
-// step apart). MAPPORA_FULL_REDRAW=1 draws every frame whole, MAPPORA_FILE_PICTURES=1 keeps
-// pictures at their files' size and MAPPORA_TRIANGLES=1 draws every quad as triangles: with
-// all three the pixels match the plain way exactly (bench/compare-shots.sh checks it).
+// step apart). The layers over the whole canvas at the bottom of a frame (a screen's picture
+// and its tint) are composited once and copied from there; a picture with a copy at half its
+// size beside it (NAME.half.png) decodes from that when drawn no bigger.
+// MAPPORA_FULL_REDRAW=1 draws every frame whole, MAPPORA_FILE_PICTURES=1 keeps pictures at
+// their files' size and MAPPORA_TRIANGLES=1 draws every quad as triangles: with all three
+// the pixels match the plain way exactly (bench/compare-shots.sh checks it).
+// MAPPORA_DRAW_STATS=1 logs, on closing, the pixels and calls of each way of drawing.
 // Sound costs nothing until the first sound plays: then the device opens (where a sound
 // card or server exists) and SDL_mixer is loaded; clips decode when first played and music
 // streams from its file. On a still screen WaitForInput sleeps in the display connection.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
