@@ -1,7 +1,8 @@
 // What the desktop really pays, through the SDL backend with the software renderer on the
 // offscreen driver (the renderer chosen where there is no GPU): decoding and uploading a
-// picture at the size it is drawn, a frame of the quiz screen during play, the whole game's
-// start screen from nothing, and a level's first frame after Play.
+// picture at the size it is drawn, a frame of the quiz screen during play, a frame of the
+// first-time menu (the hero animating), the whole game's start screen from nothing, and a
+// level's first frame after Play: one case for each of the desktop's cost goals.
 #if MAPPORA_BENCH_SDL
 #include <benchmark/benchmark.h>
 
@@ -129,6 +130,29 @@ void BM_StartScreenFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartScreenFirstFrame)->Unit(benchmark::kMillisecond);
+
+// A frame of a new player's first-time menu, where the hero animates by itself: the pixels
+// redrawn and the frames that draw anything.
+void BM_FirstTimeMenuFrame(benchmark::State& state) {
+    Random::Seed(11);
+    auto backend = Window();
+    if (!backend) return state.SkipWithError("no SDL window");
+    Engine eng(*backend, {MAPPORA_BUILD_DATA_DIR, MAPPORA_SOURCE_DATA_DIR});
+    Automation automation(eng, [&](InputEvent e) { backend->Inject(std::move(e)); });
+    if (!OpenToMenu(eng, automation)) return state.SkipWithError("the menu never showed");
+    for (int i = 0; i < 120; ++i) eng.Frame();  // the menu's opening is over
+    long drawn = 0;
+    const long before = eng.PresentedFrames();
+    for (auto _ : state) {
+        const long presented = eng.PresentedFrames();
+        eng.Frame();
+        if (eng.PresentedFrames() != presented) drawn += backend->LastDrawnArea();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["drawn_px_per_frame"] = static_cast<double>(drawn) / n;
+    state.counters["presented"] = static_cast<double>(eng.PresentedFrames() - before) / n;
+}
+BENCHMARK(BM_FirstTimeMenuFrame)->Unit(benchmark::kMicrosecond);
 
 // Play pressed on the start screen: the press, the release (the level is built) and the
 // level's first frame on screen.

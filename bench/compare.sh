@@ -5,7 +5,8 @@
 #
 # Needs a display and xdotool; on a server run it under Xvfb:
 #   xvfb-run -a -s "-screen 0 1280x1024x24" bench/compare.sh build/release
-# RUNS (default 5) start-up runs per program, interleaved; the median is printed.
+# RUNS (default 5) start-up runs per program, interleaved; the median is printed. Each figure
+# is shown beside its goal. SMAPS=1 also says where Mappora's memory lies, by mapping.
 # Mappora starts on a new player's save past the privacy notice and the age gate (the
 # first-time menu); the still screens open from a returning player's menu.
 set -euo pipefail
@@ -130,6 +131,15 @@ measure() {
     echo "$(status_kb "$pid" VmHWM) $(awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.2f", (b - a) / hz / s * 100 }') $maxthreads"
 }
 
+# SMAPS=1: where a Mappora process's resident memory lies, by mapping (biggest first).
+smaps_summary() {
+    echo "resident memory of $2 by mapping (MB):"
+    awk '/^[0-9a-f]+-[0-9a-f]+ / { name = (NF >= 6) ? $6 : "[anonymous]"; sub(".*/", "", name) }
+         $1 == "Rss:" { rss[name] += $2 }
+         END { for (n in rss) if (rss[n] >= 256) printf "  %7.1f  %s\n", rss[n] / 1024, n }' "/proc/$1/smaps" |
+        sort -rn | head -14
+}
+
 run_case() {
     local key=$1 starter=$2 settle=$3
     shift 3
@@ -143,6 +153,7 @@ run_case() {
         sleep "${click_settle:-1}"  # the new screen's opening animation
     fi
     out=$(measure "$pid" "$win" "$@")
+    if [ -n "${SMAPS:-}" ] && [ "${key#m_}" != "$key" ]; then smaps_summary "$pid" "$key" >>"$work/smaps"; fi
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     read -r R[${key}_mem] R[${key}_cpu] R[${key}_thr] <<<"$out"
@@ -174,14 +185,26 @@ if [ -n "$kgeo" ]; then
 fi
 
 ratio() { [ -n "${2:-}" ] && awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }' || echo "-"; }
-printf '\n%-34s %12s %12s %8s\n' "" "Mappora" "KGeography" "ratio"
-row() { printf '%-34s %12s %12s %8s\n' "$1" "$2" "${3:--}" "$(ratio "$2" "${3:-}")"; }
-row "start to first window (ms)" "${R[m_start]}" "${R[k_start]:-}"
+# Goals: a figure at most this (a ratio to the peer where the goal says "x").
+printf '\n%-34s %10s %11s %7s %8s %5s\n' "" "Mappora" "KGeography" "ratio" "goal" "met"
+row() {
+    local name=$1 m=$2 k=${3:-} goal=${4:-} r met=""
+    r=$(ratio "$m" "$k")
+    if [ -n "$goal" ]; then
+        local v=$m g=${goal%x}
+        [ "$goal" != "$g" ] && v=$r
+        [ "$v" != "-" ] && met=$(awk -v v="$v" -v g="$g" 'BEGIN { print (v <= g) ? "yes" : "no" }')
+    fi
+    printf '%-34s %10s %11s %7s %8s %5s\n' "$name" "$m" "${k:--}" "$r" "${goal:--}" "${met:--}"
+}
+mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+row "start to first window (ms)" "${R[m_start]}" "${R[k_start]:-}" 0.3x
 row "start to first frame, in-process" "${R[m_inproc]}" ""
-row "peak memory, idle (MB)" "$((R[m_idle_mem] / 1024))" "$([ -n "$kgeo" ] && echo $((R[k_idle_mem] / 1024)))"
-row "peak memory, playing (MB)" "$((R[m_play_mem] / 1024))" "$([ -n "$kgeo" ] && echo $((R[k_play_mem] / 1024)))"
-row "CPU idle (% of a core)" "${R[m_idle_cpu]}" "${R[k_idle_cpu]:-}"
+row "peak memory, start screen (MB)" "$(mb "${R[m_idle_mem]}")" "$([ -n "$kgeo" ] && mb "${R[k_idle_mem]}")" 25
+row "peak memory, playing (MB)" "$(mb "${R[m_play_mem]}")" "$([ -n "$kgeo" ] && mb "${R[k_play_mem]}")" 30
+row "CPU first-time menu (% of a core)" "${R[m_idle_cpu]}" "${R[k_idle_cpu]:-}" 0.3
 row "CPU still screen, facts (%)" "${R[m_still_cpu]}" ""
 row "CPU settings over the menu (%)" "${R[m_settings_cpu]}" ""
-row "CPU playing (% of a core)" "${R[m_play_cpu]}" "${R[k_play_cpu]:-}"
+row "CPU playing (% of a core)" "${R[m_play_cpu]}" "${R[k_play_cpu]:-}" 1.5
 row "threads (most seen)" "${R[m_play_thr]}" "${R[k_play_thr]:-}"
+if [ -n "${SMAPS:-}" ]; then echo; cat "$work/smaps"; fi

@@ -26,8 +26,15 @@ else()
 endif()
 set(_widths_file ${PROJECT_SOURCE_DIR}/data/pictures.txt)
 set(_rules "")
+set(_half_folders "")
 if(EXISTS ${_widths_file})
     file(STRINGS ${_widths_file} _rules REGEX "^[^#].* [0-9]+$")
+    # "half FOLDER": the desktop also gets a copy at half the width (NAME.half.png), which it
+    # decodes for pictures drawn that small (the browser decodes pictures itself).
+    if(NOT EMSCRIPTEN)
+        file(STRINGS ${_widths_file} _half_folders REGEX "^half [^ ]+$")
+        list(TRANSFORM _half_folders REPLACE "^half " "")
+    endif()
 endif()
 
 file(GLOB_RECURSE _svgs CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/data ${PROJECT_SOURCE_DIR}/data/*.svg)
@@ -72,6 +79,21 @@ foreach(svg ${_svgs})
             DEPENDS ${PROJECT_SOURCE_DIR}/data/${svg}
             COMMENT "" VERBATIM)
         list(APPEND _pngs ${MAPPORA_PICTURE_DIR}/${png})
+        foreach(folder ${_half_folders})
+            string(FIND "${svg}" "${folder}/" at)
+            if(at EQUAL 0)
+                math(EXPR half_width "${width} / 2")
+                string(REGEX REPLACE "\\.png$" ".half.png" half ${png})
+                add_custom_command(
+                    OUTPUT ${MAPPORA_PICTURE_DIR}/${half}
+                    COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
+                    COMMAND ${RSVG_CONVERT} -w ${half_width} ${PROJECT_SOURCE_DIR}/data/${svg} -o ${MAPPORA_PICTURE_DIR}/${half}
+                    DEPENDS ${PROJECT_SOURCE_DIR}/data/${svg}
+                    COMMENT "" VERBATIM)
+                list(APPEND _pngs ${MAPPORA_PICTURE_DIR}/${half})
+                break()
+            endif()
+        endforeach()
     endif()
 endforeach()
 if(_svgs AND NOT RSVG_CONVERT)

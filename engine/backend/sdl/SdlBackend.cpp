@@ -42,6 +42,8 @@ constexpr int kMinPictureSide = 256;
 // Stretched pictures up to this many texels keep them (a nine-slice's card is 128 x 128).
 constexpr int kMaxKeptTexels = 256 * 256;
 constexpr std::size_t kMaxPictureParts = 16;
+// Faces kept open for each font file (see SdlBackend::Face).
+constexpr std::size_t kFacesPerFont = 4;
 // Textures of earlier sizes kept for each picture (see Picture::spares).
 constexpr std::size_t kMaxSpares = 3;
 
@@ -191,6 +193,7 @@ SdlBackend::SdlBackend(const Options& options)
     alwaysFull = std::getenv("MAPPORA_FULL_REDRAW") != nullptr;
     filePictures = std::getenv("MAPPORA_FILE_PICTURES") != nullptr;
     quadCopies = std::getenv("MAPPORA_TRIANGLES") == nullptr;
+    drawStats = std::getenv("MAPPORA_DRAW_STATS") != nullptr;
     if (software) {
         // The window surface must stay plain memory: no GL texture behind it.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -239,10 +242,24 @@ SdlBackend::SdlBackend(const Options& options)
 }
 
 SdlBackend::~SdlBackend() {
-    for (auto& [key, f] : fonts) TTF_CloseFont(f);
+    if (drawStats) {
+        static const char* const names[] = {"opaque fills",   "blended fills", "opaque copies",
+                                            "blended copies", "scaled copies", "triangles"};
+        char line[160];
+        std::snprintf(line, sizeof line, "draw stats: %lld frames (%lld partial), %lld px redrawn in all",
+                      stats.frames, stats.partialFrames, stats.area);
+        Log::Info(line);
+        for (int k = 0; k < 6; ++k) {
+            std::snprintf(line, sizeof line, "draw stats: %-15s %9lld calls %12lld px", names[k],
+                          stats.calls[k], stats.pixels[k]);
+            Log::Info(line);
+        }
+    }
+    for (const Face& f : fonts) TTF_CloseFont(f.face);
     for (auto& [id, p] : pictures) DropSpares(p);
     for (SDL_Texture* t : textures)
         if (t) SDL_DestroyTexture(t);
+    if (backdropTexture) SDL_DestroyTexture(backdropTexture);
     audio.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -351,6 +368,16 @@ void SdlBackend::WaitUntil(double t) {
         SDL_WaitEventTimeout(nullptr, 200);
         return;
     }
+    // On the CPU a frame is drawn at most 30 times a second (see Present): a frame before
+    // that would only be held back, so wait for the next drawing slot, at once on input.
+    if (software && lastDrawTime >= 0) {
+        const double slot = lastDrawTime + 1.0 / 30.0 - 0.002;
+        if (slot > t) {
+            if (slot - now > 0.0005)
+                SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil((slot - now) * 1000)));
+            return;
+        }
+    }
     const double wait = t - now;
     if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
 }
@@ -405,6 +432,15 @@ bool IsOpaque(const SDL_Surface* s) {
 }
 }  // namespace
 
+namespace {
+// Where a picture's copy at half its size would be: flags/FR.png -> flags/FR.half.png.
+std::string HalfFile(const std::string& file) {
+    constexpr std::string_view png = ".png";
+    if (file.size() <= png.size() || file.compare(file.size() - png.size(), png.size(), png) != 0) return {};
+    return file.substr(0, file.size() - png.size()) + ".half.png";
+}
+}  // namespace
+
 bool SdlBackend::Upload(TextureId id, SDL_Surface* s, const std::string& error) {
     Picture& p = pictures[id];
     SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer, s) : nullptr;
@@ -456,6 +492,7 @@ bool SdlBackend::Upload(TextureId id, SDL_Surface* s, const std::string& error) 
         p.floorSized = false;
     }
     textures[id] = t;
+    ForgetBackdrop(id);
     pictureBytes -= p.bytes;
     p.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
     pictureBytes += p.bytes;
@@ -492,6 +529,7 @@ bool SdlBackend::UseSpare(TextureId id, Picture& p, int w, int h) {
     for (Picture::Spare& s : p.spares)
         if (s.w == w && s.h == h) {
             std::swap(s.texture, textures[id]);
+            ForgetBackdrop(id);
             std::swap(s.opaque, p.opaque);
             std::swap(s.w, p.textureW);
             std::swap(s.h, p.textureH);
@@ -554,7 +592,17 @@ void SdlBackend::RealizePictures() {
     // A new screen brings several pictures at once: decode them on a few short-lived threads
     // (a PNG takes milliseconds); textures are made here, on the drawing thread, each as soon
     // as its picture is decoded, so that only a few decoded copies exist at any time.
-    for (Job& j : jobs) j.file = pictures[j.id].file;  // the helpers never touch the map
+    for (Job& j : jobs) {  // the helpers never touch the map
+        Picture& p = pictures[j.id];
+        j.file = p.file;
+        if (filePictures) continue;
+        const std::string half = HalfFile(p.file);
+        if (!p.halfLooked) {
+            p.halfLooked = true;
+            if (!half.empty() && !ReadPngSize(half, p.halfW, p.halfH)) p.halfW = p.halfH = 0;
+        }
+        if (p.halfW > 0 && j.w <= p.halfW && j.h <= p.halfH) j.file = half;
+    }
     std::atomic<std::size_t> next{0};
     std::mutex readyLock;
     std::vector<std::size_t> ready, uploading;
@@ -606,6 +654,7 @@ void SdlBackend::TrimPictures() {
         DropSpares(p);
         SDL_DestroyTexture(textures[id]);
         textures[id] = nullptr;
+        ForgetBackdrop(id);
         pictureBytes -= p.bytes;
         p.bytes = 0;
         p.textureW = p.textureH = 0;
@@ -617,6 +666,7 @@ void SdlBackend::DropPictures() {
         DropSpares(p);
         if (textures[id]) SDL_DestroyTexture(textures[id]);
         textures[id] = nullptr;
+        ForgetBackdrop(id);
         p.bytes = 0;
         p.textureW = p.textureH = 0;
     }
@@ -636,11 +686,27 @@ _TTF_Font* SdlBackend::FontAt(FontId font, int windowPixels) {
     if (font == 0 || font >= fontFiles.size()) font = fontFiles.size() > 1 ? 1 : 0;
     if (font == 0) return nullptr;
     windowPixels = std::max(1, windowPixels);
-    auto key = std::make_pair(font, windowPixels);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+    Face* oldest = nullptr;
+    std::size_t open = 0;
+    ++fontUses;
+    for (Face& f : fonts) {
+        if (f.font != font) continue;
+        if (f.size == windowPixels) {
+            f.lastUse = fontUses;
+            return f.face;
+        }
+        ++open;
+        if (!oldest || f.lastUse < oldest->lastUse) oldest = &f;
+    }
+    if (open >= kFacesPerFont && TTF_SetFontSize(oldest->face, windowPixels) == 0) {
+        oldest->size = windowPixels;
+        oldest->lastUse = fontUses;
+        return oldest->face;
+    }
     TTF_Font* f = TTF_OpenFont(fontFiles[font].c_str(), windowPixels);
-    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts[key] = f;
+    if (!f) return nullptr;
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    fonts.push_back({font, f, windowPixels, fontUses});
     return f;
 }
 
@@ -796,6 +862,11 @@ void SdlBackend::Flatten(const DrawList& list, const Viewport& v) {
 namespace {
 // Small, separate regions stay separate (the clock at the top, the hero at the bottom).
 constexpr std::size_t kMaxRegions = 6;
+
+// Whether rectangle a holds all of rectangle b.
+bool Covers(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x <= b.x && a.y <= b.y && a.x + a.w >= b.x + b.w && a.y + a.h >= b.y + b.h;
+}
 
 float Area(float x0, float y0, float x1, float y1) {
     return std::max(0.f, x1 - x0) * std::max(0.f, y1 - y0);
@@ -1009,7 +1080,15 @@ void SdlBackend::ClassifyQuads(const DrawList& list) {
     blitRanges.push_back(static_cast<std::uint32_t>(blits.size()));
 }
 
+void SdlBackend::Count(DrawPath path, const SDL_Rect& r) {
+    SDL_Rect seen = r;
+    if (statsClip && !SDL_IntersectRect(&r, statsClip, &seen)) seen = {0, 0, 0, 0};
+    ++stats.calls[path];
+    stats.pixels[path] += static_cast<long long>(seen.w) * seen.h;
+}
+
 void SdlBackend::Fill(const SDL_Rect& r, SDL_Color c) {
+    if (drawStats) Count(c.a == 255 ? kFillOpaque : kFillBlend, r);
     // Blending an opaque colour gives the colour itself; without blending SDL fills whole
     // rows at memory speed instead of mixing each pixel. Triangles without a texture blend
     // by the draw mode, so it is set back at once.
@@ -1024,13 +1103,30 @@ void SdlBackend::Fill(const SDL_Rect& r, SDL_Color c) {
 }
 
 void SdlBackend::DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* tex, int vertexCount,
-                         std::uint32_t firstBlit) {
+                         std::uint32_t firstBlit, std::uint32_t firstIndex) {
     const auto* verts = reinterpret_cast<const SDL_Vertex*>(vertexBuffer.data());
     const std::uint32_t from = n + 1 < blitRanges.size() ? std::max(blitRanges[n], firstBlit) : 0;
     const std::uint32_t to = n + 1 < blitRanges.size() ? blitRanges[n + 1] : 0;
-    // start of the triangles not drawn yet (from a hiding copy on, when there is one)
-    std::uint32_t pending = from < to && firstBlit > blitRanges[n] ? blits[from].index : c.firstIndex;
+    // start of the triangles not drawn yet
+    std::uint32_t pending = std::max(c.firstIndex, firstIndex);
+    bool opaque = false;
+    if (tex && to > from)
+        if (auto pic = pictures.find(c.texture); pic != pictures.end()) opaque = pic->second.opaque;
     auto flush = [&](std::uint32_t end) {
+        if (drawStats && end > pending) {
+            // The triangles' bounds: an upper limit of the pixels they cover.
+            for (std::uint32_t i = pending; i + 2 < end; i += 3) {
+                float x0 = verts[indexBuffer[i]].position.x, x1 = x0;
+                float y0 = verts[indexBuffer[i]].position.y, y1 = y0;
+                for (std::uint32_t k = 1; k < 3; ++k) {
+                    const SDL_FPoint& q = verts[indexBuffer[i + k]].position;
+                    x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y),
+                    y1 = std::max(y1, q.y);
+                }
+                Count(kTriangles, {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                                   static_cast<int>(y1 - y0)});
+            }
+        }
         if (end > pending)
             SDL_RenderGeometry(renderer, tex, verts, vertexCount, indexBuffer.data() + pending,
                                static_cast<int>(end - pending));
@@ -1042,7 +1138,14 @@ void SdlBackend::DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* tex, 
         if (tex && !b.fill) {
             SDL_SetTextureColorMod(tex, b.color.r, b.color.g, b.color.b);
             SDL_SetTextureAlphaMod(tex, b.color.a);
+            // An opaque picture copied one to one untinted covers what is under it: copied
+            // without blending, it is a plain copy of rows instead of a blend of each pixel.
+            const bool plain = opaque && !b.scaled && b.color.r == 255 && b.color.g == 255 &&
+                               b.color.b == 255 && b.color.a == 255;
+            if (drawStats) Count(b.scaled ? kCopyScaled : plain ? kCopyOpaque : kCopyBlend, b.dst);
+            if (plain) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
             SDL_RenderCopy(renderer, tex, &b.src, &b.dst);
+            if (plain) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         } else {
             Fill(b.dst, b.color);
         }
@@ -1069,30 +1172,126 @@ SdlBackend::Start SdlBackend::FirstVisible(const DrawList& list, const SDL_Rect&
         }
         for (std::uint32_t k = blitRanges[n + 1]; k-- > blitRanges[n];) {
             const Blit& b = blits[k];
-            if (b.color.a == 255 && b.dst.x <= canvasRect.x && b.dst.y <= canvasRect.y &&
-                b.dst.x + b.dst.w >= canvasRect.x + canvasRect.w &&
-                b.dst.y + b.dst.h >= canvasRect.y + canvasRect.h)
-                return {n, k};
+            if (b.color.a == 255 && Covers(b.dst, canvasRect)) return {n, k, b.index, true};
         }
     }
-    return {0, 0};
+    return {};
+}
+
+void SdlBackend::ForgetBackdrop(TextureId id) {
+    for (const Layer& l : backdrop)
+        if (l.id == id && l.texture) backdropStale = true;
+}
+
+bool SdlBackend::Backdrop(const DrawList& list, const SDL_Rect& canvasRect, const Start& start,
+                          Start& after) {
+    if (!start.hides || !software) return false;
+    // The layers: from the hiding copy on, blits over the whole canvas with nothing between them.
+    backdropWanted.clear();
+    backdropWantedBlits.clear();
+    std::size_t n = start.command;
+    std::uint32_t k = start.blit, index = start.index;
+    while (n < list.commands.size()) {
+        const DrawCommand& c = list.commands[n];
+        if (c.clipped) break;
+        if (k == blitRanges[n + 1]) {
+            if (index != c.firstIndex + c.indexCount || ++n == list.commands.size()) break;
+            k = blitRanges[n];
+            index = list.commands[n].firstIndex;
+            continue;
+        }
+        const Blit& b = blits[k];
+        if (b.index != index || !Covers(b.dst, canvasRect)) break;
+        SDL_Texture* tex = c.texture != 0 && !b.fill ? textures[c.texture] : nullptr;
+        backdropWanted.push_back({c.texture, tex});
+        backdropWantedBlits.push_back(b);
+        ++k;
+        index += 6;
+    }
+    // One opaque copy costs what compositing it would save.
+    if (backdropWanted.size() < 2) return false;
+    after = {n, k, index, false};
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    bool same = !backdropStale && backdropTexture && w == backdropW && h == backdropH &&
+                backdrop.size() == backdropWanted.size();
+    for (std::size_t i = 0; i < backdrop.size() && same; ++i) {
+        const Blit &p = backdropBlits[i], &q = backdropWantedBlits[i];
+        same = backdrop[i].id == backdropWanted[i].id && backdrop[i].texture == backdropWanted[i].texture &&
+               std::memcmp(&p.src, &q.src, sizeof p.src) == 0 &&
+               std::memcmp(&p.dst, &q.dst, sizeof p.dst) == 0 &&
+               std::memcmp(&p.color, &q.color, sizeof p.color) == 0 && p.fill == q.fill;
+    }
+    if (same) return true;
+    if (!backdropTexture || w != backdropW || h != backdropH) {
+        if (backdropTexture) SDL_DestroyTexture(backdropTexture);
+        // The window surface's own format: blending into it gives the very pixels it would there.
+        SDL_Surface* screen = SDL_GetWindowSurface(window);
+        backdropTexture =
+            screen ? SDL_CreateTexture(renderer, screen->format->format, SDL_TEXTUREACCESS_TARGET, w, h)
+                   : nullptr;
+        backdropW = w;
+        backdropH = h;
+        if (!backdropTexture) return false;
+        SDL_SetTextureBlendMode(backdropTexture, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(renderer, backdropTexture) != 0) return false;
+    SDL_RenderSetClipRect(renderer, &canvasRect);
+    SDL_Rect* clip = statsClip;
+    statsClip = nullptr;
+    for (std::size_t i = 0; i < backdropWanted.size(); ++i) {
+        const Blit& b = backdropWantedBlits[i];
+        if (SDL_Texture* tex = backdropWanted[i].texture) {
+            SDL_SetTextureColorMod(tex, b.color.r, b.color.g, b.color.b);
+            SDL_SetTextureAlphaMod(tex, b.color.a);
+            SDL_RenderCopy(renderer, tex, &b.src, &b.dst);
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+        } else {
+            Fill(b.dst, b.color);
+        }
+    }
+    statsClip = clip;
+    SDL_SetRenderTarget(renderer, nullptr);
+    backdrop.swap(backdropWanted);
+    backdropBlits.swap(backdropWantedBlits);
+    backdropStale = false;
+    return true;
 }
 
 void SdlBackend::Draw(const DrawList& list, const Viewport& v, const SDL_Rect* area) {
     SDL_Rect canvasRect{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
                         static_cast<int>(std::lround(kCanvasW * v.scale)),
                         static_cast<int>(std::lround(kCanvasH * v.scale))};
-    if (!area) {
-        SDL_RenderSetClipRect(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-    } else {
-        SDL_RenderSetClipRect(renderer, area);
-        Fill(*area, {0, 0, 0, 255});
-    }
-    Fill(canvasRect, {Byte(list.clearColor.r), Byte(list.clearColor.g), Byte(list.clearColor.b), 255});
     const Start start = FirstVisible(list, canvasRect);
-    for (std::size_t n = start.command; n < list.commands.size(); ++n) {
+    Start from = start;
+    const bool backdropReady = Backdrop(list, canvasRect, start, from);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const SDL_Rect whole{0, 0, w, h};
+    // What an opaque copy over the canvas covers needs no clearing first.
+    if (!start.hides || !Covers(canvasRect, area ? *area : whole)) {
+        if (!area) {
+            SDL_RenderSetClipRect(renderer, nullptr);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        } else {
+            SDL_RenderSetClipRect(renderer, area);
+            Fill(*area, {0, 0, 0, 255});
+        }
+    }
+    if (!start.hides)
+        Fill(canvasRect, {Byte(list.clearColor.r), Byte(list.clearColor.g), Byte(list.clearColor.b), 255});
+    if (backdropReady) {
+        SDL_Rect clip = canvasRect;
+        if (area && !SDL_IntersectRect(&canvasRect, area, &clip)) clip = {0, 0, 0, 0};
+        SDL_RenderSetClipRect(renderer, &clip);
+        statsClip = &clip;
+        if (drawStats) Count(kCopyOpaque, canvasRect);
+        statsClip = nullptr;
+        SDL_RenderCopy(renderer, backdropTexture, &canvasRect, &canvasRect);
+    }
+    for (std::size_t n = from.command; n < list.commands.size(); ++n) {
         const DrawCommand& c = list.commands[n];
         SDL_Rect clip = canvasRect;
         if (c.clipped)
@@ -1111,7 +1310,10 @@ void SdlBackend::Draw(const DrawList& list, const Viewport& v, const SDL_Rect* a
         }
         SDL_RenderSetClipRect(renderer, &clip);
         SDL_Texture* tex = c.texture < textures.size() ? textures[c.texture] : nullptr;
-        DrawOne(n, c, tex, static_cast<int>(list.vertices.size()), n == start.command ? start.blit : 0);
+        statsClip = &clip;
+        DrawOne(n, c, tex, static_cast<int>(list.vertices.size()), n == from.command ? from.blit : 0,
+                n == from.command ? from.index : 0);
+        statsClip = nullptr;
     }
     SDL_RenderSetClipRect(renderer, nullptr);
 }
@@ -1167,6 +1369,7 @@ void SdlBackend::Present(const DrawList& list) {
         for (const Box& d : dirty) {
             SDL_Rect r{static_cast<int>(d.x0), static_cast<int>(d.y0), static_cast<int>(d.x1 - d.x0),
                        static_cast<int>(d.y1 - d.y0)};
+            statsClip = &r;  // the clears
             Draw(list, v, &r);
             rects[n++] = r;
             lastDrawnArea += static_cast<long>(r.w) * r.h;
@@ -1175,6 +1378,11 @@ void SdlBackend::Present(const DrawList& list) {
             SDL_RenderFlush(renderer);
             SDL_UpdateWindowSurfaceRects(window, rects, n);
         }
+    }
+    if (drawStats) {
+        ++stats.frames;
+        stats.partialFrames += full ? 0 : 1;
+        stats.area += lastDrawnArea;
     }
     shownW = w;
     shownH = h;

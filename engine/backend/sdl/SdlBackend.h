@@ -10,15 +10,18 @@
 // software renderer the window keeps its pixels between frames, so a frame redraws only
 // the regions whose triangles changed, and upright one-colour quads go to SDL's blitters
 // instead of its triangle rasteriser (several times faster; blended pixels may round one
-// step apart). MAPPORA_FULL_REDRAW=1 draws every frame whole, MAPPORA_FILE_PICTURES=1 keeps
-// pictures at their files' size and MAPPORA_TRIANGLES=1 draws every quad as triangles: with
-// all three the pixels match the plain way exactly (bench/compare-shots.sh checks it).
-// Sound (SdlAudio) costs nothing until the first sound plays: then the device opens (where a
-// sound card or server exists) and SDL_mixer is loaded; clips decode when first played and
-// music streams from its file. On a still screen WaitForInput sleeps in the display connection.
+// step apart). The layers over the whole canvas at the bottom of a frame (a screen's picture
+// and its tint) are composited once and copied from there; a picture with a copy at half its
+// size beside it (NAME.half.png) decodes from that when drawn no bigger.
+// MAPPORA_FULL_REDRAW=1 draws every frame whole, MAPPORA_FILE_PICTURES=1 keeps pictures at
+// their files' size and MAPPORA_TRIANGLES=1 draws every quad as triangles: with all three
+// the pixels match the plain way exactly (bench/compare-shots.sh checks it).
+// MAPPORA_DRAW_STATS=1 logs, on closing, the pixels and calls of each way of drawing.
+// Sound (SdlAudio) costs nothing until the first sound plays: then the device opens (where a sound
+// card or server exists) and SDL_mixer is loaded; clips decode when first played and music
+// streams from its file. On a still screen WaitForInput sleeps in the display connection.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -118,16 +121,26 @@ private:
     void TrimPictures();
     // Draws the whole frame, or only inside `area` (window pixels) when given.
     void Draw(const DrawList& list, const Viewport& v, const SDL_Rect* area);
+    // Where drawing starts: a command, its first blit and its first index not yet drawn.
     struct Start {
-        std::size_t command;
-        std::uint32_t blit;
+        std::size_t command = 0;
+        std::uint32_t blit = 0, index = 0;
+        bool hides = false;  // the blit covers the whole canvas opaquely: nothing before it shows
     };
     Start FirstVisible(const DrawList& list, const SDL_Rect& canvasRect) const;
+    // The backdrop: the layers over the whole canvas at the bottom of the frame (a screen's
+    // picture and the tint over it), composited once into a texture of the window's size and
+    // copied from there without blending wherever the frame is redrawn. True when it is ready;
+    // `after` is where drawing goes on.
+    bool Backdrop(const DrawList& list, const SDL_Rect& canvasRect, const Start& start, Start& after);
+    // A texture of a backdrop layer changed or went away: composite it again when next drawn.
+    void ForgetBackdrop(TextureId id);
     // Finds the quads the blitters can draw (after the pictures of the frame are decoded).
     void ClassifyQuads(const DrawList& list);
-    // From the blit firstBlit on, when it hides what the command draws before it.
+    // From the blit firstBlit and the index firstIndex on (what is drawn before them is hidden
+    // or already drawn).
     void DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* texture, int vertexCount,
-                 std::uint32_t firstBlit);
+                 std::uint32_t firstBlit, std::uint32_t firstIndex);
     // A rectangle of one colour, in window pixels, inside the clip rectangle.
     void Fill(const SDL_Rect& r, SDL_Color c);
     // Window-pixel regions where this frame differs from the one on screen.
@@ -147,7 +160,17 @@ private:
     unsigned long long startCounter = 0;
     std::vector<SDL_Texture*> textures{nullptr};  // id 0 is "no texture"
     std::vector<std::string> fontFiles{std::string()};
-    std::map<std::pair<FontId, int>, _TTF_Font*> fonts;
+    // A few open faces per font file, each at one size: a face costs some 200 KB (its tables
+    // and glyph cache), and a screen uses dozens of sizes. Past the few, the face used
+    // longest ago is set to the size asked for (the same pixels as a face opened at it).
+    struct Face {
+        FontId font;
+        _TTF_Font* face;
+        int size;
+        unsigned long long lastUse;
+    };
+    std::vector<Face> fonts;
+    unsigned long long fontUses = 0;
     struct CachedLine {
         TextureId texture;
         int width, height;  // window pixels
@@ -192,6 +215,10 @@ private:
         };
         std::vector<Spare> spares;
         bool floorSized = false;  // decoded at first sight at the smallest useful size, not a size drawn
+        // A copy at half the size made at build time (NAME.half.png beside the file), if any:
+        // drawn no bigger than that, the picture decodes from the smaller file.
+        bool halfLooked = false;
+        int halfW = 0, halfH = 0;
     };
     void DropSpares(Picture& p);
     // Puts back the texture of size w x h the picture had before, if kept; true when it did.
@@ -221,6 +248,16 @@ private:
     static void MergeOverlapping(std::vector<Box>& boxes);
     struct Blit;  // a quad a blitter draws
     std::vector<Blit> blits;
+    struct Layer {
+        TextureId id;
+        SDL_Texture* texture;  // null: a fill
+    };
+    // The backdrop's layers and their blits, as composited and as this frame wants them.
+    std::vector<Layer> backdrop, backdropWanted;
+    std::vector<Blit> backdropBlits, backdropWantedBlits;
+    SDL_Texture* backdropTexture = nullptr;
+    int backdropW = 0, backdropH = 0;
+    bool backdropStale = true;
     std::vector<std::uint32_t> blitRanges;  // blits of command n: [blitRanges[n], blitRanges[n + 1])
     bool fullRedraw = true;
     bool alwaysFull = false, filePictures = false, quadCopies = true;
@@ -229,6 +266,16 @@ private:
     double lastDrawTime = -1;
     bool pending = false;    // a frame held back by the 30-a-second pace
     bool inputSeen = false;  // a press or key since the last frame drawn
+    // MAPPORA_DRAW_STATS=1: pixels and calls of each way of drawing, logged when the window closes.
+    struct DrawStats {
+        long long frames = 0, partialFrames = 0, area = 0;
+        long long calls[6] = {}, pixels[6] = {};
+    };
+    enum DrawPath { kFillOpaque, kFillBlend, kCopyOpaque, kCopyBlend, kCopyScaled, kTriangles };
+    bool drawStats = false;
+    DrawStats stats;
+    SDL_Rect* statsClip = nullptr;
+    void Count(DrawPath path, const SDL_Rect& r);
     // Reused every frame so drawing allocates nothing once warm.
     std::vector<char> vertexBuffer;
     std::vector<int> indexBuffer;

@@ -3,12 +3,14 @@
 #if MAPPORA_TEST_SDL
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -263,6 +265,133 @@ TEST(SdlBackend, OnlyAnOpaqueCopyOverTheWholeCanvasHidesWhatLiesUnderIt) {
         ASSERT_FALSE(shots[0].empty());
         EXPECT_EQ(shots[0] == shots[1], c.hides) << c.what;
     }
+}
+
+// A backdrop picture with a tint over the whole canvas is composited once and copied from
+// there: redrawn in parts while a marker moves, after the tint changes and after the picture
+// is decoded again at another size, the last frame matches the same frame drawn by a window
+// that never drew anything before it.
+TEST(SdlBackend, ATintedBackdropRedrawnInPartsMatchesAFreshDrawing) {
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto backdrop = std::filesystem::path(MAPPORA_BUILD_DATA_DIR) / "ui/art/background.png";
+    auto play = [&](int from, int last, const char* name) {
+        auto b = Offscreen();
+        EXPECT_TRUE(b->Ok()) << b->Error();
+        int w = 0, h = 0;
+        const TextureId picture = b->LoadTexture(backdrop, w, h);
+        EXPECT_NE(picture, 0u);
+        DrawList list;
+        std::vector<long> drawn;
+        for (int step = from; step <= last + 1; ++step) {
+            const int at = std::min(step, last);  // the last frame twice: its picture decoded
+            list.Clear();
+            const float tint = at < 6 ? 0.2f : 0.5f;
+            const float width = at < 9 ? 1080 : 1200;  // drawn bigger: decoded again
+            Quad(list, picture, {0, 0, width, 1920}, {1, 1, 1, 1});
+            Quad(list, 0, {0, 0, 1080, 1920}, {1, 0.7f, 0, tint});
+            Quad(list, 0, {100 + 50.f * static_cast<float>(at), 1500, 90, 90}, {0.8f, 0.1f, 0.1f, 0.7f});
+            b->Present(list);
+            drawn.push_back(b->LastDrawnArea());
+        }
+        EXPECT_TRUE(b->CaptureScreen(dir / name));
+        return drawn;
+    };
+    for (int last : {7, 13}) {  // after the tint changed; after the picture was decoded again
+        const std::vector<long> partial = play(0, last, "mappora-backdrop-partial.png");
+        play(last, last, "mappora-backdrop-fresh.png");
+        EXPECT_LT(partial[3], 270L * 480L / 20) << "only around the marker";
+        const std::string a = Bytes(dir / "mappora-backdrop-partial.png"),
+                          b = Bytes(dir / "mappora-backdrop-fresh.png");
+        ASSERT_FALSE(a.empty());
+        EXPECT_TRUE(a == b) << "frame " << last << " redrawn in parts differs from a fresh one";
+    }
+}
+
+// A picture with a copy at half its size beside it (NAME.half.png) decodes from the copy
+// when drawn no bigger than that, and from its own file when drawn bigger or when pictures
+// are kept at their files' size. The copy here is another colour, to tell which was read.
+TEST(SdlBackend, APictureDrawnSmallDecodesItsHalfSizeCopy) {
+    const auto dir = std::filesystem::temp_directory_path() / "mappora-half";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const std::filesystem::path& file, int w, int h, Uint32 abgr) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, abgr);
+        ASSERT_TRUE(WritePng(file, s));
+        SDL_FreeSurface(s);
+    };
+    write(dir / "flag.png", 800, 400, 0xff0000ffu);       // red
+    write(dir / "flag.half.png", 400, 200, 0xffff0000u);  // blue
+    struct Case {
+        const char* what;
+        float width;  // canvas pixels; a quarter of that in the window
+        bool filePictures;
+        bool blue;
+    } cases[] = {
+        {"drawn at 100 pixels", 400, false, true},
+        {"drawn at 400 pixels, the copy's size", 1600, false, true},
+        {"drawn at 600 pixels", 2400, false, false},
+        {"drawn at 100 pixels, pictures at their files' size", 400, true, false},
+    };
+    for (const Case& c : cases) {
+        if (c.filePictures) setenv("MAPPORA_FILE_PICTURES", "1", 1);
+        auto b = Offscreen();
+        ASSERT_TRUE(b->Ok()) << b->Error();
+        int w = 0, h = 0;
+        const TextureId flag = b->LoadTexture(dir / "flag.png", w, h);
+        EXPECT_EQ(w, 800) << "the size is the file's";
+        DrawList list;
+        Quad(list, flag, {0, 0, c.width, c.width / 2}, {1, 1, 1, 1});
+        b->Present(list);
+        b->Present(list);
+        unsetenv("MAPPORA_FILE_PICTURES");
+        const auto png = dir / "shot.png";
+        ASSERT_TRUE(b->CaptureScreen(png));
+        std::string error;
+        SDL_Surface* s = DecodePng(png.string(), 270, 480, error);
+        ASSERT_NE(s, nullptr) << error;
+        const auto* p = static_cast<const std::uint8_t*>(s->pixels) + 10 * s->pitch + 10 * 4;  // B, G, R
+        EXPECT_EQ(p[0] > 200 && p[2] < 50, c.blue) << c.what;
+        EXPECT_EQ(p[2] > 200 && p[0] < 50, !c.blue) << c.what;
+        SDL_FreeSurface(s);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// Text at many sizes shares a few faces: a size asked for again after many others measures
+// and draws as it did the first time.
+TEST(SdlBackend, TextAtManySizesMeasuresAndDrawsAlike) {
+    const auto font = std::filesystem::path(MAPPORA_SOURCE_DATA_DIR) / "fonts/NotoSans-Regular.ttf";
+    auto shot = [&](bool manySizesFirst, const char* name, float& width, float& lineHeight) {
+        auto b = Offscreen();
+        ASSERT_TRUE(b->Ok()) << b->Error();
+        const FontId id = b->LoadFont(font);
+        ASSERT_NE(id, 0u);
+        int w = 0, h = 0;
+        if (manySizesFirst)
+            for (int px = 20; px < 120; px += 7) {
+                b->MeasureText(id, px, "Sizes");
+                b->TextLine(id, px, "Sizes", w, h);
+            }
+        width = b->MeasureText(id, 64, "Kyrgyzstan");
+        lineHeight = b->Metrics(id, 64).lineHeight;
+        const TextureId line = b->TextLine(id, 64, "Kyrgyzstan", w, h);
+        ASSERT_NE(line, 0u);
+        DrawList list;
+        Quad(list, line, {40, 200, static_cast<float>(w), static_cast<float>(h)}, {0.1f, 0.1f, 0.3f, 1});
+        list.clearColor = {1, 1, 1, 1};
+        b->Present(list);
+        ASSERT_TRUE(b->CaptureScreen(std::filesystem::temp_directory_path() / name));
+    };
+    float w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    shot(false, "mappora-text-fresh.png", w1, h1);
+    shot(true, "mappora-text-after.png", w2, h2);
+    EXPECT_EQ(w1, w2);
+    EXPECT_EQ(h1, h2);
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string a = Bytes(dir / "mappora-text-fresh.png"), b = Bytes(dir / "mappora-text-after.png");
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == b) << "the text drawn after many sizes differs";
 }
 
 // Sounds: nothing is loaded until one plays; then the device and the mixer open (SDL's dummy
