@@ -12,7 +12,7 @@ MAPPORA_WEB_TESTS ?= ON
 all: build
 
 deps:
-	@tools/setup/install-deps.sh
+	@MAPPORA_PRESET=$(PRESET) tools/setup/install-deps.sh
 
 configure: deps
 	@cmake --preset $(PRESET) -DMAPPORA_WEB_TESTS=$(MAPPORA_WEB_TESTS) $(CMAKE_ARGS) >/dev/null
@@ -34,12 +34,12 @@ endif
 	@$(MAKE) build
 	ctest --preset $(PRESET) -j $(JOBS)
 
-# The game in a browser page, built with Emscripten into build/web/.
+# The game in a browser page, built with Emscripten into build/web/ (WEB_CMAKE_ARGS: its settings).
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 web: deps
 	@tools/setup/install-web-deps.sh
 	@$(WEB_ENV) emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release -DMAPPORA_SDL=OFF \
-	    -DMAPPORA_BENCH=OFF >/dev/null
+	    -DMAPPORA_BENCH=OFF $(WEB_CMAKE_ARGS) >/dev/null
 	@$(WEB_ENV) cmake --build build/web-build -j $(JOBS) --target mappora_web
 	@echo "Browser build in build/web/. Serve it with: python3 -m http.server -d build/web"
 	@echo "then open http://localhost:8000 (localhost or https, so the service worker can run)."
@@ -47,8 +47,8 @@ web: deps
 # Fuzzing with libFuzzer (needs clang): each target runs FUZZ_SECONDS, FUZZ_JOBS at a time.
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
-fuzz: deps
-	@command -v clang++ >/dev/null || { echo "make fuzz needs clang with libFuzzer: sudo apt-get install clang"; exit 1; }
+fuzz:
+	@MAPPORA_PRESET=fuzz tools/setup/install-deps.sh
 	@cmake --preset fuzz $(CMAKE_ARGS) >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(FUZZ_JOBS) tests/fuzz/run.sh

@@ -10,6 +10,10 @@ packages=(
     librsvg2-bin locales xdg-utils
     desktop-file-utils appstream man-db
 )
+# The sanitizer, clang and fuzzing builds are made with clang (MAPPORA_PRESET is the Makefile's PRESET).
+case "${MAPPORA_PRESET:-release}" in
+    dev | clang | fuzz) packages+=(clang libclang-rt-dev) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
