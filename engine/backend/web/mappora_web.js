@@ -3,19 +3,20 @@
 // keys and the back gesture, and the preference store kept in localStorage.
 var MapporaWeb = {
   $MP: {
+    stats: null,
     canvas: null, gl: null, uint32: true, vbo: null, ibo: null, white: null, blank: null,
     textures: [null], events: [], dirty: 1, pending: 0, scale: 1, t0: 0,
     fonts: [null], fontIds: {}, fontsLoading: 0, measure: null, lastFont: '',
     textCanvas: null, textCtx: null,
     audio: null, clips: [null], channels: [], unlocked: false,
-    pointer: null, leaving: false,
+    pointer: null, leaving: false, full: 1, raf: 0, timer: 0, stopped: false,
 
     init: function () {
       MP.t0 = performance.now();
       var canvas = document.getElementById('canvas');
       MP.canvas = canvas;
       var attrs = { alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false,
-                    preserveDrawingBuffer: false, powerPreference: 'low-power' };
+                    preserveDrawingBuffer: true, powerPreference: 'low-power' };
       var gl = canvas.getContext('webgl2', attrs);
       if (!gl) {
         gl = canvas.getContext('webgl', attrs);
@@ -67,6 +68,88 @@ var MapporaWeb = {
       if (window.visualViewport) window.visualViewport.addEventListener('resize', MP.layout);
     },
 
+    // Input for the next frame: wakes the loop if it sleeps.
+    push: function (e) {
+      MP.events.push(e);
+      MP.wake();
+    },
+    // The page's picture must be drawn again whole (a decode done, a resize, a font loaded).
+    redraw: function () {
+      MP.dirty = 1;
+      MP.full = 1;
+      MP.wake();
+    },
+
+    // The frame loop: each frame answers how long the game may sleep (0: the next display
+    // frame, Infinity: until input); a still screen costs no callbacks at all.
+    tick: function () {
+      MP.raf = 0;
+      MP.plan(Module['_mappora_frame']());
+    },
+    plan: function (seconds) {
+      if (seconds < 0) { MP.stopped = true; return; }
+      if (seconds <= 0.004) { MP.raf = requestAnimationFrame(MP.tick); return; }
+      if (seconds > 1e6) return;
+      // Woken most of a display frame early, then on the display frame.
+      MP.timer = setTimeout(function () {
+        MP.timer = 0;
+        MP.raf = requestAnimationFrame(MP.tick);
+      }, Math.max(0, seconds * 1000 - 12));
+    },
+    wake: function () {
+      if (MP.raf || MP.stopped || !Module['_mappora_frame']) return;
+      if (MP.timer) { clearTimeout(MP.timer); MP.timer = 0; }
+      MP.raf = requestAnimationFrame(MP.tick);
+    },
+
+    // A hidden text field stands for the game's focused one: focusing it opens the phone's
+    // keyboard, and what is typed or composed there (accents, Cyrillic) reaches the game. It
+    // holds one space, so a Backspace on the phone's keyboard has something to delete.
+    textField: function () {
+      if (MP.input) return MP.input;
+      var f = document.createElement('input');
+      f.type = 'text';
+      f.id = 'mappora-text';
+      f.autocomplete = 'off';
+      f.spellcheck = false;
+      f.setAttribute('autocapitalize', 'off');
+      f.setAttribute('autocorrect', 'off');
+      f.setAttribute('enterkeyhint', 'done');
+      f.setAttribute('aria-label', 'Text');
+      // 16 px: smaller fields make iOS zoom the page.
+      f.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;border:0;padding:0;' +
+                        'font-size:16px;pointer-events:none;';
+      document.body.appendChild(f);
+      var reset = function () { f.value = ' '; try { f.setSelectionRange(1, 1); } catch (e) {} };
+      var take = function () {
+        if (f.value === '') {
+          MP.push([5, 0, 0, 0, 2]);
+          MP.push([6, 0, 0, 0, 2]);
+        } else {
+          for (var ch of f.value.replace(/^ /, '')) MP.push([7, 0, 0, 0, ch.codePointAt(0)]);
+        }
+        reset();
+      };
+      f.addEventListener('input', function (e) { if (!e.isComposing && !MP.composing) take(); });
+      f.addEventListener('compositionstart', function () { MP.composing = true; });
+      f.addEventListener('compositionend', function () { MP.composing = false; take(); });
+      f.addEventListener('keydown', function (e) {
+        // Done or Enter ends the edit in the game, which then closes the keyboard.
+        if (e.key === 'Enter') { MP.push([5, 0, 0, 0, 3]); MP.push([6, 0, 0, 0, 3]); e.preventDefault(); }
+        // Typing stays in the field; Escape and the arrows still reach the game.
+        if (MP.typed(e)) e.stopPropagation();
+      });
+      f.addEventListener('keyup', function (e) { if (MP.typed(e)) e.stopPropagation(); });
+      MP.input = f;
+      reset();
+      return f;
+    },
+
+    typed: function (e) {
+      return e.key.length <= 2 || e.key === 'Backspace' || e.key === 'Enter' || e.key === 'Unidentified' ||
+             e.key === 'Process' || e.key === 'Delete';
+    },
+
     solid: function (rgba) {
       var gl = MP.gl, t = gl.createTexture();
       gl.bindTexture(gl.TEXTURE_2D, t);
@@ -97,8 +180,8 @@ var MapporaWeb = {
         c.width = pw;
         c.height = ph;
         MP.scale = pw / 1080;
-        MP.dirty = 1;
-        MP.events.push([8, 0, 0, 0, 0]);
+        MP.redraw();
+        MP.push([8, 0, 0, 0, 0]);
       }
     },
 
@@ -120,7 +203,7 @@ var MapporaWeb = {
     },
 
     listen: function () {
-      var c = MP.canvas, ev = MP.events;
+      var c = MP.canvas, ev = MP;
       // One pointer, as on the desktop: a second finger is ignored while the first is down.
       c.addEventListener('pointerdown', function (e) {
         MP.unlockAudio();
@@ -184,7 +267,7 @@ var MapporaWeb = {
       });
       document.addEventListener('visibilitychange', function () {
         if (document.visibilityState === 'hidden') Module['_mappora_flush']();
-        else MP.dirty = 1;
+        else MP.redraw();
       });
       window.addEventListener('pagehide', function () { Module['_mappora_flush'](); });
     },
@@ -219,6 +302,29 @@ var MapporaWeb = {
   mp_pending: function () { return MP.pending + MP.fontsLoading; },
   // Input waiting, or the page asking for a picture (a decode done, a resize, a font loaded).
   mp_has_work: function () { return MP.events.length > 0 || MP.dirty ? 1 : 0; },
+  mp_has_input: function () { return MP.events.length > 0 ? 1 : 0; },
+  mp_pointer_held: function () { return MP.pointer !== null ? 1 : 0; },
+  mp_run_loop: function () { MP.wake(); },
+  mp_hold: function (hold) {
+    MP.stopped = !!hold;
+    if (hold) {
+      if (MP.raf) cancelAnimationFrame(MP.raf);
+      if (MP.timer) clearTimeout(MP.timer);
+      MP.raf = MP.timer = 0;
+    } else {
+      MP.wake();
+    }
+  },
+  mp_text_input: function (active) {
+    var f = MP.textField();
+    if (active) {
+      f.value = ' ';
+      f.focus({ preventScroll: true });
+      try { f.setSelectionRange(1, 1); } catch (e) {}
+    } else if (document.activeElement === f) {
+      f.blur();
+    }
+  },
 
   mp_start__deps: ['$MP'],
   mp_start: function () {
@@ -251,7 +357,7 @@ var MapporaWeb = {
     var id = MP.textures.length, entry = { tex: null };
     MP.textures.push(entry);
     MP.pending++;
-    var done = function () { MP.pending--; MP.dirty = 1; };
+    var done = function () { MP.pending--; MP.redraw(); };
     createImageBitmap(new Blob([bytes], { type: 'image/png' }),
                       { premultiplyAlpha: 'none', colorSpaceConversion: 'none' }).then(function (bmp) {
       var gl = MP.gl;
@@ -282,7 +388,7 @@ var MapporaWeb = {
     var face = new FontFace(family, bytes);
     document.fonts.add(face);
     MP.fontsLoading++;
-    face.load().then(function () { MP.fontsLoading--; MP.dirty = 1; },
+    face.load().then(function () { MP.fontsLoading--; MP.redraw(); },
                      function () { MP.fontsLoading--; });
     return id;
   },
@@ -318,42 +424,71 @@ var MapporaWeb = {
     return id;
   },
 
-  mp_present: function (v, vc, i, ic, c, cc, stride, r, g, b) {
+  // Draws the frame: whole when `nb` < 0 or the page asked for it, else only inside the `nb`
+  // boxes (canvas pixels x0 y0 x1 y1) where it changed; the canvas keeps the rest.
+  mp_present: function (v, vc, i, ic, c, cc, stride, r, g, b, boxes, nb, cboxes, hidden) {
     var gl = MP.gl, cw = MP.canvas.width, ch = MP.canvas.height, s = MP.scale;
+    var full = MP.full || nb < 0;
+    MP.full = 0;
+    MP.dirty = 0;  // what asked for a picture is in this one
+    // Counted for the page's figures: frames drawn whole, in part, not at all, and the share
+    // of the canvas drawn in part (in canvases).
+    var st = MP.stats || (MP.stats = Module['mapporaDraws'] = { full: 0, partial: 0, none: 0, area: 0 });
+    if (full) st.full++; else if (nb === 0) st.none++; else st.partial++;
+    if (!full && nb === 0) return;
     gl.viewport(0, 0, cw, ch);
-    gl.disable(gl.SCISSOR_TEST);
-    gl.clearColor(r, g, b, 1);
-    gl.clear(gl.COLOR_BUFFER_BIT);
-    if (!cc) return;
-    gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(v, v + vc * 32), gl.STREAM_DRAW);
-    var type = gl.UNSIGNED_INT, unit = 4;
-    if (!MP.uint32) {
-      // WebGL 1 without 32-bit indices: the frame's indices fit 16 bits in practice.
-      gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, new Uint16Array(HEAPU32.subarray(i >> 2, (i >> 2) + ic)), gl.STREAM_DRAW);
-      type = gl.UNSIGNED_SHORT;
-      unit = 2;
-    } else {
-      gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, HEAPU8.subarray(i, i + ic * 4), gl.STREAM_DRAW);
+    if (cc) {
+      gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(v, v + vc * 32), gl.STREAM_DRAW);
+      if (!MP.uint32) {
+        // WebGL 1 without 32-bit indices: the frame's indices fit 16 bits in practice.
+        gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, new Uint16Array(HEAPU32.subarray(i >> 2, (i >> 2) + ic)), gl.STREAM_DRAW);
+      } else {
+        gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, HEAPU8.subarray(i, i + ic * 4), gl.STREAM_DRAW);
+      }
     }
+    var type = MP.uint32 ? gl.UNSIGNED_INT : gl.UNSIGNED_SHORT, unit = MP.uint32 ? 4 : 2;
     gl.enable(gl.SCISSOR_TEST);
     gl.activeTexture(gl.TEXTURE0);
-    var bound = null;
-    for (var k = 0; k < cc; ++k) {
-      var at = c + k * stride;
-      var tex = HEAPU32[at >> 2], first = HEAPU32[(at + 4) >> 2], count = HEAPU32[(at + 8) >> 2];
-      if (HEAPU8[at + 12]) {
-        var x = Math.floor(HEAPF32[(at + 16) >> 2] * s), y = Math.floor(HEAPF32[(at + 20) >> 2] * s);
-        var w = Math.ceil(HEAPF32[(at + 24) >> 2] * s), h = Math.ceil(HEAPF32[(at + 28) >> 2] * s);
-        gl.scissor(x, ch - (y + h), Math.max(0, w), Math.max(0, h));
-      } else {
-        gl.scissor(0, 0, cw, ch);
+    gl.clearColor(r, g, b, 1);
+    var cb = cboxes >> 2;
+    // One region in device pixels, y up: [x0, y0, x1, y1].
+    var pass = function (rx0, ry0, rx1, ry1) {
+      gl.scissor(rx0, ch - ry1, rx1 - rx0, ry1 - ry0);
+      gl.clear(gl.COLOR_BUFFER_BIT);
+      var bound = null;
+      for (var k = 0; k < cc; ++k) {
+        var at = c + k * stride;
+        var tex = HEAPU32[at >> 2], first = HEAPU32[(at + 4) >> 2], count = HEAPU32[(at + 8) >> 2];
+        if (first + count <= hidden) continue;  // under an opaque cover drawn later
+        var q = cb + k * 4;
+        var bx0 = HEAPF32[q] * s, by0 = HEAPF32[q + 1] * s, bx1 = HEAPF32[q + 2] * s, by1 = HEAPF32[q + 3] * s;
+        if (bx1 <= rx0 || bx0 >= rx1 || by1 <= ry0 || by0 >= ry1) continue;  // outside this region
+        var x0 = rx0, y0 = ry0, x1 = rx1, y1 = ry1;
+        if (HEAPU8[at + 12]) {
+          x0 = Math.max(x0, Math.floor(HEAPF32[(at + 16) >> 2] * s));
+          y0 = Math.max(y0, Math.floor(HEAPF32[(at + 20) >> 2] * s));
+          x1 = Math.min(x1, Math.floor(HEAPF32[(at + 16) >> 2] * s) + Math.ceil(HEAPF32[(at + 24) >> 2] * s));
+          y1 = Math.min(y1, Math.floor(HEAPF32[(at + 20) >> 2] * s) + Math.ceil(HEAPF32[(at + 28) >> 2] * s));
+          if (x1 <= x0 || y1 <= y0) continue;
+        }
+        gl.scissor(x0, ch - y1, x1 - x0, y1 - y0);
+        var t = tex === 0 ? MP.white : (MP.textures[tex] && MP.textures[tex].tex) || MP.blank;
+        if (t !== bound) {
+          gl.bindTexture(gl.TEXTURE_2D, t);
+          bound = t;
+        }
+        gl.drawElements(gl.TRIANGLES, count, type, first * unit);
       }
-      var t = tex === 0 ? MP.white : (MP.textures[tex] && MP.textures[tex].tex) || MP.blank;
-      if (t !== bound) {
-        gl.bindTexture(gl.TEXTURE_2D, t);
-        bound = t;
-      }
-      gl.drawElements(gl.TRIANGLES, count, type, first * unit);
+    };
+    if (full) {
+      pass(0, 0, cw, ch);
+      return;
+    }
+    for (var n = 0; n < nb; ++n) {
+      var o = (boxes >> 2) + n * 4;
+      st.area += (HEAPF32[o + 2] - HEAPF32[o]) * (HEAPF32[o + 3] - HEAPF32[o + 1]) / (1080 * 1920);
+      pass(Math.max(0, Math.floor(HEAPF32[o] * s) - 1), Math.max(0, Math.floor(HEAPF32[o + 1] * s) - 1),
+           Math.min(cw, Math.ceil(HEAPF32[o + 2] * s) + 1), Math.min(ch, Math.ceil(HEAPF32[o + 3] * s) + 1));
     }
   },
 
