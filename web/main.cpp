@@ -28,14 +28,21 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Layout.h"
+#include "facts/ShareSheet.h"
 #include "flow/CanvasMainInstant.h"
+#include "flow/ViewMenu.h"
+#include "services/Localization.h"
 #include "state/Vars.h"
 
 extern "C" {
 void mp_start();
 int mp_prefs_restore(const char* path);
 int mp_prefs_persist(const char* path);
-void mp_prefs_keep_unreadable();
+int mp_prefs_keep_unreadable();
+void mp_shown();
+void mp_ask_leave();
+void mp_persist_storage();
+int mp_share(const char* title, const char* text, const char* file);
 void mp_leave();
 void mp_run_loop();
 void mp_hold(int hold);
@@ -56,7 +63,9 @@ struct Game {
     ino_t savedInode = 0;
     bool storageFailing = false;
     bool started = false;
-    bool ready = false;                         // the first frame with every picture decoded is on screen
+    bool shown = false;  // the first frame with the first screens' pictures is on screen
+    bool ready = false;  // the first frame with every picture decoded is on screen
+    bool storageAsked = false;
     double lastInput = -1e9, lastFrame = -1e9;  // real seconds
     // How long the last frames took to run, for the page's figures (milliseconds).
     std::array<float, 1024> frameMs{};  // negative: nothing was drawn in that frame
@@ -82,6 +91,19 @@ void Persist(bool always = false) {
 
 double NextFrame(double now);
 
+// The browser's share sheet (Web Share), with the game's own panel where there is none.
+class WebShareSheet : public ShareSheet {
+public:
+    bool Share(const Request& r) override {
+        if (mp_share(r.title.c_str(), r.text.c_str(), r.file.c_str())) return true;
+        return fallback.Share(r);
+    }
+
+private:
+    SimulatedShareSheet fallback;
+};
+WebShareSheet shareSheet;
+
 bool Start() {
     game->engine = std::make_unique<engine::Engine>(
         game->backend, std::vector<std::filesystem::path>{"/data-build", "/data"}, game->prefs.get());
@@ -90,6 +112,8 @@ bool Start() {
         engine::Log::Error(std::string("cannot open the layout ") + layout);
         return false;
     }
+    ShareSheet::SetCurrent(&shareSheet);
+    ViewMenu::hooks.askExit = [] { mp_ask_leave(); };
     game->automation = std::make_unique<engine::Automation>(
         *game->engine, [](engine::InputEvent e) { game->backend.Inject(std::move(e)); });
     return true;
@@ -121,13 +145,18 @@ double Frame() {
     const float ms = static_cast<float>(emscripten_get_now() - begin);
     game->frameMs[game->frameCount++ % game->frameMs.size()] =
         game->engine->PresentedFrames() > presented ? ms : -ms;
+    if (!game->shown && game->backend.PendingFirstDecodes() == 0 && game->engine->PresentedFrames() > 0) {
+        game->shown = true;
+        mp_shown();
+    }
     if (!game->ready && game->backend.PendingDecodes() == 0 && game->engine->PresentedFrames() > 0) {
         game->ready = true;
-        EM_ASM({
-            Module['mapporaReady'] = performance.now();
-            var s = document.getElementById('status');
-            if (s) s.remove();
-        });
+        EM_ASM({ Module['mapporaReady'] = performance.now(); });
+    }
+    // The first won level is worth keeping: the browser is asked not to clear the store.
+    if (!game->storageAsked && Vars::Title_Logo.Value() >= 2) {
+        game->storageAsked = true;
+        mp_persist_storage();
     }
     if (game->engine->QuitRequested()) {
         game->prefs->Save();
@@ -190,6 +219,11 @@ EMSCRIPTEN_KEEPALIVE const char* mappora_text(const char* path) {
     if (!Running()) return "\x01";
     auto t = game->automation->TextAt(path);
     return Answer(t ? *t : std::string("\x01"));
+}
+
+// The text of `key` in the player's language, for the page's own cards.
+EMSCRIPTEN_KEEPALIVE const char* mappora_localize(const char* key) {
+    return Answer(game && game->started ? Localization::LocalizeAsKey(key) : std::string(key));
 }
 
 EMSCRIPTEN_KEEPALIVE int mappora_active(const char* path) {
@@ -261,7 +295,7 @@ int main(int argc, char** argv) {
     game->prefsFile = engine::DataFolder::Path() / engine::DataFolder::PreferencesFile;
     mp_prefs_restore(game->prefsFile.c_str());
     game->prefs = std::make_unique<engine::PreferenceStore>(game->prefsFile);
-    if (!game->prefs->Load()) mp_prefs_keep_unreadable();
+    if (!game->prefs->Load()) mp_prefs_keep_unreadable();  // the page tells the player
     struct stat st {};
     if (::stat(game->prefsFile.c_str(), &st) == 0) game->savedInode = st.st_ino;
     // Fonts first: text is measured as soon as the scene loads.

@@ -12,6 +12,7 @@ import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync, mkdtempSync
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { serve, launch, PHONE, waitReady, scene, tap, until, playLevel, acceptFirstStart, GAME } from './harness.mjs';
+import { phoneChecks } from './phone-checks.mjs';
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
@@ -170,6 +171,11 @@ try {
   await page.keyboard.press('Escape');
   await until('Escape to reach the game', async () => (await backs()) === 2, 3000);
   check(page.url() === server.url && (await scene.active(page, GAME.tutorialMenu)), 'back and Escape reach the game; the page stays');
+  // On the menu they ask first whether to leave; Cancel stays.
+  const leave = () => page.evaluate(() => document.querySelector('#mappora-leave p')?.textContent ?? null);
+  check((await leave()) === 'Leave Mappora?', 'on the menu the back key asks "Leave Mappora?"');
+  await page.evaluate(() => [...document.querySelectorAll('#mappora-leave button')].find((b) => b.textContent === 'Cancel')?.click());
+  check((await leave()) === null, 'and Cancel stays in the game');
 
   // Play: level 1 of names, won by touch, then the tutorial result.
   const vars0 = { energy: Number(await savedVar(page, 'energy')) };
@@ -253,6 +259,9 @@ try {
   check((await savedVar(page, 'Title_Logo')) === saved.level && (await savedVar(page, 'Coins')) === saved.coins,
         'after a reload the level counter and coins are where they were');
 
+  // What a phone asks of the page: loading bar, idle menu, typing, share, back, sideways, two tabs.
+  if (args.prefs) await phoneChecks({ browser, url: server.url, prefs: args.prefs, out, check });
+
   // A level of each mode, opened at once by the address (a fresh profile each: it sets the
   // mode's level counter), pictured once its answers are in.
   for (const mode of MODES) {
@@ -333,11 +342,18 @@ try {
   watch(page);
   await page.goto(server.url);
   await waitReady(page);
+  // Told first, before the privacy notice can be answered.
+  const damaged = () => page.evaluate(() => document.querySelector('#mappora-damaged p')?.textContent ?? null);
+  await until('the damaged-save notice', async () => (await damaged()) !== null, 5000).catch(() => {});
+  check((await damaged()) === 'Your save could not be read; a copy was kept',
+        'a damaged store is told: "Your save could not be read; a copy was kept"');
+  await page.evaluate(() => document.querySelector('#mappora-damaged button')?.click());
   await acceptFirstStart(page).catch(() => {});
   await until('the first-time menu', () => scene.active(page, GAME.tutorialMenu), 10000)
     .catch(() => {});
-  check((await scene.active(page, GAME.tutorialMenu)) && (await savedVar(page, 'Title_Logo')) === '1',
-        'a damaged store does not stop the game: it starts afresh from the first-time menu');
+  check((await damaged()) === null && (await scene.active(page, GAME.tutorialMenu)) &&
+        (await savedVar(page, 'Title_Logo')) === '1',
+        'after OK the game starts afresh from the first-time menu');
   const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('.unreadable-'))
     .map((k) => localStorage.getItem(k)));
   check(kept.length === 1 && kept[0] === '{"version": 1, "entries": ', 'and is kept under a dated name');

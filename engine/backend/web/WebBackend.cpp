@@ -18,6 +18,7 @@ float mp_scale();
 int mp_poll(void* events, int capacity, int stride);
 int mp_take_dirty();
 int mp_pending();
+int mp_pending_first();
 int mp_has_work();
 unsigned mp_load_texture(const char* path, int* width, int* height);
 void mp_delete_texture(unsigned texture);
@@ -101,7 +102,7 @@ void WebBackend::PollEvents(std::vector<InputEvent>& out) {
     for (int i = 0; i < n; ++i) {
         const RawEvent& r = raw[static_cast<std::size_t>(i)];
         // Types as mappora_web.js numbers them: 1 down, 2 up, 3 move, 4 wheel, 5 key down,
-        // 6 key up, 7 text (code point in key), 8 expose.
+        // 6 key up, 7 text (code point in key), 8 expose, 9 and 10 turned away and back.
         switch (r.type) {
             case 1:
                 out.emplace_back(InputEvent::Type::PointerDown, Vector2{r.x, r.y});
@@ -134,6 +135,12 @@ void WebBackend::PollEvents(std::vector<InputEvent>& out) {
             case 8:
                 out.emplace_back(InputEvent::Type::Expose, Vector2{});
                 break;
+            case 9:  // the phone turned sideways: the game pauses under the page's card
+                out.emplace_back(InputEvent::Type::FocusLost, Vector2{});
+                break;
+            case 10:
+                out.emplace_back(InputEvent::Type::FocusGained, Vector2{});
+                break;
             default:
                 break;
         }
@@ -162,6 +169,10 @@ bool WebBackend::HasWork() const {
 
 int WebBackend::PendingDecodes() const {
     return mp_pending();
+}
+
+int WebBackend::PendingFirstDecodes() const {
+    return mp_pending_first();
 }
 
 TextureId WebBackend::LoadTexture(const std::filesystem::path& png, int& width, int& height) {
@@ -369,13 +380,20 @@ void WebBackend::Damage(const DrawList& now) {
     // meet again (something inserted, removed or replaced) and mark what lies between.
     const std::uint32_t na = static_cast<std::uint32_t>(triangleCommand.size()),
                         nb = static_cast<std::uint32_t>(nowCommand.size());
+    // Past a few comparisons per triangle the frame has changed too much to be worth the search.
+    std::uint64_t budget = 8ull * (na + nb) + 1024;
     auto same = [&](std::uint32_t a, std::uint32_t b) {
+        if (budget == 0) {
+            fullDamage = true;
+            return true;
+        }
+        --budget;
         return SameTriangle(shown, triangleCommand[a], a, now, nowCommand[b], b);
     };
     constexpr std::uint32_t kLookAhead = 128;
     std::uint32_t i = 0, j = 0;
     while (i < na && j < nb && !fullDamage) {
-        if (same(i, j)) {
+        if (same(i, j) && !fullDamage) {
             ++i, ++j;
             continue;
         }

@@ -52,8 +52,10 @@ public:
     bool IsNetworkReachable() override;
     bool HasKeyboard() override;
 
-    // Pictures and sounds still being decoded by the browser.
+    // Pictures and sounds still being decoded by the browser (or still on their way in the
+    // second package); and those of them the first screens wait for.
     int PendingDecodes() const;
+    int PendingFirstDecodes() const;
 
     // Vertical metrics of a TrueType/OpenType font in font units, read from its tables the
     // way FreeType reports them to the desktop's text renderer. False when not a font.

@@ -150,6 +150,185 @@ var MapporaWeb = {
              e.key === 'Process' || e.key === 'Delete';
     },
 
+    // Decodes a picture in the browser and makes its texture; the frame is drawn again then.
+    decode: function (entry, bytes) {
+      MP.pending++;
+      var done = function () { MP.pending--; MP.redraw(); };
+      if (!bytes || !bytes.length) { done(); return; }
+      createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+                        { premultiplyAlpha: 'none', colorSpaceConversion: 'none' }).then(function (bmp) {
+        var gl = MP.gl;
+        entry.tex = gl.createTexture();
+        gl.bindTexture(gl.TEXTURE_2D, entry.tex);
+        MP.params();
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bmp);
+        if (bmp.close) bmp.close();
+        done();
+      }, done);
+    },
+
+    // The second package (the pictures of later screens): its index came in the first, with
+    // every picture's size; empty stand-ins keep the files' places until the bytes arrive.
+    lateWaiting: [], late: null, lateReady: false, lateCount: 0,
+    fetchLate: function () {
+      var index;
+      try { index = JSON.parse(new TextDecoder().decode(FS.readFile('/data-late.json'))); } catch (e) { return; }
+      MP.late = {};
+      index.files.forEach(function (f) {
+        MP.late[f[0]] = f;
+        try { FS.mkdirTree(f[0].substring(0, f[0].lastIndexOf('/'))); } catch (e) {}
+        try { FS.writeFile(f[0], new Uint8Array(0)); } catch (e) {}
+      });
+      var tries = 0;
+      var get = function () {
+        fetch(index.file).then(function (r) {
+          if (!r.ok) throw new Error(r.status + ' ' + index.file);
+          return r.arrayBuffer();
+        }).then(function (buf) {
+          var all = new Uint8Array(buf);
+          index.files.forEach(function (f) { FS.writeFile(f[0], all.subarray(f[1], f[1] + f[2])); });
+          MP.lateReady = true;
+          Module['mapporaLateReady'] = performance.now();
+          var waiting = MP.lateWaiting;
+          MP.lateWaiting = [];
+          waiting.forEach(function (w) { w(); });
+        }).catch(function (e) {
+          // Offline or a server hiccup: try again, ever more slowly.
+          console.warn('the pictures of later screens did not load (' + e.message + '); trying again');
+          setTimeout(get, Math.min(30000, 1000 * Math.pow(2, tries++)));
+        });
+      };
+      get();
+    },
+
+    // A card over the game, in the game's colours: a text and buttons [label, action]. The
+    // page draws it (not the game), so it shows whatever the game is doing.
+    notice: function (id, text, buttons) {
+      MP.closeNotice(id);
+      var n = document.createElement('div');
+      n.id = id;
+      n.className = 'mappora-notice';
+      n.style.cssText = 'position:fixed;inset:0;display:flex;align-items:center;justify-content:center;' +
+                        'background:rgba(10,30,70,.72);z-index:10;touch-action:none;';
+      var card = document.createElement('div');
+      card.style.cssText = 'background:#fff;color:#1b2a4a;border-radius:18px;padding:24px 22px;width:78%;' +
+                           'max-width:360px;box-sizing:border-box;text-align:center;font:600 19px/1.35 sans-serif;';
+      var p = document.createElement('p');
+      p.style.margin = buttons.length ? '0 0 18px' : '0';
+      p.textContent = text;
+      card.appendChild(p);
+      buttons.forEach(function (b, i) {
+        var btn = document.createElement('button');
+        btn.textContent = b[0];
+        btn.style.cssText = 'display:block;width:100%;margin-top:' + (i ? 10 : 0) + 'px;padding:12px;border:0;' +
+                            'border-radius:12px;font:bold 18px sans-serif;color:#1b2a4a;background:' +
+                            (i ? '#dfe6f0' : '#ffb300') + ';';
+        btn.addEventListener('click', function (e) { e.stopPropagation(); b[1](); });
+        card.appendChild(btn);
+      });
+      n.appendChild(card);
+      ['pointerdown', 'pointerup', 'touchstart', 'touchend'].forEach(function (t) {
+        n.addEventListener(t, function (e) { e.stopPropagation(); }, { passive: true });
+      });
+      document.body.appendChild(n);
+      return n;
+    },
+    closeNotice: function (id) {
+      var old = document.getElementById(id);
+      if (old) old.remove();
+    },
+    text: function (key) {
+      try { return Module.ccall('mappora_localize', 'string', ['string'], [key]); } catch (e) { return key; }
+    },
+    afterStart: function (f) {
+      if (Module['mapporaShown']) f(); else (MP.onShown = MP.onShown || []).push(f);
+    },
+
+    // One game per browser: the tab holding the lock plays and writes the save; another tab
+    // waits with a notice until the player takes the game over there (the first tab then
+    // writes its save, stops and gives the lock up; the second starts again with that save).
+    owner: null,  // null: not known yet; false: another tab plays
+    claim: function () {
+      if (!navigator.locks || !navigator.locks.request) { MP.owner = true; return; }
+      navigator.locks.request('mappora-game', { ifAvailable: true }, function (lock) {
+        if (!lock) {
+          MP.owner = false;
+          MP.afterStart(MP.otherTab);
+          return null;
+        }
+        MP.owner = true;
+        // What was asked to be written before the lock came is written now.
+        if (Module['_mappora_flush']) Module['_mappora_flush']();
+        return new Promise(function (release) { MP.release = release; });
+      });
+      if (window.BroadcastChannel) {
+        MP.channel = new BroadcastChannel('mappora');
+        MP.channel.onmessage = function (e) {
+          if (e.data !== 'take' || !MP.owner) return;
+          Module['_mappora_flush']();
+          MP.owner = false;
+          _mp_hold(1);
+          if (MP.release) MP.release();
+          MP.otherTab();
+        };
+      }
+    },
+    otherTab: function () {
+      _mp_hold(1);
+      var l = document.getElementById('loading');
+      if (l) l.remove();
+      MP.notice('mappora-other-tab', MP.text('Mappora is open in another tab'), [[MP.text('Play here'), function () {
+        if (MP.channel) MP.channel.postMessage('take');
+        // Once the other tab has let go, start again here with the save it wrote.
+        navigator.locks.request('mappora-game', function () {}).then(function () { location.reload(); });
+      }]]);
+    },
+
+    // The back gesture on the main menu: asked first, then the browser goes back.
+    askLeave: function () {
+      MP.notice('mappora-leave', MP.text('Leave Mappora?'), [
+        [MP.text('Leave'), function () {
+          MP.closeNotice('mappora-leave');
+          if (Module['_mappora_flush']) Module['_mappora_flush']();
+          MP.leaving = true;
+          history.go(-2);
+        }],
+        [MP.text('Cancel'), function () { MP.closeNotice('mappora-leave'); }]]);
+    },
+
+    // A phone held sideways: the game pauses under a card asking to turn it back.
+    turned: false,
+    checkTurn: function (w, h) {
+      var sideways = w > h && matchMedia('(pointer: coarse)').matches;
+      if (sideways === MP.turned) return;
+      MP.turned = sideways;
+      if (sideways) {
+        MP.push([9, 0, 0, 0, 0]);
+        MP.afterStart(function () {
+          if (MP.turned) MP.notice('mappora-turn', '\u21bb  ' + MP.text('Turn your phone upright to play'), []);
+        });
+      } else {
+        MP.closeNotice('mappora-turn');
+        MP.push([10, 0, 0, 0, 0]);
+      }
+    },
+
+    // The page around the 9:16 picture takes the colours of its top and bottom edges.
+    lastEdges: -1e9,
+    matchEdges: function () {
+      var now = performance.now();
+      if (now - MP.lastEdges < 500) return;
+      MP.lastEdges = now;
+      var gl = MP.gl, px = new Uint8Array(4), c = MP.canvas, x = c.width >> 1;
+      var at = function (y) {
+        gl.readPixels(x, y, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+        return 'rgb(' + px[0] + ',' + px[1] + ',' + px[2] + ')';
+      };
+      gl.disable(gl.SCISSOR_TEST);
+      var top = at(c.height - 1), bottom = at(0);
+      document.body.style.background = 'linear-gradient(' + top + ' 50%, ' + bottom + ' 50%)';
+    },
+
     solid: function (rgba) {
       var gl = MP.gl, t = gl.createTexture();
       gl.bindTexture(gl.TEXTURE_2D, t);
@@ -167,7 +346,10 @@ var MapporaWeb = {
 
     // The largest 9:16 box in the window, centred; the canvas has the screen's pixels.
     layout: function () {
-      var w = window.innerWidth, h = window.innerHeight;
+      // The visual viewport leaves out the phone's keyboard, so a focused field stays in sight.
+      var vv = window.visualViewport;
+      var w = window.innerWidth, h = vv ? Math.min(window.innerHeight, vv.height) : window.innerHeight;
+      MP.checkTurn(window.innerWidth, window.innerHeight);
       var cssW = Math.min(w, h * 9 / 16), cssH = cssW * 16 / 9;
       var dpr = Math.min(window.devicePixelRatio || 1, 3);
       var c = MP.canvas;
@@ -300,6 +482,8 @@ var MapporaWeb = {
   mp_scale: function () { return MP.scale; },
   mp_take_dirty: function () { var d = MP.dirty; MP.dirty = 0; return d; },
   mp_pending: function () { return MP.pending + MP.fontsLoading; },
+  // Only what the first screens wait for: not the pictures of the second package.
+  mp_pending_first: function () { return MP.pending - MP.lateCount + MP.fontsLoading; },
   // Input waiting, or the page asking for a picture (a decode done, a resize, a font loaded).
   mp_has_work: function () { return MP.events.length > 0 || MP.dirty ? 1 : 0; },
   mp_has_input: function () { return MP.events.length > 0 ? 1 : 0; },
@@ -328,7 +512,9 @@ var MapporaWeb = {
 
   mp_start__deps: ['$MP'],
   mp_start: function () {
+    MP.claim();
     MP.init();
+    MP.fetchLate();
     var A = window.AudioContext || window.webkitAudioContext;
     if (A) MP.audio = new A();
   },
@@ -348,26 +534,26 @@ var MapporaWeb = {
   },
 
   mp_load_texture: function (pathPtr, wPtr, hPtr) {
-    var bytes = MP.readFile(UTF8ToString(pathPtr));
+    var path = UTF8ToString(pathPtr), late = MP.late && MP.late[path];
+    var id = MP.textures.length, entry = { tex: null };
+    if (late && !MP.lateReady) {
+      // In the second package, still on its way: the size is known, the picture follows.
+      HEAP32[wPtr >> 2] = late[3];
+      HEAP32[hPtr >> 2] = late[4];
+      MP.textures.push(entry);
+      MP.pending++;
+      MP.lateCount++;
+      MP.lateWaiting.push(function () { MP.pending--; MP.lateCount--; MP.decode(entry, MP.readFile(path)); });
+      return id;
+    }
+    var bytes = MP.readFile(path);
     // The size comes from the PNG header, so layouts know it before the picture is decoded.
     if (!bytes || bytes.length < 24 || bytes[1] !== 0x50 || bytes[2] !== 0x4e || bytes[3] !== 0x47) return 0;
     var dv = new DataView(bytes.buffer, bytes.byteOffset, bytes.length);
     HEAP32[wPtr >> 2] = dv.getUint32(16);
     HEAP32[hPtr >> 2] = dv.getUint32(20);
-    var id = MP.textures.length, entry = { tex: null };
     MP.textures.push(entry);
-    MP.pending++;
-    var done = function () { MP.pending--; MP.redraw(); };
-    createImageBitmap(new Blob([bytes], { type: 'image/png' }),
-                      { premultiplyAlpha: 'none', colorSpaceConversion: 'none' }).then(function (bmp) {
-      var gl = MP.gl;
-      entry.tex = gl.createTexture();
-      gl.bindTexture(gl.TEXTURE_2D, entry.tex);
-      MP.params();
-      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bmp);
-      if (bmp.close) bmp.close();
-      done();
-    }, function () { done(); });
+    MP.decode(entry, bytes);
     return id;
   },
 
@@ -482,6 +668,7 @@ var MapporaWeb = {
     };
     if (full) {
       pass(0, 0, cw, ch);
+      MP.matchEdges();
       return;
     }
     for (var n = 0; n < nb; ++n) {
@@ -586,6 +773,8 @@ var MapporaWeb = {
     return 1;
   },
   mp_prefs_persist: function (pathPtr) {
+    // Only the tab that plays writes; the one that holds the lock writes again when it has it.
+    if (MP.owner !== true) return 1;
     var bytes = MP.readFile(UTF8ToString(pathPtr));
     if (!bytes) return 0;
     try {
@@ -596,14 +785,59 @@ var MapporaWeb = {
     return 1;
   },
   // An unreadable store is kept under a dated name, as the desktop keeps the file.
+  // Answers whether a copy was kept; the player is told so before anything else.
   mp_prefs_keep_unreadable: function () {
     try {
       var text = localStorage.getItem('mappora/preferences.json');
       if (text !== null) {
         var stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').substring(0, 15);
         localStorage.setItem('mappora/preferences.json.unreadable-' + stamp, text);
+        MP.afterStart(function () {
+          MP.notice('mappora-damaged', MP.text('Your save could not be read; a copy was kept'),
+                    [[MP.text('OK'), function () { MP.closeNotice('mappora-damaged'); }]]);
+        });
+        return 1;
       }
     } catch (e) {}
+    return 0;
+  },
+
+  // The game's first picture is on screen: what waited for the game's texts shows now.
+  mp_shown: function () {
+    Module['mapporaShown'] = performance.now();
+    var l = document.getElementById('loading');
+    if (l) l.remove();
+    var waiting = MP.onShown || [];
+    MP.onShown = [];
+    waiting.forEach(function (f) { f(); });
+  },
+  mp_ask_leave: function () { MP.askLeave(); },
+
+  // Asked once, after the first won level: keep the save when the browser clears storage.
+  mp_persist_storage: function () {
+    try {
+      if (localStorage.getItem('mappora/persist-asked')) return;
+      localStorage.setItem('mappora/persist-asked', '1');
+    } catch (e) { return; }
+    if (navigator.storage && navigator.storage.persist) {
+      navigator.storage.persist().then(function (granted) {
+        console.log('persistent storage ' + (granted ? 'granted' : 'not granted'));
+      }, function () {});
+    }
+  },
+
+  // The phone's share sheet: the picture as a file where files can be shared, else the text;
+  // 0 where the browser has no share sheet (the game shows its own panel then).
+  mp_share: function (titlePtr, textPtr, pathPtr) {
+    if (!navigator.share) return 0;
+    var title = UTF8ToString(titlePtr), text = UTF8ToString(textPtr), data = { title: title, text: text };
+    var bytes = MP.readFile(UTF8ToString(pathPtr));
+    if (bytes && typeof File === 'function') {
+      var file = new File([bytes], 'mappora.png', { type: 'image/png' });
+      if (navigator.canShare && navigator.canShare({ files: [file] })) data.files = [file];
+    }
+    navigator.share(data).catch(function (e) { console.log('share: ' + e.message); });
+    return 1;
   },
 
   mp_leave: function () {
@@ -614,6 +848,7 @@ var MapporaWeb = {
 };
 
 MapporaWeb.mp_load_audio__deps = ['mp_play'];
+MapporaWeb.$MP__deps = ['mp_hold'];
 Object.keys(MapporaWeb).forEach(function (k) {
   if (k === '$MP' || k.indexOf('__') >= 0) return;
   var deps = MapporaWeb[k + '__deps'] || [];
