@@ -90,7 +90,7 @@ try {
       return paint && paint.startTime;
     }, null, { polling: 'raf', timeout: 60000 });
     const barAt = await bar.jsonValue();
-    const taps = await p.waitForFunction((path) => window.Module && Module.ccall && Module.mapporaReady > 0 &&
+    const taps = await p.waitForFunction((path) => window.Module && Module.ccall && Module.mapporaShown > 0 &&
       Module.ccall('mappora_active', 'number', ['string'], [path]) === 1 && performance.now(),
       'Game/ViewPrivacy/Card/Accept', { polling: 'raf', timeout: 120000 });
     const tapsAt = await taps.jsonValue();

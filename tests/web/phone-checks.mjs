@@ -103,6 +103,10 @@ export async function phoneChecks({ browser, url, prefs, out, check }) {
   await waitReady(page);
   await until('the full menu', () => scene.active(page, GAME.menu), 10000);
 
+  // A player with a won level: the browser was asked once to keep the store.
+  check((await page.evaluate(() => localStorage.getItem('mappora/persist-asked'))) === '1',
+        'after the first won level the page asks the browser to keep its storage');
+
   // Untouched, the menu draws at most 30 frames a second, each only where it changed, and
   // the kept pixels are what a whole redraw paints.
   await page.waitForTimeout(1500);
