@@ -1,7 +1,7 @@
 // What a phone asks of the browser build, checked on a returning player's full menu: the
-// loading bar, the idle menu (few frames, drawn in part, the same as drawn whole), the
-// search typed through the hidden text field with composition, the share sheet, the back
-// gesture's question, the phone turned sideways, and two tabs of one game.
+// loading bar, the idle menu (few frames, drawn in part, the same as drawn whole), the map
+// pinched and dragged, the search typed through the hidden text field with composition, the
+// share sheet, the back gesture's question, the phone turned sideways, and two tabs of one game.
 //
 // Called by browser-test.mjs; alone: node phone-checks.mjs --web build/web --prefs PATH --out DIR
 import { execFileSync } from 'node:child_process';
@@ -142,11 +142,44 @@ export async function phoneChecks({ browser, url, prefs, out, check }) {
   await tap(page, `${GAME.menu}/Screen/Main/Links/Map`);
   await until('the progress map', () => scene.active(page, 'Game/ViewProgress'));
   await page.waitForTimeout(600);
+  // Two fingers spread on the map zoom it about them; one finger then pans it; the labels follow.
+  const cdp = await context.newCDPSession(page);
+  const label = (name) => scene.point(page, `Game/ViewProgress/Map/Labels/${name}`);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type,
+    touchPoints: points.map(([x, y], id) => ({ x, y, id, radiusX: 2, radiusY: 2, force: 1 })) });
+  const gap = (a, b) => Math.hypot(a.x - b.x, a.y - b.y);
+  // Fingers spread about Africa's label: it stays under them, Europe moves away.
+  const africa0 = await label('Africa'), europe0 = await label('Europe');
+  const { x, y } = africa0;
+  await touch('touchStart', [[x - 20, y]]);
+  await touch('touchStart', [[x - 20, y], [x + 20, y]]);
+  for (let i = 1; i <= 4; ++i) {
+    await touch('touchMove', [[x - 20 - i * 3, y], [x + 20 + i * 3, y]]);
+    await page.waitForTimeout(30);
+  }
+  await page.waitForTimeout(200);
+  await shot(page, 'web-map-pinch.png');
+  await touch('touchEnd', []);
+  await page.waitForTimeout(300);
+  const africa1 = await label('Africa'), europe1 = await label('Europe');
+  const spread = africa1 && europe1 ? gap(africa1, europe1) / gap(africa0, europe0) : 0;
+  check(!!africa1 && gap(africa1, africa0) < 6 && spread > 1.4,
+        `a pinch zooms the map about the fingers (Europe ${spread.toFixed(2)} times as far from Africa, which stayed)`);
+  // One finger then pans the map, and the labels follow.
+  await touch('touchStart', [[x, y + 40]]);
+  for (let i = 1; i <= 5; ++i) await touch('touchMove', [[x + i * 8, y + 40]]);
+  await touch('touchEnd', []);
+  await page.waitForTimeout(300);
+  const africa2 = await label('Africa');
+  check(!!africa2 && Math.abs(africa2.x - africa1.x - 40) < 3 && Math.abs(africa2.y - africa1.y) < 3,
+        `a drag pans it, and the labels follow (${africa2 ? (africa2.x - africa1.x).toFixed(1) : '-'} px for 40)`);
+  check(await scene.active(page, 'Game/ViewProgress') && (await scene.text(page, 'Game/ViewProgress/Header/Title')) === 'Progress',
+        'neither selects a continent');
+
   await tap(page, 'Game/ViewProgress/Header/SearchToggle');
   await until('the hidden field to take the focus', () => page.evaluate(() => document.activeElement?.id === 'mappora-text'), 3000)
     .catch(() => {});
   check(await page.evaluate(() => document.activeElement?.id === 'mappora-text'), 'the search focuses the hidden text field');
-  const cdp = await context.newCDPSession(page);
   await page.keyboard.type('it');
   await cdp.send('Input.imeSetComposition', { text: 'á', selectionStart: 1, selectionEnd: 1 });
   await cdp.send('Input.insertText', { text: 'á' });

@@ -9,7 +9,7 @@ var MapporaWeb = {
     fonts: [null], fontIds: {}, fontsLoading: 0, measure: null, lastFont: '',
     textCanvas: null, textCtx: null,
     audio: null, clips: [null], channels: [], unlocked: false,
-    pointer: null, leaving: false, full: 1, raf: 0, timer: 0, stopped: false,
+    pointer: null, at: null, pinch: null, leaving: false, full: 1, raf: 0, timer: 0, stopped: false,
 
     init: function () {
       MP.t0 = performance.now();
@@ -386,24 +386,50 @@ var MapporaWeb = {
 
     listen: function () {
       var c = MP.canvas, ev = MP;
-      // One pointer, as on the desktop: a second finger is ignored while the first is down.
+      // One pointer, as on the desktop; a second finger makes a pinch (wheel steps).
       c.addEventListener('pointerdown', function (e) {
         MP.unlockAudio();
-        if (MP.pointer !== null) return;
+        if (MP.pointer !== null && e.pointerType === 'touch' && !MP.pinch && MP.at) {
+          // A second finger: a pinch, handed to the game as wheel steps about the fingers'
+          // middle; the first finger's press is let go off the canvas, so it clicks nothing.
+          var q = MP.toCanvas(e);
+          MP.pinch = { a: MP.pointer, b: e.pointerId, pa: MP.at, pb: q, d: Math.hypot(q[0] - MP.at[0], q[1] - MP.at[1]) };
+          MP.pointer = null;
+          ev.push([2, -10000, -10000, 0, 0]);
+          try { c.setPointerCapture(e.pointerId); } catch (err) {}
+          e.preventDefault();
+          return;
+        }
+        if (MP.pointer !== null || MP.pinch) return;
         if (e.pointerType === 'mouse' && e.button !== 0) return;
         MP.pointer = e.pointerId;
         try { c.setPointerCapture(e.pointerId); } catch (err) {}
         var p = MP.toCanvas(e);
+        MP.at = p;
         ev.push([1, p[0], p[1], 0, 0]);
         e.preventDefault();
       });
       c.addEventListener('pointermove', function (e) {
+        var g = MP.pinch;
+        if (g && (e.pointerId === g.a || e.pointerId === g.b)) {
+          if (e.pointerId === g.a) g.pa = MP.toCanvas(e); else g.pb = MP.toCanvas(e);
+          var d = Math.hypot(g.pb[0] - g.pa[0], g.pb[1] - g.pa[1]);
+          var steps = g.d > 0 && d > 0 ? Math.log(d / g.d) / Math.log(1.15) : 0;
+          if (Math.abs(steps) >= 0.05) {
+            ev.push([4, (g.pa[0] + g.pb[0]) / 2, (g.pa[1] + g.pb[1]) / 2, steps, 0]);
+            g.d = d;
+          }
+          return;
+        }
         if (MP.pointer === null ? e.pointerType !== 'mouse' : e.pointerId !== MP.pointer) return;
         var p = MP.toCanvas(e);
+        MP.at = p;
         ev.push([3, p[0], p[1], 0, 0]);
       });
       var up = function (cancel) {
         return function (e) {
+          // The pinch ends with either finger; the other counts for nothing until it lifts.
+          if (MP.pinch && (e.pointerId === MP.pinch.a || e.pointerId === MP.pinch.b)) { MP.pinch = null; return; }
           if (e.pointerId !== MP.pointer) return;
           MP.pointer = null;
           // A cancelled touch ends off the canvas, so it never clicks.
