@@ -26,6 +26,7 @@
 // Progress map
 #include "progress/CountryInfo.h"
 #include "progress/MapCountryCentralizer.h"
+#include "progress/MapGestures.h"
 #include "progress/ProgressCountry.h"
 #include "progress/ProgressLauncher.h"
 #include "progress/SvgAlpha.h"
@@ -104,6 +105,7 @@ void RegisterGameComponents() {
     // Progress map
     r.Register<CountryInfo>();
     r.Register<MapCountryCentralizer>();
+    r.Register<MapGestures>();
     r.Register<ProgressCountry>();
     r.Register<ProgressLauncher>();
     r.Register<SvgAlpha>();

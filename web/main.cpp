@@ -1,5 +1,6 @@
-// mappora in a browser page: the same game as the desktop, over the web backend. The
-// browser runs the frame loop (one frame per display refresh); the preference store's file
+// mappora in a browser page: the same game as the desktop, over the web backend. The page
+// runs the frame loop: a frame at a display refresh when something moves, none while the
+// screen is still (each frame says when the next is due); the preference store's file
 // is mirrored into localStorage after every save. A few exported functions let the page's
 // test read the scene the way the desktop's automation scripts do.
 //
@@ -9,6 +10,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -26,15 +28,24 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Layout.h"
+#include "facts/ShareSheet.h"
 #include "flow/CanvasMainInstant.h"
+#include "flow/ViewMenu.h"
+#include "services/Localization.h"
 #include "state/Vars.h"
 
 extern "C" {
 void mp_start();
 int mp_prefs_restore(const char* path);
 int mp_prefs_persist(const char* path);
-void mp_prefs_keep_unreadable();
+int mp_prefs_keep_unreadable();
+void mp_shown();
+void mp_ask_leave();
+void mp_persist_storage();
+int mp_share(const char* title, const char* text, const char* file);
 void mp_leave();
+void mp_run_loop();
+void mp_hold(int hold);
 }
 
 namespace {
@@ -52,7 +63,10 @@ struct Game {
     ino_t savedInode = 0;
     bool storageFailing = false;
     bool started = false;
+    bool shown = false;  // the first frame with the first screens' pictures is on screen
     bool ready = false;  // the first frame with every picture decoded is on screen
+    bool storageAsked = false;
+    double lastInput = -1e9, lastFrame = -1e9;  // real seconds
     // How long the last frames took to run, for the page's figures (milliseconds).
     std::array<float, 1024> frameMs{};  // negative: nothing was drawn in that frame
     unsigned frameCount = 0;
@@ -75,6 +89,21 @@ void Persist(bool always = false) {
     game->storageFailing = !ok;
 }
 
+double NextFrame(double now);
+
+// The browser's share sheet (Web Share), with the game's own panel where there is none.
+class WebShareSheet : public ShareSheet {
+public:
+    bool Share(const Request& r) override {
+        if (mp_share(r.title.c_str(), r.text.c_str(), r.file.c_str())) return true;
+        return fallback.Share(r);
+    }
+
+private:
+    SimulatedShareSheet fallback;
+};
+WebShareSheet shareSheet;
+
 bool Start() {
     game->engine = std::make_unique<engine::Engine>(
         game->backend, std::vector<std::filesystem::path>{"/data-build", "/data"}, game->prefs.get());
@@ -83,24 +112,32 @@ bool Start() {
         engine::Log::Error(std::string("cannot open the layout ") + layout);
         return false;
     }
+    ShareSheet::SetCurrent(&shareSheet);
+    ViewMenu::hooks.askExit = [] { mp_ask_leave(); };
     game->automation = std::make_unique<engine::Automation>(
         *game->engine, [](engine::InputEvent e) { game->backend.Inject(std::move(e)); });
     return true;
 }
 
-void Frame() {
+// Runs one frame when the page's scheduler calls; answers how many seconds may pass before
+// the next one: 0 for the next display frame, infinity when only input can start work, a
+// negative number to stop.
+double Frame() {
     if (!game->started) {
-        if (game->backend.PendingDecodes() > 0) return;  // the web fonts are still loading
+        if (game->backend.PendingDecodes() > 0) return 0.02;  // the web fonts are still loading
         game->started = true;
-        if (!Start()) {
-            emscripten_cancel_main_loop();
-            return;
-        }
+        if (!Start()) return -1;
     }
+    double now = game->backend.RealTimeSeconds();
+    const bool input = game->backend.HasInput();
+    if (input) game->lastInput = now;
     // Nothing moves and nothing came in: the page keeps its last picture and the frame does
     // no work at all (a phone's battery is what the player pays).
-    if (game->engine->IdleUntil() > game->backend.RealTimeSeconds() && !game->backend.HasWork()) return;
+    // A display frame a few milliseconds early runs: waiting would cost a whole callback more.
+    if (!game->backend.HasWork())
+        if (const double wait = NextFrame(now); wait > 0.006) return wait;
     const double begin = emscripten_get_now();
+    game->lastFrame = now;
     const long presented = game->engine->PresentedFrames();
     game->engine->Frame();
     Persist();
@@ -108,20 +145,38 @@ void Frame() {
     const float ms = static_cast<float>(emscripten_get_now() - begin);
     game->frameMs[game->frameCount++ % game->frameMs.size()] =
         game->engine->PresentedFrames() > presented ? ms : -ms;
+    if (!game->shown && game->backend.PendingFirstDecodes() == 0 && game->engine->PresentedFrames() > 0) {
+        game->shown = true;
+        mp_shown();
+    }
     if (!game->ready && game->backend.PendingDecodes() == 0 && game->engine->PresentedFrames() > 0) {
         game->ready = true;
-        EM_ASM({
-            Module['mapporaReady'] = performance.now();
-            var s = document.getElementById('status');
-            if (s) s.remove();
-        });
+        EM_ASM({ Module['mapporaReady'] = performance.now(); });
+    }
+    // The first won level is worth keeping: the browser is asked not to clear the store.
+    if (!game->storageAsked && Vars::Title_Logo.Value() >= 2) {
+        game->storageAsked = true;
+        mp_persist_storage();
     }
     if (game->engine->QuitRequested()) {
         game->prefs->Save();
         Persist(true);
-        emscripten_cancel_main_loop();
         mp_leave();
+        return -1;
     }
+    return NextFrame(game->backend.RealTimeSeconds());
+}
+
+// Seconds until the next frame is due, unless input comes first: when the engine has
+// something due, but animation with no input for a while runs at most 30 frames a second
+// (as on the desktop); input and what answers it run at the display's rate.
+double NextFrame(double now) {
+    constexpr double kInputRate = 0.5;  // seconds after input that keep the full rate
+    constexpr double kAnimationStep = 1.0 / 30.0;
+    double due = game->engine->IdleUntil();
+    if (now - game->lastInput >= kInputRate && !game->backend.PointerHeld())
+        due = std::max(due, game->lastFrame + kAnimationStep - 0.004);
+    return std::max(0.0, due - now);
 }
 
 const char* Answer(std::string text) {
@@ -136,6 +191,11 @@ bool Running() {
 }  // namespace
 
 extern "C" {
+
+// One frame, called by the page's scheduler (mappora_web.js).
+EMSCRIPTEN_KEEPALIVE double mappora_frame() {
+    return Frame();
+}
 
 // The page is being hidden or closed: write the store now.
 EMSCRIPTEN_KEEPALIVE void mappora_flush() {
@@ -159,6 +219,11 @@ EMSCRIPTEN_KEEPALIVE const char* mappora_text(const char* path) {
     if (!Running()) return "\x01";
     auto t = game->automation->TextAt(path);
     return Answer(t ? *t : std::string("\x01"));
+}
+
+// The text of `key` in the player's language, for the page's own cards.
+EMSCRIPTEN_KEEPALIVE const char* mappora_localize(const char* key) {
+    return Answer(game && game->started ? Localization::LocalizeAsKey(key) : std::string(key));
 }
 
 EMSCRIPTEN_KEEPALIVE int mappora_active(const char* path) {
@@ -190,6 +255,12 @@ EMSCRIPTEN_KEEPALIVE float mappora_frame_ms(unsigned i) {
     return game && i < game->frameCount && i + game->frameMs.size() >= game->frameCount
                ? game->frameMs[i % game->frameMs.size()]
                : std::nanf("");
+}
+// Stops the frame loop (1) or lets it go on (0); while stopped, draws the shown frame again
+// whole on request (2), so the page's test can hold partial redraws against a whole one.
+EMSCRIPTEN_KEEPALIVE void mappora_hold(int what) {
+    if (what == 2 && game) game->backend.RedrawWhole();
+    if (what < 2) mp_hold(what);
 }
 EMSCRIPTEN_KEEPALIVE int mappora_pending() {
     return game ? game->backend.PendingDecodes() : 0;
@@ -224,13 +295,14 @@ int main(int argc, char** argv) {
     game->prefsFile = engine::DataFolder::Path() / engine::DataFolder::PreferencesFile;
     mp_prefs_restore(game->prefsFile.c_str());
     game->prefs = std::make_unique<engine::PreferenceStore>(game->prefsFile);
-    if (!game->prefs->Load()) mp_prefs_keep_unreadable();
+    if (!game->prefs->Load()) mp_prefs_keep_unreadable();  // the page tells the player
     struct stat st {};
     if (::stat(game->prefsFile.c_str(), &st) == 0) game->savedInode = st.st_ino;
     // Fonts first: text is measured as soon as the scene loads.
     std::error_code ec;
     for (const auto& f : std::filesystem::directory_iterator("/data/fonts", ec))
         if (f.path().extension() == ".ttf") game->backend.LoadFont(f.path());
-    emscripten_set_main_loop(Frame, 0, 1);
+    // The page runs the frames from here on; the runtime stays alive after main returns.
+    mp_run_loop();
     return 0;
 }

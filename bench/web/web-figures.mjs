@@ -1,34 +1,58 @@
 // Figures of the browser build on this machine (no goals are asserted here):
-//   download size  every file of build/web/ compressed as a server would send it (gzip -9, brotli)
+//   download size  the first screen's files and the whole build as the build's stored .br/.gz
+//                  copies are sent (what a server serving them sends)
 //   first frame    navigation to the first frame with every picture decoded, fresh profile, median of 5;
 //                  and to the privacy notice (a new player's first screen) taking taps, once the opening sequence has run
+//   first visit    on an emulated line (10 Mbit/s and 40 ms; a slow 4G line of 1.6 Mbit/s and 150 ms),
+//                  CPU throttled 4x, fresh profile, compressed files: when the progress bar is first
+//                  painted, when the privacy notice takes taps, and the bytes on the wire until then
 //   frame time     the game's own work per frame (input, update, layout, the WebGL calls) while a
 //                  level is played by touch, CPU throttled 4x; and the display callback interval
-//   idle work      game frames run and the page's CPU time over 5 s on the first-time menu (its
-//                  hero moves) and on a still screen (the settings over it)
+//   idle work      over 10 s untouched on the full menu of a returning player (its hero moves,
+//                  its energy clock may count): game frames run and drawn, frames drawn whole or in
+//                  part, and the page's main-thread time (CDP TaskDuration); then on a still
+//                  screen (the settings over it)
 //
-//   node bench/web/web-figures.mjs [build/web]
-import { readdirSync, readFileSync, statSync } from 'node:fs';
+//   node bench/web/web-figures.mjs [build/web] [path of mappora-prefs]
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
 import { serve, launch, PHONE, waitReady, tap, until, scene, playLevel, acceptFirstStart, GAME } from '../../tests/web/harness.mjs';
 
 const web = resolve(process.argv[2] || 'build/web');
+const prefsTool = resolve(process.argv[3] || 'build/release/tools/prefs/mappora-prefs');
+const shots = mkdtempSync(join(tmpdir(), 'mappora-figures-'));
+
+// A returning player's store (privacy accepted, level 1 won: the full menu), made by the
+// desktop's store tool; null without it.
+function returningPlayer() {
+  if (!existsSync(prefsTool)) return null;
+  const dir = mkdtempSync(join(tmpdir(), 'mappora-prefs-'));
+  for (const a of [['seed'], ['set', 'PPAccepted', 'true'], ['set', 'AgePlayer', '50'], ['set', 'Title_Logo', '2']])
+    execFileSync(prefsTool, ['--data-dir', dir, ...a]);
+  return readFileSync(join(dir, 'preferences.json'), 'utf8');
+}
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 const pct = (xs, p) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
 
-let raw = 0, gz = 0, br = 0;
+const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
+const FIRST = ['index.html', 'mappora.js', 'mappora.wasm', 'mappora.data'];
+let raw = 0, gz = 0, br = 0, firstBr = 0, firstGz = 0;
 for (const f of readdirSync(web)) {
   const file = join(web, f);
-  if (!statSync(file).isFile()) continue;
+  if (!statSync(file).isFile() || /\.(gz|br)$/.test(f)) continue;
   const bytes = readFileSync(file);
-  raw += bytes.length;
-  gz += gzipSync(bytes, { level: 9 }).length;
-  br += brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 9 } }).length;
-  console.log(`  ${f.padEnd(22)} ${(bytes.length / 1e6).toFixed(2)} MB`);
+  const stored = (ext, make) => { try { return statSync(file + ext).size; } catch { return make(bytes).length; } };
+  const g = stored('.gz', (b) => gzipSync(b, { level: 9 }));
+  const r = stored('.br', (b) => brotliCompressSync(b, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }));
+  raw += bytes.length, gz += g, br += r;
+  if (FIRST.includes(f)) firstGz += g, firstBr += r;
+  console.log(`  ${f.padEnd(22)} ${mb(bytes.length)}, ${mb(g)} gzip, ${mb(r)} brotli`);
 }
-const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
-console.log(`download size: ${mb(raw)} raw, ${mb(gz)} gzip, ${mb(br)} brotli (goal: under 12 MB compressed)`);
+console.log(`first screen's files: ${mb(firstBr)} brotli, ${mb(firstGz)} gzip (goal: under 1.5 MB on the wire)`);
+console.log(`whole build: ${mb(raw)} raw, ${mb(gz)} gzip, ${mb(br)} brotli (goal: under 4 MB compressed)`);
 
 const server = await serve(web);
 const browser = await launch();
@@ -49,6 +73,36 @@ try {
   const runs = (xs) => `median ${median(xs).toFixed(0)} ms, runs ${xs.map((t) => t.toFixed(0)).join(' ')} ms`;
   console.log(`first interactive frame: ${runs(firsts)} (goal: under 1500 ms)`);
   console.log(`privacy notice taking taps (a new player's first screen, after the opening sequence): ${runs(menus)}`);
+
+  for (const line of [{ name: '10 Mbit/s, 40 ms', mbit: 10, latency: 40 }, { name: 'slow 4G, 1.6 Mbit/s, 150 ms', mbit: 1.6, latency: 150 }]) {
+    const c = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+    const p = await c.newPage();
+    const s = await c.newCDPSession(p);
+    await s.send('Network.enable');
+    await s.send('Network.emulateNetworkConditions', { offline: false, latency: line.latency,
+      downloadThroughput: line.mbit * 1e6 / 8, uploadThroughput: line.mbit * 1e6 / 8 });
+    await s.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    let wire = 0;
+    s.on('Network.loadingFinished', (e) => { wire += e.encodedDataLength; });
+    await p.goto(server.url, { waitUntil: 'commit' });
+    const bar = await p.waitForFunction(() => {
+      const paint = performance.getEntriesByName('first-contentful-paint')[0];
+      return paint && paint.startTime;
+    }, null, { polling: 'raf', timeout: 60000 });
+    const barAt = await bar.jsonValue();
+    const taps = await p.waitForFunction((path) => window.Module && Module.ccall && Module.mapporaShown > 0 &&
+      Module.ccall('mappora_active', 'number', ['string'], [path]) === 1 && performance.now(),
+      'Game/ViewPrivacy/Card/Accept', { polling: 'raf', timeout: 120000 });
+    const tapsAt = await taps.jsonValue();
+    const wireAtTaps = wire;
+    const late = await p.waitForFunction(() => window.Module && Module.mapporaLateReady, null, { timeout: 120000 })
+      .then((h) => h.jsonValue()).catch(() => NaN);
+    console.log(`first visit, ${line.name}, CPU 4x slower: progress bar painted at ${barAt.toFixed(0)} ms, ` +
+                `privacy notice taking taps at ${tapsAt.toFixed(0)} ms after ${mb(wireAtTaps)} on the wire ` +
+                `(goal at 10 Mbit/s: under 3000 ms and 1.5 MB); the later screens' pictures in at ${late.toFixed(0)} ms, ${mb(wire)} in all`);
+    if (line.mbit === 10) await p.screenshot({ path: join(shots, 'web-loading-late.png') });
+    await c.close();
+  }
 
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
@@ -88,31 +142,41 @@ try {
               '(includes the browser\'s own drawing, in software here: SwiftShader)');
   await context.close();
 
-  // Idle: what a screen costs while the player only looks at it.
+  // Idle: what a screen costs while the player only looks at it, on a returning player's menu.
+  const store = returningPlayer();
   const idleContext = await browser.newContext(PHONE);
+  await idleContext.addInitScript((t) => {
+    if (t && !localStorage.getItem('mappora/preferences.json')) localStorage.setItem('mappora/preferences.json', t);
+  }, store);
   const idlePage = await idleContext.newPage();
   const idleCdp = await idleContext.newCDPSession(idlePage);
   await idleCdp.send('Performance.enable');
   await idlePage.goto(server.url);
   await waitReady(idlePage);
-  await acceptFirstStart(idlePage);
-  await until('the first-time menu', () => scene.active(idlePage, GAME.tutorialMenu));
-  const idle = async (what) => {
-    await idlePage.waitForTimeout(1500);  // opening animations done
+  if (!store) await acceptFirstStart(idlePage);
+  const menu = store ? GAME.menu : GAME.tutorialMenu;
+  await until('the menu', () => scene.active(idlePage, menu));
+  const idle = async (what, seconds) => {
+    await idlePage.waitForTimeout(2000);  // opening animations done
     const metric = async () => (await idleCdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
-    const frames = () => idlePage.evaluate(() => Module.ccall('mappora_frame_count', 'number', [], []));
+    const frames = () => idlePage.evaluate(() => ({ run: Module.ccall('mappora_frame_count', 'number', [], []),
+      drawn: Module.ccall('mappora_frames', 'number', [], []), ...(Module.mapporaDraws || {}) }));
     const [f0, c0] = [await frames(), await metric()];
-    await idlePage.waitForTimeout(5000);
+    await idlePage.waitForTimeout(seconds * 1000);
     const [f1, c1] = [await frames(), await metric()];
-    console.log(`idle, ${what}: ${f1 - f0} game frames run in 5 s, page CPU ${((c1 - c0) * 1000).toFixed(0)} ms ` +
-                `(${((c1 - c0) / 5 * 100).toFixed(1)} % of a core)`);
+    const d = (k) => (f1[k] || 0) - (f0[k] || 0);
+    console.log(`idle, ${what}, ${seconds} s: ${d('run')} game frames run, ${d('drawn')} drawn (${d('full')} whole, ` +
+                `${d('partial')} in part covering ${(d('area') / Math.max(1, d('partial')) * 100).toFixed(1)} % of the canvas each), ` +
+                `main-thread work ${((c1 - c0) * 1000).toFixed(0)} ms (goal on the full menu: under 100 ms and at most 300 frames)`);
   };
-  await idle('first-time menu (the hero moves)');
-  await tap(idlePage, `${GAME.tutorialMenu}/Screen/Main/Top/Settings`);
+  await idle(store ? 'full menu (the hero moves)' : 'first-time menu (no mappora-prefs to make a returning player)', 10);
+  await idlePage.screenshot({ path: join(shots, 'web-idle-menu.png') });
+  await tap(idlePage, `${menu}/Screen/Main/Top/Settings`);
   await until('the settings', () => scene.active(idlePage, 'Game/ViewSettings'));
-  await idle('settings over the menu (nothing moves)');
+  await idle('settings over the menu (nothing moves)', 5);
   await idleContext.close();
 } finally {
   await browser.close();
   await server.close();
 }
+console.log(`screenshots in ${shots}`);

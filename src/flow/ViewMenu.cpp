@@ -528,6 +528,7 @@ void ViewMenu::OnBackButton() {
         return;
     }
     engine::Log::Info("SHOW WINDOW: Do you really want to exit?");
+    if (hooks.askExit) hooks.askExit();
 }
 
 // ---- per frame ----

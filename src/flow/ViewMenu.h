@@ -86,6 +86,7 @@ public:
         std::function<void()> checkRateApp;        // the rate-the-app prompt's chance
         std::function<int()> availableTasks;       // today's tasks not yet collected
         std::function<int()> tasksPerDay;
+        std::function<void()> askExit;  // the platform's "really leave?" question
     };
     static inline Hooks hooks;
 

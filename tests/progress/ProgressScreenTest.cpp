@@ -10,6 +10,7 @@
 #include "engine/tweens/Tweens.h"
 #include "engine/ui/Layout.h"
 #include "progress/CountryInfo.h"
+#include "progress/MapGestures.h"
 #include "progress/SearchText.h"
 #include "progress/ViewProgress.h"
 #include "services/Localization.h"
@@ -268,3 +269,75 @@ TEST_F(ProgressScreenTest, DestroyedScreenLeavesNoHandlers) {
 }
 
 }  // namespace
+
+// The map by hand: the wheel (a pinch in the browser) zooms about the pointer between the
+// world view and kMaxZoom times it, a drag pans within the map's edges, the labels follow.
+TEST_F(ProgressScreenTest, WheelZoomsAboutThePointerAndDragPansWithinTheMap) {
+    engine::GameObject* frame = Canvas().Find(root + "MapFrame");
+    ASSERT_NE(frame, nullptr);
+    engine::GameObject* africaHome = Canvas().Find(root + "Map/Labels/Africa");
+    ASSERT_NE(africaHome, nullptr);
+    const engine::Vector2 home = africaHome->rect.anchoredPosition;
+    auto* map = view->mapCountry->spriteMap;
+    const float world = view->mapCountry->startScale.x * view->mapCountry->minScale;
+    const engine::Vector2 centre = frame->WorldMatrix().Apply(frame->LocalRect().Center());
+    const engine::Vector2 at{centre.x + 200, centre.y - 100};  // right of and above the centre
+    auto wheel = [&](engine::Vector2 where, float steps) {
+        engine::InputEvent e{engine::InputEvent::Type::Wheel, where};
+        e.wheel = steps;
+        backend.Inject(e);
+        Frame();
+    };
+    auto drag = [&](engine::Vector2 from, engine::Vector2 by) {
+        backend.Inject(engine::InputEvent{engine::InputEvent::Type::PointerMove, from});
+        backend.Inject(engine::InputEvent{engine::InputEvent::Type::PointerDown, from});
+        Frame();
+        for (int i = 1; i <= 4; ++i) {
+            backend.Inject(engine::InputEvent{engine::InputEvent::Type::PointerMove, from + by * (i / 4.f)});
+            Frame();
+        }
+        backend.Inject(engine::InputEvent{engine::InputEvent::Type::PointerUp, from + by});
+        Frame();
+    };
+    // At the world view the map fills its frame: nothing to pan, no zooming out.
+    drag(at, {150, 0});
+    EXPECT_FLOAT_EQ(map->rect.anchoredPosition.x, 0);
+    wheel(at, -3);
+    EXPECT_FLOAT_EQ(map->rect.localScale.x, world);
+
+    wheel(at, 2);
+    const float k = MapGestures::kWheelStep * MapGestures::kWheelStep;
+    EXPECT_NEAR(map->rect.localScale.x, world * k, 1e-4);
+    // The point under the pointer stayed: the map's centre moved away from it by k.
+    EXPECT_NEAR(map->rect.anchoredPosition.x, 200 - 200 * k, 0.01);
+    EXPECT_NEAR(map->rect.anchoredPosition.y, 100 - 100 * k, 0.01);
+    Frame();
+    engine::GameObject* africa = Canvas().Find(root + "Map/Labels/Africa");
+    ASSERT_NE(africa, nullptr);
+    const engine::Vector2 p = map->rect.anchoredPosition;
+
+    // A drag pans by its distance, then stops at the map's edge.
+    drag(at, {-40, 0});
+    EXPECT_NEAR(map->rect.anchoredPosition.x, p.x - 40, 0.01);
+    drag(at, {-1000, 0});
+    const float overhang = (map->rect.sizeDelta.x * map->rect.localScale.x - frame->LocalRect().width) / 2;
+    EXPECT_NEAR(map->rect.anchoredPosition.x, -overhang, 0.01);
+
+    // Labels stay on their places of the map; one carried past the frame's edge hides.
+    const float z = map->rect.localScale.x / world;
+    EXPECT_NEAR(africa->rect.anchoredPosition.x, home.x * z + map->rect.anchoredPosition.x, 0.01);
+    EXPECT_NEAR(africa->rect.anchoredPosition.y, home.y * z + map->rect.anchoredPosition.y, 0.01);
+
+    // Zoom is capped, and back at the world view the map and labels are home again.
+    wheel(at, 100);
+    EXPECT_NEAR(map->rect.localScale.x, world * MapGestures::kMaxZoom, 1e-4);
+    wheel(at, -100);
+    Frame();
+    EXPECT_FLOAT_EQ(map->rect.localScale.x, world);
+    EXPECT_FLOAT_EQ(map->rect.anchoredPosition.x, 0);
+    EXPECT_FLOAT_EQ(map->rect.anchoredPosition.y, 0);
+    EXPECT_FLOAT_EQ(africa->rect.anchoredPosition.x, home.x);
+    EXPECT_TRUE(ActiveAt(root + "Map/Labels/Africa"));
+    ASSERT_TRUE(Tap(root + "Map/Labels/Asia"));
+    EXPECT_EQ(TextAt(root + "Header/Title"), Localization::LocalizeAsKey("Asia")) << "a tap still selects";
+}

@@ -3,7 +3,7 @@
 // tutorial result, Next, level 2 to its result, the menu), the save surviving reloads and
 // going both ways between the browser and the desktop tools, the page starting again with no
 // network, and the start screen matching the desktop's offscreen screenshot. (A level of each
-// mode opened by the address is modes-test.mjs.)
+// mode opened by the address is modes-test.mjs; what a phone asks of the page, phone-checks.mjs.)
 //
 //   node browser-test.mjs --web build/web --mappora build/release/app/mappora \
 //        --prefs build/release/tools/prefs/mappora-prefs --out DIR [--all-screens yes]
@@ -163,6 +163,11 @@ try {
   await page.keyboard.press('Escape');
   await until('Escape to reach the game', async () => (await backs()) === 2, 3000);
   check(page.url() === server.url && (await scene.active(page, GAME.tutorialMenu)), 'back and Escape reach the game; the page stays');
+  // On the menu they ask first whether to leave; Cancel stays.
+  const leave = () => page.evaluate(() => document.querySelector('#mappora-leave p')?.textContent ?? null);
+  check((await leave()) === 'Leave Mappora?', 'on the menu the back key asks "Leave Mappora?"');
+  await page.evaluate(() => [...document.querySelectorAll('#mappora-leave button')].find((b) => b.textContent === 'Cancel')?.click());
+  check((await leave()) === null, 'and Cancel stays in the game');
 
   // Play: level 1 of names, won by touch, then the tutorial result.
   const vars0 = { energy: Number(await savedVar(page, 'energy')) };
@@ -302,11 +307,18 @@ try {
   watch(page);
   await page.goto(server.url);
   await waitReady(page);
+  // Told first, before the privacy notice can be answered.
+  const damaged = () => page.evaluate(() => document.querySelector('#mappora-damaged p')?.textContent ?? null);
+  await until('the damaged-save notice', async () => (await damaged()) !== null, 5000).catch(() => {});
+  check((await damaged()) === 'Your save could not be read; a copy was kept',
+        'a damaged store is told: "Your save could not be read; a copy was kept"');
+  await page.evaluate(() => document.querySelector('#mappora-damaged button')?.click());
   await acceptFirstStart(page).catch(() => {});
   await until('the first-time menu', () => scene.active(page, GAME.tutorialMenu), 10000)
     .catch(() => {});
-  check((await scene.active(page, GAME.tutorialMenu)) && (await savedVar(page, 'Title_Logo')) === '1',
-        'a damaged store does not stop the game: it starts afresh from the first-time menu');
+  check((await damaged()) === null && (await scene.active(page, GAME.tutorialMenu)) &&
+        (await savedVar(page, 'Title_Logo')) === '1',
+        'after OK the game starts afresh from the first-time menu');
   const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('.unreadable-'))
     .map((k) => localStorage.getItem(k)));
   check(kept.length === 1 && kept[0] === '{"version": 1, "entries": ', 'and is kept under a dated name');

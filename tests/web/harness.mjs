@@ -12,12 +12,24 @@ const TYPES = {
   '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 
-// A static server for one folder; resolves to { url, close }.
+// A static server for one folder, sending the build's stored .br or .gz copy of a file where
+// the browser takes it (as the README asks of a real server); resolves to { url, close }.
 export function serve(root) {
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
     const file = join(root, path.endsWith('/') ? path + 'index.html' : path);
     if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
+    const accepts = req.headers['accept-encoding'] || '';
+    for (const [encoding, ext] of [['br', '.br'], ['gzip', '.gz']]) {
+      if (!accepts.includes(encoding)) continue;
+      try {
+        const body = await readFile(file + ext);
+        res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
+                             'Content-Encoding': encoding, 'Vary': 'Accept-Encoding', 'Cache-Control': 'no-cache' });
+        res.end(body);
+        return;
+      } catch {}
+    }
     try {
       const body = await readFile(file);
       res.writeHead(200, { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream',

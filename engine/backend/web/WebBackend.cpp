@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 
@@ -16,6 +18,7 @@ float mp_scale();
 int mp_poll(void* events, int capacity, int stride);
 int mp_take_dirty();
 int mp_pending();
+int mp_pending_first();
 int mp_has_work();
 unsigned mp_load_texture(const char* path, int* width, int* height);
 void mp_delete_texture(unsigned texture);
@@ -24,7 +27,11 @@ float mp_measure(int font, float pixels, const char* utf8, int length);
 unsigned mp_text_line(int font, float pixels, float ascent, int height, const char* utf8, int length,
                       unsigned reuse, int* width);
 void mp_present(const void* vertices, int vertexCount, const void* indices, int indexCount,
-                const void* commands, int commandCount, int commandStride, float r, float g, float b);
+                const void* commands, int commandCount, int commandStride, float r, float g, float b,
+                const void* boxes, int boxCount, const float* commandBoxes, int hiddenIndices);
+int mp_has_input();
+int mp_pointer_held();
+void mp_text_input(int active);
 int mp_capture(const char* path);
 unsigned mp_load_audio(const char* path);
 void mp_play(int channel, unsigned clip, float volume, int loop);
@@ -42,6 +49,10 @@ namespace engine {
 
 namespace {
 constexpr std::size_t kMaxCachedLines = 600;
+// Separate small changes stay separate (the clock at the top, the hero at the bottom); past
+// half the canvas the whole frame is drawn.
+constexpr std::size_t kMaxBoxes = 4;
+constexpr float kFullShare = 0.5f;
 
 // The JavaScript side reads these structures straight from the heap.
 static_assert(sizeof(Vertex) == 32 && offsetof(Vertex, u) == 8 && offsetof(Vertex, color) == 16);
@@ -93,7 +104,7 @@ void WebBackend::PollEvents(std::vector<InputEvent>& out) {
     for (int i = 0; i < n; ++i) {
         const RawEvent& r = raw[static_cast<std::size_t>(i)];
         // Types as mappora_web.js numbers them: 1 down, 2 up, 3 move, 4 wheel, 5 key down,
-        // 6 key up, 7 text (code point in key), 8 expose.
+        // 6 key up, 7 text (code point in key), 8 expose, 9 and 10 turned away and back.
         switch (r.type) {
             case 1:
                 out.emplace_back(InputEvent::Type::PointerDown, Vector2{r.x, r.y});
@@ -126,6 +137,12 @@ void WebBackend::PollEvents(std::vector<InputEvent>& out) {
             case 8:
                 out.emplace_back(InputEvent::Type::Expose, Vector2{});
                 break;
+            case 9:  // the phone turned sideways: the game pauses under the page's card
+                out.emplace_back(InputEvent::Type::FocusLost, Vector2{});
+                break;
+            case 10:
+                out.emplace_back(InputEvent::Type::FocusGained, Vector2{});
+                break;
             default:
                 break;
         }
@@ -136,12 +153,28 @@ bool WebBackend::NeedsRedraw() {
     return mp_take_dirty() != 0;
 }
 
+bool WebBackend::HasInput() const {
+    return HasInjected() || mp_has_input() != 0;
+}
+
+bool WebBackend::PointerHeld() const {
+    return mp_pointer_held() != 0;
+}
+
+void WebBackend::SetTextInput(bool active) {
+    mp_text_input(active ? 1 : 0);
+}
+
 bool WebBackend::HasWork() const {
     return HasInjected() || mp_has_work() != 0;
 }
 
 int WebBackend::PendingDecodes() const {
     return mp_pending();
+}
+
+int WebBackend::PendingFirstDecodes() const {
+    return mp_pending_first();
 }
 
 TextureId WebBackend::LoadTexture(const std::filesystem::path& png, int& width, int& height) {
@@ -261,17 +294,186 @@ TextureId WebBackend::TextLine(FontId font, int pixelSize, std::string_view utf8
     return report(it->second);
 }
 
+namespace {
+float BoxArea(float x0, float y0, float x1, float y1) {
+    return std::max(0.f, x1 - x0) * std::max(0.f, y1 - y0);
+}
+
+// Whether triangle `a` of list `la` looks exactly like triangle `b` of list `lb`.
+bool SameTriangle(const DrawList& la, std::uint32_t ca, std::uint32_t a, const DrawList& lb, std::uint32_t cb,
+                  std::uint32_t b) {
+    const DrawCommand &x = la.commands[ca], &y = lb.commands[cb];
+    if (x.texture != y.texture || x.clipped != y.clipped) return false;
+    if (x.clipped && (x.clip.x != y.clip.x || x.clip.y != y.clip.y || x.clip.width != y.clip.width ||
+                      x.clip.height != y.clip.height))
+        return false;
+    for (std::uint32_t k = 0; k < 3; ++k)
+        if (std::memcmp(&la.vertices[la.indices[a * 3 + k]], &lb.vertices[lb.indices[b * 3 + k]],
+                        sizeof(Vertex)) != 0)
+            return false;
+    return true;
+}
+
+void CommandOfTriangles(const DrawList& list, std::vector<std::uint32_t>& out) {
+    out.assign(list.indices.size() / 3, 0);
+    for (std::uint32_t c = 0; c < list.commands.size(); ++c) {
+        const DrawCommand& d = list.commands[c];
+        for (std::uint32_t t = d.firstIndex / 3; t < (d.firstIndex + d.indexCount) / 3 && t < out.size(); ++t)
+            out[t] = c;
+    }
+}
+}  // namespace
+
+void WebBackend::AddDamage(const DrawList& list, std::uint32_t triangle) {
+    if (fullDamage || triangle * 3 < list.hiddenIndices) return;  // hidden under an opaque cover
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (std::uint32_t k = 0; k < 3; ++k) {
+        const Vertex& v = list.vertices[list.indices[triangle * 3 + k]];
+        b.x0 = std::min(b.x0, v.x), b.y0 = std::min(b.y0, v.y), b.x1 = std::max(b.x1, v.x),
+        b.y1 = std::max(b.y1, v.y);
+    }
+    // A pixel is drawn when its centre is inside: one canvas pixel of margin covers rounding.
+    b = {std::max(0.f, std::floor(b.x0) - 1), std::max(0.f, std::floor(b.y0) - 1),
+         std::min(Engine::kCanvasWidth, std::ceil(b.x1) + 1),
+         std::min(Engine::kCanvasHeight, std::ceil(b.y1) + 1)};
+    if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
+    damage.push_back(b);
+    // Merge what overlaps; past the cap, the pair whose union grows least.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < damage.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < damage.size() && !merged; ++j) {
+                Box &p = damage[i], &q = damage[j];
+                if (p.x0 <= q.x1 && q.x0 <= p.x1 && p.y0 <= q.y1 && q.y0 <= p.y1) {
+                    p = {std::min(p.x0, q.x0), std::min(p.y0, q.y0), std::max(p.x1, q.x1),
+                         std::max(p.y1, q.y1)};
+                    damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+            }
+    }
+    while (damage.size() > kMaxBoxes) {
+        std::size_t bi = 0, bj = 1;
+        float best = 1e30f;
+        for (std::size_t i = 0; i < damage.size(); ++i)
+            for (std::size_t j = i + 1; j < damage.size(); ++j) {
+                const Box &p = damage[i], &q = damage[j];
+                const float grow = BoxArea(std::min(p.x0, q.x0), std::min(p.y0, q.y0), std::max(p.x1, q.x1),
+                                           std::max(p.y1, q.y1)) -
+                                   BoxArea(p.x0, p.y0, p.x1, p.y1) - BoxArea(q.x0, q.y0, q.x1, q.y1);
+                if (grow < best) best = grow, bi = i, bj = j;
+            }
+        Box &p = damage[bi], &q = damage[bj];
+        p = {std::min(p.x0, q.x0), std::min(p.y0, q.y0), std::max(p.x1, q.x1), std::max(p.y1, q.y1)};
+        damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
+    float total = 0;
+    for (const Box& d : damage) total += BoxArea(d.x0, d.y0, d.x1, d.y1);
+    if (total > kFullShare * Engine::kCanvasWidth * Engine::kCanvasHeight) fullDamage = true;
+}
+
+void WebBackend::Damage(const DrawList& now) {
+    damage.clear();
+    fullDamage = fullDamage || !(now.clearColor == shown.clearColor);
+    std::vector<std::uint32_t>& nowCommand = scratchCommand;
+    CommandOfTriangles(now, nowCommand);
+    if (fullDamage) return;
+    // Walk both frames in drawing order; where they part, find the nearest point where they
+    // meet again (something inserted, removed or replaced) and mark what lies between.
+    const std::uint32_t na = static_cast<std::uint32_t>(triangleCommand.size()),
+                        nb = static_cast<std::uint32_t>(nowCommand.size());
+    // Past a few comparisons per triangle the frame has changed too much to be worth the search.
+    std::uint64_t budget = 8ull * (na + nb) + 1024;
+    auto same = [&](std::uint32_t a, std::uint32_t b) {
+        if (budget == 0) {
+            fullDamage = true;
+            return true;
+        }
+        --budget;
+        return SameTriangle(shown, triangleCommand[a], a, now, nowCommand[b], b);
+    };
+    constexpr std::uint32_t kLookAhead = 128;
+    std::uint32_t i = 0, j = 0;
+    while (i < na && j < nb && !fullDamage) {
+        if (same(i, j) && !fullDamage) {
+            ++i, ++j;
+            continue;
+        }
+        std::uint32_t di = na - i, dj = nb - j;  // unless they meet again, the rest differs
+        for (std::uint32_t k = 1; k <= kLookAhead; ++k) {
+            if (i + k < na && j + k < nb && same(i + k, j + k)) {
+                di = dj = k;
+                break;
+            }
+            if (j + k < nb && same(i, j + k)) {
+                di = 0, dj = k;
+                break;
+            }
+            if (i + k < na && same(i + k, j)) {
+                di = k, dj = 0;
+                break;
+            }
+        }
+        for (std::uint32_t x = i; x < i + di && !fullDamage; ++x) AddDamage(shown, x);
+        for (std::uint32_t x = j; x < j + dj && !fullDamage; ++x) AddDamage(now, x);
+        i += di, j += dj;
+    }
+    for (; i < na && !fullDamage; ++i) AddDamage(shown, i);
+    for (; j < nb && !fullDamage; ++j) AddDamage(now, j);
+}
+
+void WebBackend::BoundCommands(const DrawList& list) {
+    commandBoxes.assign(list.commands.size() * 4, 0.f);
+    for (std::size_t c = 0; c < list.commands.size(); ++c) {
+        const DrawCommand& d = list.commands[c];
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (std::uint32_t k = d.firstIndex; k < d.firstIndex + d.indexCount && k < list.indices.size();
+             ++k) {
+            const Vertex& v = list.vertices[list.indices[k]];
+            x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+        }
+        if (d.clipped) {
+            x0 = std::max(x0, d.clip.x), y0 = std::max(y0, d.clip.y);
+            x1 = std::min(x1, d.clip.xMax()), y1 = std::min(y1, d.clip.yMax());
+        }
+        float* b = &commandBoxes[c * 4];
+        b[0] = x0 - 1, b[1] = y0 - 1, b[2] = x1 + 1, b[3] = y1 + 1;
+    }
+}
+
 void WebBackend::Present(const DrawList& list) {
     ++frameCounter;
     lastList = &list;
+    Damage(list);
+    BoundCommands(list);
+    static_assert(sizeof(Box) == 16);
     mp_present(list.vertices.data(), static_cast<int>(list.vertices.size()), list.indices.data(),
                static_cast<int>(list.indices.size()), list.commands.data(),
                static_cast<int>(list.commands.size()), static_cast<int>(sizeof(DrawCommand)),
-               list.clearColor.r, list.clearColor.g, list.clearColor.b);
+               list.clearColor.r, list.clearColor.g, list.clearColor.b, damage.data(),
+               fullDamage ? -1 : static_cast<int>(damage.size()), commandBoxes.data(),
+               static_cast<int>(list.hiddenIndices));
+    fullDamage = false;
+    if (&list != &shown) {
+        shown.vertices = list.vertices;
+        shown.indices = list.indices;
+        shown.commands = list.commands;
+        shown.clearColor = list.clearColor;
+        shown.hiddenVertices = list.hiddenVertices;
+        shown.hiddenIndices = list.hiddenIndices;
+        std::swap(triangleCommand, scratchCommand);
+    }
+}
+
+void WebBackend::RedrawWhole() {
+    if (!lastList) return;
+    fullDamage = true;
+    Present(*lastList);
 }
 
 bool WebBackend::CaptureScreen(const std::filesystem::path& png) {
     if (!lastList) return false;
+    fullDamage = true;
     Present(*lastList);  // the canvas is read back in the same task as it is drawn
     if (mp_capture(png.c_str())) return true;
     Log::Error("screenshot not written to " + png.string());

@@ -34,7 +34,13 @@ public:
     bool NeedsRedraw() override;
     // Whether input or a redraw request waits for the next frame.
     bool HasWork() const;
+    // Whether a pointer or key event waits, and whether a finger or button is down.
+    bool HasInput() const;
+    bool PointerHeld() const;
     bool CaptureScreen(const std::filesystem::path& png) override;
+    void SetTextInput(bool active) override;
+    // Draws the last frame again whole (the page's test compares it with the partial redraws).
+    void RedrawWhole();
 
     AudioClipId LoadAudio(const std::filesystem::path& file) override;
     void PlayAudio(int channel, AudioClipId clip, float volume, bool loop) override;
@@ -47,8 +53,10 @@ public:
     bool IsNetworkReachable() override;
     bool HasKeyboard() override;
 
-    // Pictures and sounds still being decoded by the browser.
+    // Pictures and sounds still being decoded by the browser (or still on their way in the
+    // second package); and those of them the first screens wait for.
     int PendingDecodes() const;
+    int PendingFirstDecodes() const;
 
     // Vertical metrics of a TrueType/OpenType font in font units, read from its tables the
     // way FreeType reports them to the desktop's text renderer. False when not a font.
@@ -74,6 +82,21 @@ private:
     std::string key;  // reused for cache lookups
     unsigned long long frameCounter = 0;
     const DrawList* lastList = nullptr;
+
+    // Partial redraw: the canvas keeps its pixels between frames, so only the boxes where
+    // this frame's triangles differ from the last one's are drawn again.
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    void Damage(const DrawList& list);
+    void AddDamage(const DrawList& list, std::uint32_t firstIndex);
+    void BoundCommands(const DrawList& list);
+    DrawList shown;                              // a copy of what the canvas shows
+    std::vector<std::uint32_t> triangleCommand;  // per triangle of `shown`: its command
+    std::vector<std::uint32_t> scratchCommand;   // the same for the frame being drawn
+    std::vector<Box> damage;
+    std::vector<float> commandBoxes;  // x0 y0 x1 y1 per command of the frame
+    bool fullDamage = true;
     struct RawEvent {
         int type;
         float x, y, wheel;

@@ -3,6 +3,7 @@
 // keys and the back gesture, and the preference store kept in localStorage.
 var MapporaWeb = {
   $MP: {
+    stats: null,
     canvas: null, gl: null, uint32: true, vbo: null, ibo: null, white: null, blank: null,
     textures: [null], events: [], dirty: 1, pending: 0, scale: 1, t0: 0,
     fonts: [null], fontIds: {}, fontsLoading: 0, measure: null, lastFont: '',
@@ -13,14 +14,14 @@ var MapporaWeb = {
     mix: { musicGain: 1, duckGain: 1, duckAttack: 0.04, duckRelease: 0.4, musicFade: 0.25, soundFade: 0.02,
            ceiling: 0.89 },
     bus: null, master: null, cues: 0, vorbis: null,
-    pointer: null, leaving: false,
+    pointer: null, at: null, pinch: null, leaving: false, full: 1, raf: 0, timer: 0, stopped: false,
 
     init: function () {
       MP.t0 = performance.now();
       var canvas = document.getElementById('canvas');
       MP.canvas = canvas;
       var attrs = { alpha: false, antialias: false, depth: false, stencil: false, premultipliedAlpha: false,
-                    preserveDrawingBuffer: false, powerPreference: 'low-power' };
+                    preserveDrawingBuffer: true, powerPreference: 'low-power' };
       var gl = canvas.getContext('webgl2', attrs);
       if (!gl) {
         gl = canvas.getContext('webgl', attrs);
@@ -72,6 +73,267 @@ var MapporaWeb = {
       if (window.visualViewport) window.visualViewport.addEventListener('resize', MP.layout);
     },
 
+    // Input for the next frame: wakes the loop if it sleeps.
+    push: function (e) {
+      MP.events.push(e);
+      MP.wake();
+    },
+    // The page's picture must be drawn again whole (a decode done, a resize, a font loaded).
+    redraw: function () {
+      MP.dirty = 1;
+      MP.full = 1;
+      MP.wake();
+    },
+
+    // The frame loop: each frame answers how long the game may sleep (0: the next display
+    // frame, Infinity: until input); a still screen costs no callbacks at all.
+    tick: function () {
+      MP.raf = 0;
+      MP.plan(Module['_mappora_frame']());
+    },
+    plan: function (seconds) {
+      if (seconds < 0) { MP.stopped = true; return; }
+      if (seconds <= 0.004) { MP.raf = requestAnimationFrame(MP.tick); return; }
+      if (seconds > 1e6) return;
+      // Woken most of a display frame early, then on the display frame.
+      MP.timer = setTimeout(function () {
+        MP.timer = 0;
+        MP.raf = requestAnimationFrame(MP.tick);
+      }, Math.max(0, seconds * 1000 - 12));
+    },
+    wake: function () {
+      if (MP.raf || MP.stopped || !Module['_mappora_frame']) return;
+      if (MP.timer) { clearTimeout(MP.timer); MP.timer = 0; }
+      MP.raf = requestAnimationFrame(MP.tick);
+    },
+
+    // A hidden text field stands for the game's focused one: focusing it opens the phone's
+    // keyboard, and what is typed or composed there (accents, Cyrillic) reaches the game. It
+    // holds one space, so a Backspace on the phone's keyboard has something to delete.
+    textField: function () {
+      if (MP.input) return MP.input;
+      var f = document.createElement('input');
+      f.type = 'text';
+      f.id = 'mappora-text';
+      f.autocomplete = 'off';
+      f.spellcheck = false;
+      f.setAttribute('autocapitalize', 'off');
+      f.setAttribute('autocorrect', 'off');
+      f.setAttribute('enterkeyhint', 'done');
+      f.setAttribute('aria-label', 'Text');
+      // 16 px: smaller fields make iOS zoom the page.
+      f.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;border:0;padding:0;' +
+                        'font-size:16px;pointer-events:none;';
+      document.body.appendChild(f);
+      var reset = function () { f.value = ' '; try { f.setSelectionRange(1, 1); } catch (e) {} };
+      var take = function () {
+        if (f.value === '') {
+          MP.push([5, 0, 0, 0, 2]);
+          MP.push([6, 0, 0, 0, 2]);
+        } else {
+          for (var ch of f.value.replace(/^ /, '')) MP.push([7, 0, 0, 0, ch.codePointAt(0)]);
+        }
+        reset();
+      };
+      f.addEventListener('input', function (e) { if (!e.isComposing && !MP.composing) take(); });
+      f.addEventListener('compositionstart', function () { MP.composing = true; });
+      f.addEventListener('compositionend', function () { MP.composing = false; take(); });
+      f.addEventListener('keydown', function (e) {
+        // Done or Enter ends the edit in the game, which then closes the keyboard.
+        if (e.key === 'Enter') { MP.push([5, 0, 0, 0, 3]); MP.push([6, 0, 0, 0, 3]); e.preventDefault(); }
+        // Typing stays in the field; Escape and the arrows still reach the game.
+        if (MP.typed(e)) e.stopPropagation();
+      });
+      f.addEventListener('keyup', function (e) { if (MP.typed(e)) e.stopPropagation(); });
+      MP.input = f;
+      reset();
+      return f;
+    },
+
+    typed: function (e) {
+      return e.key.length <= 2 || e.key === 'Backspace' || e.key === 'Enter' || e.key === 'Unidentified' ||
+             e.key === 'Process' || e.key === 'Delete';
+    },
+
+    // Decodes a picture in the browser and makes its texture; the frame is drawn again then.
+    decode: function (entry, bytes) {
+      MP.pending++;
+      var done = function () { MP.pending--; MP.redraw(); };
+      if (!bytes || !bytes.length) { done(); return; }
+      createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+                        { premultiplyAlpha: 'none', colorSpaceConversion: 'none' }).then(function (bmp) {
+        var gl = MP.gl;
+        entry.tex = gl.createTexture();
+        gl.bindTexture(gl.TEXTURE_2D, entry.tex);
+        MP.params();
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bmp);
+        if (bmp.close) bmp.close();
+        done();
+      }, done);
+    },
+
+    // The second package (the pictures of later screens): its index came in the first, with
+    // every picture's size; empty stand-ins keep the files' places until the bytes arrive.
+    lateWaiting: [], late: null, lateReady: false, lateCount: 0,
+    fetchLate: function () {
+      var index;
+      try { index = JSON.parse(new TextDecoder().decode(FS.readFile('/data-late.json'))); } catch (e) { return; }
+      MP.late = {};
+      index.files.forEach(function (f) {
+        MP.late[f[0]] = f;
+        try { FS.mkdirTree(f[0].substring(0, f[0].lastIndexOf('/'))); } catch (e) {}
+        try { FS.writeFile(f[0], new Uint8Array(0)); } catch (e) {}
+      });
+      var tries = 0;
+      var get = function () {
+        fetch(index.file).then(function (r) {
+          if (!r.ok) throw new Error(r.status + ' ' + index.file);
+          return r.arrayBuffer();
+        }).then(function (buf) {
+          var all = new Uint8Array(buf);
+          index.files.forEach(function (f) { FS.writeFile(f[0], all.subarray(f[1], f[1] + f[2])); });
+          MP.lateReady = true;
+          Module['mapporaLateReady'] = performance.now();
+          var waiting = MP.lateWaiting;
+          MP.lateWaiting = [];
+          waiting.forEach(function (w) { w(); });
+        }).catch(function (e) {
+          // Offline or a server hiccup: try again, ever more slowly.
+          console.warn('the pictures of later screens did not load (' + e.message + '); trying again');
+          setTimeout(get, Math.min(30000, 1000 * Math.pow(2, tries++)));
+        });
+      };
+      get();
+    },
+
+    // A card over the game, in the game's colours: a text and buttons [label, action]. The
+    // page draws it (not the game), so it shows whatever the game is doing.
+    notice: function (id, text, buttons) {
+      MP.closeNotice(id);
+      var n = document.createElement('div');
+      n.id = id;
+      n.className = 'mappora-notice';
+      n.style.cssText = 'position:fixed;inset:0;display:flex;align-items:center;justify-content:center;' +
+                        'background:rgba(10,30,70,.72);z-index:10;touch-action:none;';
+      var card = document.createElement('div');
+      card.style.cssText = 'background:#fff;color:#1b2a4a;border-radius:18px;padding:24px 22px;width:78%;' +
+                           'max-width:360px;box-sizing:border-box;text-align:center;font:600 19px/1.35 sans-serif;';
+      var p = document.createElement('p');
+      p.style.margin = buttons.length ? '0 0 18px' : '0';
+      p.textContent = text;
+      card.appendChild(p);
+      buttons.forEach(function (b, i) {
+        var btn = document.createElement('button');
+        btn.textContent = b[0];
+        btn.style.cssText = 'display:block;width:100%;margin-top:' + (i ? 10 : 0) + 'px;padding:12px;border:0;' +
+                            'border-radius:12px;font:bold 18px sans-serif;color:#1b2a4a;background:' +
+                            (i ? '#dfe6f0' : '#ffb300') + ';';
+        btn.addEventListener('click', function (e) { e.stopPropagation(); b[1](); });
+        card.appendChild(btn);
+      });
+      n.appendChild(card);
+      ['pointerdown', 'pointerup', 'touchstart', 'touchend'].forEach(function (t) {
+        n.addEventListener(t, function (e) { e.stopPropagation(); }, { passive: true });
+      });
+      document.body.appendChild(n);
+      return n;
+    },
+    closeNotice: function (id) {
+      var old = document.getElementById(id);
+      if (old) old.remove();
+    },
+    text: function (key) {
+      try { return Module.ccall('mappora_localize', 'string', ['string'], [key]); } catch (e) { return key; }
+    },
+    afterStart: function (f) {
+      if (Module['mapporaShown']) f(); else (MP.onShown = MP.onShown || []).push(f);
+    },
+
+    // One game per browser: the tab holding the lock plays and writes the save; another tab
+    // waits with a notice until the player takes the game over there (the first tab then
+    // writes its save, stops and gives the lock up; the second starts again with that save).
+    owner: null,  // null: not known yet; false: another tab plays
+    claim: function () {
+      if (!navigator.locks || !navigator.locks.request) { MP.owner = true; return; }
+      navigator.locks.request('mappora-game', { ifAvailable: true }, function (lock) {
+        if (!lock) {
+          MP.owner = false;
+          MP.afterStart(MP.otherTab);
+          return null;
+        }
+        MP.owner = true;
+        // What was asked to be written before the lock came is written now.
+        if (Module['_mappora_flush']) Module['_mappora_flush']();
+        return new Promise(function (release) { MP.release = release; });
+      });
+      if (window.BroadcastChannel) {
+        MP.channel = new BroadcastChannel('mappora');
+        MP.channel.onmessage = function (e) {
+          if (e.data !== 'take' || !MP.owner) return;
+          Module['_mappora_flush']();
+          MP.owner = false;
+          _mp_hold(1);
+          if (MP.release) MP.release();
+          MP.otherTab();
+        };
+      }
+    },
+    otherTab: function () {
+      _mp_hold(1);
+      var l = document.getElementById('loading');
+      if (l) l.remove();
+      MP.notice('mappora-other-tab', MP.text('Mappora is open in another tab'), [[MP.text('Play here'), function () {
+        if (MP.channel) MP.channel.postMessage('take');
+        // Once the other tab has let go, start again here with the save it wrote.
+        navigator.locks.request('mappora-game', function () {}).then(function () { location.reload(); });
+      }]]);
+    },
+
+    // The back gesture on the main menu: asked first, then the browser goes back.
+    askLeave: function () {
+      MP.notice('mappora-leave', MP.text('Leave Mappora?'), [
+        [MP.text('Leave'), function () {
+          MP.closeNotice('mappora-leave');
+          if (Module['_mappora_flush']) Module['_mappora_flush']();
+          MP.leaving = true;
+          history.go(-2);
+        }],
+        [MP.text('Cancel'), function () { MP.closeNotice('mappora-leave'); }]]);
+    },
+
+    // A phone held sideways: the game pauses under a card asking to turn it back.
+    turned: false,
+    checkTurn: function (w, h) {
+      var sideways = w > h && matchMedia('(pointer: coarse)').matches;
+      if (sideways === MP.turned) return;
+      MP.turned = sideways;
+      if (sideways) {
+        MP.push([9, 0, 0, 0, 0]);
+        MP.afterStart(function () {
+          if (MP.turned) MP.notice('mappora-turn', '\u21bb  ' + MP.text('Turn your phone upright to play'), []);
+        });
+      } else {
+        MP.closeNotice('mappora-turn');
+        MP.push([10, 0, 0, 0, 0]);
+      }
+    },
+
+    // The page around the 9:16 picture takes the colours of its top and bottom edges.
+    lastEdges: -1e9,
+    matchEdges: function () {
+      var now = performance.now();
+      if (now - MP.lastEdges < 500) return;
+      MP.lastEdges = now;
+      var gl = MP.gl, px = new Uint8Array(4), c = MP.canvas, x = c.width >> 1;
+      var at = function (y) {
+        gl.readPixels(x, y, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+        return 'rgb(' + px[0] + ',' + px[1] + ',' + px[2] + ')';
+      };
+      gl.disable(gl.SCISSOR_TEST);
+      var top = at(c.height - 1), bottom = at(0);
+      document.body.style.background = 'linear-gradient(' + top + ' 50%, ' + bottom + ' 50%)';
+    },
+
     solid: function (rgba) {
       var gl = MP.gl, t = gl.createTexture();
       gl.bindTexture(gl.TEXTURE_2D, t);
@@ -89,7 +351,10 @@ var MapporaWeb = {
 
     // The largest 9:16 box in the window, centred; the canvas has the screen's pixels.
     layout: function () {
-      var w = window.innerWidth, h = window.innerHeight;
+      // The visual viewport leaves out the phone's keyboard, so a focused field stays in sight.
+      var vv = window.visualViewport;
+      var w = window.innerWidth, h = vv ? Math.min(window.innerHeight, vv.height) : window.innerHeight;
+      MP.checkTurn(window.innerWidth, window.innerHeight);
       var cssW = Math.min(w, h * 9 / 16), cssH = cssW * 16 / 9;
       var dpr = Math.min(window.devicePixelRatio || 1, 3);
       var c = MP.canvas;
@@ -102,8 +367,8 @@ var MapporaWeb = {
         c.width = pw;
         c.height = ph;
         MP.scale = pw / 1080;
-        MP.dirty = 1;
-        MP.events.push([8, 0, 0, 0, 0]);
+        MP.redraw();
+        MP.push([8, 0, 0, 0, 0]);
       }
     },
 
@@ -125,25 +390,51 @@ var MapporaWeb = {
     },
 
     listen: function () {
-      var c = MP.canvas, ev = MP.events;
-      // One pointer, as on the desktop: a second finger is ignored while the first is down.
+      var c = MP.canvas, ev = MP;
+      // One pointer, as on the desktop; a second finger makes a pinch (wheel steps).
       c.addEventListener('pointerdown', function (e) {
         MP.unlockAudio();
-        if (MP.pointer !== null) return;
+        if (MP.pointer !== null && e.pointerType === 'touch' && !MP.pinch && MP.at) {
+          // A second finger: a pinch, handed to the game as wheel steps about the fingers'
+          // middle; the first finger's press is let go off the canvas, so it clicks nothing.
+          var q = MP.toCanvas(e);
+          MP.pinch = { a: MP.pointer, b: e.pointerId, pa: MP.at, pb: q, d: Math.hypot(q[0] - MP.at[0], q[1] - MP.at[1]) };
+          MP.pointer = null;
+          ev.push([2, -10000, -10000, 0, 0]);
+          try { c.setPointerCapture(e.pointerId); } catch (err) {}
+          e.preventDefault();
+          return;
+        }
+        if (MP.pointer !== null || MP.pinch) return;
         if (e.pointerType === 'mouse' && e.button !== 0) return;
         MP.pointer = e.pointerId;
         try { c.setPointerCapture(e.pointerId); } catch (err) {}
         var p = MP.toCanvas(e);
+        MP.at = p;
         ev.push([1, p[0], p[1], 0, 0]);
         e.preventDefault();
       });
       c.addEventListener('pointermove', function (e) {
+        var g = MP.pinch;
+        if (g && (e.pointerId === g.a || e.pointerId === g.b)) {
+          if (e.pointerId === g.a) g.pa = MP.toCanvas(e); else g.pb = MP.toCanvas(e);
+          var d = Math.hypot(g.pb[0] - g.pa[0], g.pb[1] - g.pa[1]);
+          var steps = g.d > 0 && d > 0 ? Math.log(d / g.d) / Math.log(1.15) : 0;
+          if (Math.abs(steps) >= 0.05) {
+            ev.push([4, (g.pa[0] + g.pb[0]) / 2, (g.pa[1] + g.pb[1]) / 2, steps, 0]);
+            g.d = d;
+          }
+          return;
+        }
         if (MP.pointer === null ? e.pointerType !== 'mouse' : e.pointerId !== MP.pointer) return;
         var p = MP.toCanvas(e);
+        MP.at = p;
         ev.push([3, p[0], p[1], 0, 0]);
       });
       var up = function (cancel) {
         return function (e) {
+          // The pinch ends with either finger; the other counts for nothing until it lifts.
+          if (MP.pinch && (e.pointerId === MP.pinch.a || e.pointerId === MP.pinch.b)) { MP.pinch = null; return; }
           if (e.pointerId !== MP.pointer) return;
           MP.pointer = null;
           // A cancelled touch ends off the canvas, so it never clicks.
@@ -189,7 +480,7 @@ var MapporaWeb = {
       });
       document.addEventListener('visibilitychange', function () {
         if (document.visibilityState === 'hidden') Module['_mappora_flush']();
-        else MP.dirty = 1;
+        else MP.redraw();
       });
       window.addEventListener('pagehide', function () { Module['_mappora_flush'](); });
     },
@@ -307,12 +598,39 @@ var MapporaWeb = {
   mp_scale: function () { return MP.scale; },
   mp_take_dirty: function () { var d = MP.dirty; MP.dirty = 0; return d; },
   mp_pending: function () { return MP.pending + MP.fontsLoading; },
+  // Only what the first screens wait for: not the pictures of the second package.
+  mp_pending_first: function () { return MP.pending - MP.lateCount + MP.fontsLoading; },
   // Input waiting, or the page asking for a picture (a decode done, a resize, a font loaded).
   mp_has_work: function () { return MP.events.length > 0 || MP.dirty ? 1 : 0; },
+  mp_has_input: function () { return MP.events.length > 0 ? 1 : 0; },
+  mp_pointer_held: function () { return MP.pointer !== null ? 1 : 0; },
+  mp_run_loop: function () { MP.wake(); },
+  mp_hold: function (hold) {
+    MP.stopped = !!hold;
+    if (hold) {
+      if (MP.raf) cancelAnimationFrame(MP.raf);
+      if (MP.timer) clearTimeout(MP.timer);
+      MP.raf = MP.timer = 0;
+    } else {
+      MP.wake();
+    }
+  },
+  mp_text_input: function (active) {
+    var f = MP.textField();
+    if (active) {
+      f.value = ' ';
+      f.focus({ preventScroll: true });
+      try { f.setSelectionRange(1, 1); } catch (e) {}
+    } else if (document.activeElement === f) {
+      f.blur();
+    }
+  },
 
   mp_start__deps: ['$MP'],
   mp_start: function () {
+    MP.claim();
     MP.init();
+    MP.fetchLate();
     var A = window.AudioContext || window.webkitAudioContext;
     if (A) MP.audio = new A();
   },
@@ -332,26 +650,26 @@ var MapporaWeb = {
   },
 
   mp_load_texture: function (pathPtr, wPtr, hPtr) {
-    var bytes = MP.readFile(UTF8ToString(pathPtr));
+    var path = UTF8ToString(pathPtr), late = MP.late && MP.late[path];
+    var id = MP.textures.length, entry = { tex: null };
+    if (late && !MP.lateReady) {
+      // In the second package, still on its way: the size is known, the picture follows.
+      HEAP32[wPtr >> 2] = late[3];
+      HEAP32[hPtr >> 2] = late[4];
+      MP.textures.push(entry);
+      MP.pending++;
+      MP.lateCount++;
+      MP.lateWaiting.push(function () { MP.pending--; MP.lateCount--; MP.decode(entry, MP.readFile(path)); });
+      return id;
+    }
+    var bytes = MP.readFile(path);
     // The size comes from the PNG header, so layouts know it before the picture is decoded.
     if (!bytes || bytes.length < 24 || bytes[1] !== 0x50 || bytes[2] !== 0x4e || bytes[3] !== 0x47) return 0;
     var dv = new DataView(bytes.buffer, bytes.byteOffset, bytes.length);
     HEAP32[wPtr >> 2] = dv.getUint32(16);
     HEAP32[hPtr >> 2] = dv.getUint32(20);
-    var id = MP.textures.length, entry = { tex: null };
     MP.textures.push(entry);
-    MP.pending++;
-    var done = function () { MP.pending--; MP.dirty = 1; };
-    createImageBitmap(new Blob([bytes], { type: 'image/png' }),
-                      { premultiplyAlpha: 'none', colorSpaceConversion: 'none' }).then(function (bmp) {
-      var gl = MP.gl;
-      entry.tex = gl.createTexture();
-      gl.bindTexture(gl.TEXTURE_2D, entry.tex);
-      MP.params();
-      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, bmp);
-      if (bmp.close) bmp.close();
-      done();
-    }, function () { done(); });
+    MP.decode(entry, bytes);
     return id;
   },
 
@@ -372,7 +690,7 @@ var MapporaWeb = {
     var face = new FontFace(family, bytes);
     document.fonts.add(face);
     MP.fontsLoading++;
-    face.load().then(function () { MP.fontsLoading--; MP.dirty = 1; },
+    face.load().then(function () { MP.fontsLoading--; MP.redraw(); },
                      function () { MP.fontsLoading--; });
     return id;
   },
@@ -408,42 +726,72 @@ var MapporaWeb = {
     return id;
   },
 
-  mp_present: function (v, vc, i, ic, c, cc, stride, r, g, b) {
+  // Draws the frame: whole when `nb` < 0 or the page asked for it, else only inside the `nb`
+  // boxes (canvas pixels x0 y0 x1 y1) where it changed; the canvas keeps the rest.
+  mp_present: function (v, vc, i, ic, c, cc, stride, r, g, b, boxes, nb, cboxes, hidden) {
     var gl = MP.gl, cw = MP.canvas.width, ch = MP.canvas.height, s = MP.scale;
+    var full = MP.full || nb < 0;
+    MP.full = 0;
+    MP.dirty = 0;  // what asked for a picture is in this one
+    // Counted for the page's figures: frames drawn whole, in part, not at all, and the share
+    // of the canvas drawn in part (in canvases).
+    var st = MP.stats || (MP.stats = Module['mapporaDraws'] = { full: 0, partial: 0, none: 0, area: 0 });
+    if (full) st.full++; else if (nb === 0) st.none++; else st.partial++;
+    if (!full && nb === 0) return;
     gl.viewport(0, 0, cw, ch);
-    gl.disable(gl.SCISSOR_TEST);
-    gl.clearColor(r, g, b, 1);
-    gl.clear(gl.COLOR_BUFFER_BIT);
-    if (!cc) return;
-    gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(v, v + vc * 32), gl.STREAM_DRAW);
-    var type = gl.UNSIGNED_INT, unit = 4;
-    if (!MP.uint32) {
-      // WebGL 1 without 32-bit indices: the frame's indices fit 16 bits in practice.
-      gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, new Uint16Array(HEAPU32.subarray(i >> 2, (i >> 2) + ic)), gl.STREAM_DRAW);
-      type = gl.UNSIGNED_SHORT;
-      unit = 2;
-    } else {
-      gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, HEAPU8.subarray(i, i + ic * 4), gl.STREAM_DRAW);
+    if (cc) {
+      gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(v, v + vc * 32), gl.STREAM_DRAW);
+      if (!MP.uint32) {
+        // WebGL 1 without 32-bit indices: the frame's indices fit 16 bits in practice.
+        gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, new Uint16Array(HEAPU32.subarray(i >> 2, (i >> 2) + ic)), gl.STREAM_DRAW);
+      } else {
+        gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, HEAPU8.subarray(i, i + ic * 4), gl.STREAM_DRAW);
+      }
     }
+    var type = MP.uint32 ? gl.UNSIGNED_INT : gl.UNSIGNED_SHORT, unit = MP.uint32 ? 4 : 2;
     gl.enable(gl.SCISSOR_TEST);
     gl.activeTexture(gl.TEXTURE0);
-    var bound = null;
-    for (var k = 0; k < cc; ++k) {
-      var at = c + k * stride;
-      var tex = HEAPU32[at >> 2], first = HEAPU32[(at + 4) >> 2], count = HEAPU32[(at + 8) >> 2];
-      if (HEAPU8[at + 12]) {
-        var x = Math.floor(HEAPF32[(at + 16) >> 2] * s), y = Math.floor(HEAPF32[(at + 20) >> 2] * s);
-        var w = Math.ceil(HEAPF32[(at + 24) >> 2] * s), h = Math.ceil(HEAPF32[(at + 28) >> 2] * s);
-        gl.scissor(x, ch - (y + h), Math.max(0, w), Math.max(0, h));
-      } else {
-        gl.scissor(0, 0, cw, ch);
+    gl.clearColor(r, g, b, 1);
+    var cb = cboxes >> 2;
+    // One region in device pixels, y up: [x0, y0, x1, y1].
+    var pass = function (rx0, ry0, rx1, ry1) {
+      gl.scissor(rx0, ch - ry1, rx1 - rx0, ry1 - ry0);
+      gl.clear(gl.COLOR_BUFFER_BIT);
+      var bound = null;
+      for (var k = 0; k < cc; ++k) {
+        var at = c + k * stride;
+        var tex = HEAPU32[at >> 2], first = HEAPU32[(at + 4) >> 2], count = HEAPU32[(at + 8) >> 2];
+        if (first + count <= hidden) continue;  // under an opaque cover drawn later
+        var q = cb + k * 4;
+        var bx0 = HEAPF32[q] * s, by0 = HEAPF32[q + 1] * s, bx1 = HEAPF32[q + 2] * s, by1 = HEAPF32[q + 3] * s;
+        if (bx1 <= rx0 || bx0 >= rx1 || by1 <= ry0 || by0 >= ry1) continue;  // outside this region
+        var x0 = rx0, y0 = ry0, x1 = rx1, y1 = ry1;
+        if (HEAPU8[at + 12]) {
+          x0 = Math.max(x0, Math.floor(HEAPF32[(at + 16) >> 2] * s));
+          y0 = Math.max(y0, Math.floor(HEAPF32[(at + 20) >> 2] * s));
+          x1 = Math.min(x1, Math.floor(HEAPF32[(at + 16) >> 2] * s) + Math.ceil(HEAPF32[(at + 24) >> 2] * s));
+          y1 = Math.min(y1, Math.floor(HEAPF32[(at + 20) >> 2] * s) + Math.ceil(HEAPF32[(at + 28) >> 2] * s));
+          if (x1 <= x0 || y1 <= y0) continue;
+        }
+        gl.scissor(x0, ch - y1, x1 - x0, y1 - y0);
+        var t = tex === 0 ? MP.white : (MP.textures[tex] && MP.textures[tex].tex) || MP.blank;
+        if (t !== bound) {
+          gl.bindTexture(gl.TEXTURE_2D, t);
+          bound = t;
+        }
+        gl.drawElements(gl.TRIANGLES, count, type, first * unit);
       }
-      var t = tex === 0 ? MP.white : (MP.textures[tex] && MP.textures[tex].tex) || MP.blank;
-      if (t !== bound) {
-        gl.bindTexture(gl.TEXTURE_2D, t);
-        bound = t;
-      }
-      gl.drawElements(gl.TRIANGLES, count, type, first * unit);
+    };
+    if (full) {
+      pass(0, 0, cw, ch);
+      MP.matchEdges();
+      return;
+    }
+    for (var n = 0; n < nb; ++n) {
+      var o = (boxes >> 2) + n * 4;
+      st.area += (HEAPF32[o + 2] - HEAPF32[o]) * (HEAPF32[o + 3] - HEAPF32[o + 1]) / (1080 * 1920);
+      pass(Math.max(0, Math.floor(HEAPF32[o] * s) - 1), Math.max(0, Math.floor(HEAPF32[o + 1] * s) - 1),
+           Math.min(cw, Math.ceil(HEAPF32[o + 2] * s) + 1), Math.min(ch, Math.ceil(HEAPF32[o + 3] * s) + 1));
     }
   },
 
@@ -550,6 +898,8 @@ var MapporaWeb = {
     return 1;
   },
   mp_prefs_persist: function (pathPtr) {
+    // Only the tab that plays writes; the one that holds the lock writes again when it has it.
+    if (MP.owner !== true) return 1;
     var bytes = MP.readFile(UTF8ToString(pathPtr));
     if (!bytes) return 0;
     try {
@@ -560,14 +910,59 @@ var MapporaWeb = {
     return 1;
   },
   // An unreadable store is kept under a dated name, as the desktop keeps the file.
+  // Answers whether a copy was kept; the player is told so before anything else.
   mp_prefs_keep_unreadable: function () {
     try {
       var text = localStorage.getItem('mappora/preferences.json');
       if (text !== null) {
         var stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').substring(0, 15);
         localStorage.setItem('mappora/preferences.json.unreadable-' + stamp, text);
+        MP.afterStart(function () {
+          MP.notice('mappora-damaged', MP.text('Your save could not be read; a copy was kept'),
+                    [[MP.text('OK'), function () { MP.closeNotice('mappora-damaged'); }]]);
+        });
+        return 1;
       }
     } catch (e) {}
+    return 0;
+  },
+
+  // The game's first picture is on screen: what waited for the game's texts shows now.
+  mp_shown: function () {
+    Module['mapporaShown'] = performance.now();
+    var l = document.getElementById('loading');
+    if (l) l.remove();
+    var waiting = MP.onShown || [];
+    MP.onShown = [];
+    waiting.forEach(function (f) { f(); });
+  },
+  mp_ask_leave: function () { MP.askLeave(); },
+
+  // Asked once, after the first won level: keep the save when the browser clears storage.
+  mp_persist_storage: function () {
+    try {
+      if (localStorage.getItem('mappora/persist-asked')) return;
+      localStorage.setItem('mappora/persist-asked', '1');
+    } catch (e) { return; }
+    if (navigator.storage && navigator.storage.persist) {
+      navigator.storage.persist().then(function (granted) {
+        console.log('persistent storage ' + (granted ? 'granted' : 'not granted'));
+      }, function () {});
+    }
+  },
+
+  // The phone's share sheet: the picture as a file where files can be shared, else the text;
+  // 0 where the browser has no share sheet (the game shows its own panel then).
+  mp_share: function (titlePtr, textPtr, pathPtr) {
+    if (!navigator.share) return 0;
+    var title = UTF8ToString(titlePtr), text = UTF8ToString(textPtr), data = { title: title, text: text };
+    var bytes = MP.readFile(UTF8ToString(pathPtr));
+    if (bytes && typeof File === 'function') {
+      var file = new File([bytes], 'mappora.png', { type: 'image/png' });
+      if (navigator.canShare && navigator.canShare({ files: [file] })) data.files = [file];
+    }
+    navigator.share(data).catch(function (e) { console.log('share: ' + e.message); });
+    return 1;
   },
 
   mp_leave: function () {
@@ -578,6 +973,7 @@ var MapporaWeb = {
 };
 
 MapporaWeb.mp_load_audio__deps = ['mp_play'];
+MapporaWeb.$MP__deps = ['mp_hold'];
 Object.keys(MapporaWeb).forEach(function (k) {
   if (k === '$MP' || k.indexOf('__') >= 0) return;
   var deps = MapporaWeb[k + '__deps'] || [];

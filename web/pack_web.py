@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Packs the browser build's data in two parts: what the first screens use goes into the page's
+own package (emcc --preload-file); the pictures only later screens draw (flags, the map's
+countries, the heroes for sale) go into OUT/mappora-late.data, fetched after the game starts.
+The index of the late part (path, bytes, picture size) is written for the first package, so
+the game knows every picture's size before its bytes arrive. With fontTools at hand, the fonts
+are cut down to the characters the game's texts use (the rest stay with the browser's fonts).
+
+    pack_web.py BUILD_DATA SOURCE_DATA INDEX_OUT LATE_OUT FONTS_OUT
+"""
+import json
+import os
+import struct
+import sys
+
+# Folders of build/data whose pictures come later, as paths inside the package.
+LATE = ['flags', 'art', 'ui/hero/explorer', 'ui/hero/pilot', 'ui/hero/sailor', 'ui/hero/astronaut']
+
+
+def late_files(build_data):
+    for folder in LATE:
+        root = os.path.join(build_data, folder)
+        for dirpath, _, names in os.walk(root):
+            for name in sorted(names):
+                if name.endswith('.png'):
+                    full = os.path.join(dirpath, name)
+                    yield full, '/data-build/' + os.path.relpath(full, build_data).replace(os.sep, '/')
+
+
+def pack_late(build_data, index_out, late_out):
+    index, offset = [], 0
+    with open(late_out + '.tmp', 'wb') as out:
+        for full, path in sorted(late_files(build_data), key=lambda f: f[1]):
+            with open(full, 'rb') as f:
+                data = f.read()
+            if len(data) < 24 or data[1:4] != b'PNG':
+                sys.exit(f'{full}: not a PNG picture')
+            width, height = struct.unpack('>II', data[16:24])
+            out.write(data)
+            index.append([path, offset, len(data), width, height])
+            offset += len(data)
+    os.replace(late_out + '.tmp', late_out)
+    with open(index_out, 'w') as f:
+        json.dump({'file': os.path.basename(late_out), 'bytes': offset, 'files': index}, f, separators=(',', ':'))
+
+
+def subset_fonts(source_data, fonts_out):
+    os.makedirs(fonts_out, exist_ok=True)
+    fonts = [n for n in sorted(os.listdir(os.path.join(source_data, 'fonts'))) if n.endswith('.ttf')]
+    try:
+        from fontTools import subset
+    except ImportError:
+        print('fontTools not found (Debian: python3-fonttools): the fonts are shipped whole')
+        import shutil
+        for n in fonts:
+            shutil.copyfile(os.path.join(source_data, 'fonts', n), os.path.join(fonts_out, n))
+        return
+    # Every character of the language files and layouts, plus printable ASCII for what is typed.
+    chars = set(chr(c) for c in range(0x20, 0x7f))
+    for folder in ('lang', 'layouts'):
+        for dirpath, _, names in os.walk(os.path.join(source_data, folder)):
+            for n in names:
+                if n.endswith('.json'):
+                    with open(os.path.join(dirpath, n), encoding='utf-8') as f:
+                        chars.update(f.read())
+    # Typed letters of the six languages beyond the texts: Latin-1, Latin Extended-A, Cyrillic.
+    chars.update(chr(c) for c in list(range(0xa0, 0x180)) + list(range(0x400, 0x460)))
+    text = ''.join(sorted(c for c in chars if c >= ' '))
+    for n in fonts:
+        options = subset.Options()
+        options.layout_features = ['*']
+        options.name_IDs = ['*']
+        options.notdef_outline = True
+        options.glyph_names = False
+        font = subset.load_font(os.path.join(source_data, 'fonts', n), options)
+        s = subset.Subsetter(options)
+        s.populate(text=text)
+        s.subset(font)
+        subset.save_font(font, os.path.join(fonts_out, n), options)
+
+
+if __name__ == '__main__':
+    if len(sys.argv) != 6:
+        sys.exit(__doc__)
+    build_data, source_data, index_out, late_out, fonts_out = sys.argv[1:]
+    pack_late(build_data, index_out, late_out)
+    subset_fonts(source_data, fonts_out)
