@@ -390,7 +390,9 @@ int main(int argc, char** argv) {
     if (auto icon = eng.GetResources().Find("icon/mappora", {".png"})) {
         std::error_code ec;
         identity.iconFile = std::filesystem::absolute(*icon, ec).string();
+#if !MAPPORA_HEADLESS_ONLY
         if (window) window->SetWindowIcon(*icon);
+#endif
     }
     desktop::InstallServices(!opt.headless, identity);
     CanvasMainInstant::directLevel = opt.level;

@@ -182,8 +182,7 @@ TEST_F(ContentCheckTest, EveryReferenceResolvesAndEveryMediaFileDecodes) {
         "data/sounds/corrupt.ogg: not an Ogg Vorbis stream",
         "data/sounds/cut.ogg: the stream ends without its last page (truncated)",
         "data/sounds/header.wav: chunk 'fmt ' runs past the end (truncated)",
-        "data/sounds/music_clicks.wav: the loop clicks where it joins: second difference 0.1262 there "
-        "against 0.0110 (99.9th percentile) in the rest of the file",
+        "data/sounds/music_clicks.wav: the loop clicks where it joins: second difference 0.1262 there against 0.0110 (99.9th percentile) in the rest of the file",
         "data/fonts/empty.ttf: empty",
         "data/ui/rounded.slice.json: /left: expected a number",
         "data/ui/gone.slice.json: /: no picture ui/gone.png beside it",
