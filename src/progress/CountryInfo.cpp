@@ -34,7 +34,13 @@ void CountryInfo::Show(Geography::Record value, std::function<void()> onClose) {
     }
     if (spriteFlag) spriteFlag->sprite = country->Flag;
     if (textCountry) textCountry->SetText(Localization::LocalizeAsKey(country->Country));
-    if (textContinent) textContinent->SetText(Localization::LocalizeAsKey(country->Continent));
+    if (textContinent) {
+        // A Pacific region is a detail of its continent: "Oceania · Micronesia".
+        std::string continent = Localization::LocalizeAsKey(Geography::ContinentOf(country->Continent));
+        if (Geography::IsRegion(country->Continent))
+            continent += " · " + Localization::LocalizeAsKey(country->Continent);
+        textContinent->SetText(std::move(continent));
+    }
     if (textCapital) textCapital->SetText(Localization::LocalizeAsKey(country->Capital));
     if (textArea) textArea->SetText(FormatNumber(country->Area));
     if (textPopulation) textPopulation->SetText(FormatNumber(country->Population));

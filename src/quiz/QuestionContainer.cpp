@@ -129,11 +129,11 @@ void QuestionContainer::UpdateTexts() {
             header = Translate("Country");
             break;
         case LevelType::Category_Title:
-            main = country ? Translate(country->Continent) : std::string();
+            main = country ? Translate(Geography::ContinentOf(country->Continent)) : std::string();
             break;
         case LevelType::Logo_Country:
         case LevelType::Logo_Letters:
-            main = country ? Translate(country->Continent) : std::string();
+            main = country ? Translate(Geography::ContinentOf(country->Continent)) : std::string();
             header = Translate("Continent");
             break;
         case LevelType::Logo_Title:

@@ -189,7 +189,7 @@ void QuizMainAnswear::SetIsCorrect(bool correct) {
     if (nonCorrectSprite) nonCorrectSprite->gameObject().SetActive(false);
     switch (levelType) {
         case ::LevelType::Category_Title:
-            note = country ? Translate(country->Continent) : std::string();
+            note = country ? Translate(Geography::ContinentOf(country->Continent)) : std::string();
             break;
         case ::LevelType::Logo_Country:
             // Whose capital it is: "Reykjavik — Iceland".

@@ -637,7 +637,7 @@ void ViewQuizMain::OnBtnChoose(QuizMainAnswear* answer) {
     bool right = false;
     switch (levelType) {
         case LevelType::Category_Title:
-            right = answer->Country()->Continent == asked.Continent;
+            right = Geography::SameContinent(answer->Country()->Continent, asked.Continent);
             break;
         case LevelType::Birth_2Correct: {
             const bool statement = panel && panel->IsCorrectQuestion();
@@ -665,7 +665,7 @@ void ViewQuizMain::OnBtnChoose(QuizMainAnswear* answer) {
             answer->SetInteractable(false);
             for (auto* b : CurrentAnswears()) {
                 if (b && b != answer && b->IsActive() && b->IsInteractable() && b->Country() &&
-                    b->Country()->Continent == asked.Continent) {
+                    Geography::SameContinent(b->Country()->Continent, asked.Continent)) {
                     SetLevelTime(levelTime + 2);
                     UpdateInstruction();
                     return;  // more to find on this continent
@@ -927,11 +927,13 @@ void ViewQuizMain::OnBtnHint(QuizMainHint* hint) {
                 for (int i = 0; i < n; ++i)
                     any = any ||
                           (shown(i) && buttons[static_cast<std::size_t>(i)]->Country() &&
-                           buttons[static_cast<std::size_t>(i)]->Country()->Continent == asked.Continent);
+                           Geography::SameContinent(
+                               buttons[static_cast<std::size_t>(i)]->Country()->Continent, asked.Continent));
                 while (any) {
                     int r = engine::Random::Range(0, n);
                     const auto* b = buttons[static_cast<std::size_t>(r)];
-                    if (shown(r) && b->Country() && b->Country()->Continent == asked.Continent) {
+                    if (shown(r) && b->Country() &&
+                        Geography::SameContinent(b->Country()->Continent, asked.Continent)) {
                         keep = r;
                         break;
                     }
@@ -1077,7 +1079,7 @@ std::string ViewQuizMain::RightAnswerLine(const Question& q) const {
     switch (levelType) {
         case LevelType::Category_Title: {
             // The continent and the answers on it that were offered.
-            std::string line = Localization::LocalizeAsKey(c->Continent);
+            std::string line = Localization::LocalizeAsKey(Geography::ContinentOf(c->Continent));
             std::string names;
             for (auto* b : CurrentAnswears())
                 if (b && b->IsLogicalCorrect() && b->Country()) {

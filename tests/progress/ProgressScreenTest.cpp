@@ -218,11 +218,21 @@ TEST_F(ProgressScreenTest, CountryPanelOpensAndClosesOnASecondTap) {
     EXPECT_EQ(TextAt(root + "CountryInfo/Area/Value"), CountryInfo::FormatNumber(russia->Country()->Area));
     EXPECT_NE(TextAt(root + "CountryInfo/Area/Value").find(' '), std::string::npos);
     EXPECT_EQ(TextAt(root + "CountryInfo/Birth/Value"), russia->Country()->Birth);
+    EXPECT_EQ(TextAt(root + "CountryInfo/Continent/Value"), "Europe");
     EXPECT_FALSE(view->scrollRect->Enabled()) << "the list stays still under the panel";
     ProgressCountry::OnCountrySelect.Raise(russia);
     Frame();
     EXPECT_FALSE(ActiveAt(root + "CountryInfo"));
     EXPECT_TRUE(view->scrollRect->Enabled());
+
+    // A Pacific region is shown as detail of its continent.
+    ProgressCountry* palau = Entry("Palau");
+    ASSERT_NE(palau, nullptr);
+    ProgressCountry::OnCountrySelect.Raise(palau);
+    Frame();
+    EXPECT_EQ(TextAt(root + "CountryInfo/Continent/Value"), "Oceania · Micronesia");
+    ProgressCountry::OnCountrySelect.Raise(palau);
+    Frame();
 
     // An entry whose country is missing does nothing.
     ProgressCountry stray;
