@@ -457,7 +457,7 @@ void CanvasMain::ContinueAfterRevive() {
 }
 
 void CanvasMain::DefeatAfterRevive(int level, LevelType lt) {
-    if (instance) instance->GameQuiz_OnLevelComplete(level, lt, false, false, false);
+    if (instance) instance->GameQuiz_OnLevelComplete(level, lt, false, instance->reviveTimeEnded, false);
 }
 
 bool CanvasMain::ShowInterstitial() {
@@ -486,6 +486,7 @@ void CanvasMain::GameQuiz_OnLevelComplete(int level, LevelType lt, bool win, boo
         if (AdsManager::IsRewardedVideoAvailable()) {
             ++reviveCounter;
             if (reviveCounter % 2 == 0 && Revive) {
+                reviveTimeEnded = isTimeEnded;
                 Revive->Show(level, lt);
                 return;
             }

@@ -148,7 +148,8 @@ TEST_F(CanvasMainTest, ReviveIsOfferedAtEverySecondQualifyingLoss) {
     }
 }
 
-TEST_F(CanvasMainTest, DeclinedReviveOfATimeoutReachesTheResultAsAWrongAnswerLoss) {
+// The result says why the level was lost: a declined revive keeps the timeout's reason.
+TEST_F(CanvasMainTest, DeclinedReviveOfATimeoutReachesTheResultAsATimeout) {
     Open();
     ads.videoAvailable = true;
     main->reviveCounter = 1;
@@ -160,8 +161,8 @@ TEST_F(CanvasMainTest, DeclinedReviveOfATimeoutReachesTheResultAsAWrongAnswerLos
     main->Revive->OnClose();
     main->Revive->OnClose();  // closing acts once
     Seconds(2);
-    EXPECT_TRUE(Active("ResultView/Screen/Card/Top/Lose/LoseAnswer"));
-    EXPECT_FALSE(Active("ResultView/Screen/Card/Top/Lose/LoseTime"));
+    EXPECT_FALSE(Active("ResultView/Screen/Card/Top/Lose/LoseAnswer"));
+    EXPECT_TRUE(Active("ResultView/Screen/Card/Top/Lose/LoseTime"));
     EXPECT_EQ(Vars::XpCollected.Value(), config.XpLose);
 }
 
