@@ -597,7 +597,10 @@ void ViewQuizMain::CreateAnswears() {
     if (!QuizModes::Of(levelType).letters) {
         line += ", answers";
         for (auto* b : CurrentAnswears())
-            if (b && b->Country()) line += " [" + b->Country()->Country + "]";
+            if (b && b->Country())
+                line += QuestionGenerator::IsFabricated(b->Country().get())
+                            ? std::string(" [fake]")
+                            : " [" + b->Country()->Country + "]";
     }
     engine::Log::Info(line);
 }

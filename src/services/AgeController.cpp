@@ -186,20 +186,20 @@ engine::Routine AgeController::SetCurrecnt() {
             break;
         }
     }
-    engine::Log::Error("iterator " + std::to_string(index));
+    engine::Log::Info("iterator " + std::to_string(index));
     Clic(_listRects[index].Digit->Number());
     SetOffset(Step() * static_cast<float>(index));
 }
 
 void AgeController::Clic(int num) {
     _currentAge = num;
-    engine::Log::Error("current Age " + std::to_string(num));
+    engine::Log::Info("current Age " + std::to_string(num));
     if (btnOk) btnOk->interactable = true;
 }
 
 void AgeController::Ok() {
     if (_currentAge <= 0) return;
-    engine::Log::Error("current Age " + std::to_string(_currentAge));
+    engine::Log::Info("current Age " + std::to_string(_currentAge));
     Vars::AgePlayer.SetValue(_currentAge);
     // After a reset the advertising network runs already with the old age's flags.
     if (AdMediationWrapper::Exists()) AdMediationWrapper::Instance()->ApplyAgeFlags();

@@ -203,8 +203,15 @@ TEST_F(QuizTruthTest, OceaniasFourRegionsAreOneContinent) {
 // Our made-up look-alike flags copy the first catalogue record: picking one shows no
 // country's name, never counts as right, and the cell is not named after that country.
 TEST_F(QuizTruthTest, AFabricatedFlagNamesNoCountry) {
+    engine::LogCapture log;
     Start(LevelType::Title_Logo, 3, std::vector<std::string>{"Brazil"});
     const std::string first = Geography::Instance()->Countries.front()->Country;
+    // The diagnostic line of the question lists it as fake, not as that country.
+    std::string asked;
+    for (const auto& l : log.Lines())
+        if (l.text.rfind("quiz: ", 0) == 0) asked = l.text;
+    EXPECT_NE(asked.find("[fake]"), std::string::npos) << asked;
+    EXPECT_EQ(asked.find("[" + first + "]"), std::string::npos) << asked;
     int fabricated = 0;
     for (auto* b : quiz->CurrentAnswears()) {
         if (!QuestionGenerator::IsFabricated(b->Country().get())) continue;

@@ -106,6 +106,9 @@ TEST_F(AgeGateTest, ReleasingADragSnapsToTheNearestRowAfterNineTenthsOfASecond) 
     EXPECT_TRUE(gate->btnOk->IsInteractable());
     EXPECT_TRUE(Tap("AgeGate/Window/Card/Ok"));
     EXPECT_EQ(Vars::AgePlayer.Value(), 47);
+    // The wheel's own lines are diagnostics, not errors.
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_TRUE(log.Contains("current Age 47"));
     EXPECT_TRUE(gate->Finished());
     EXPECT_FALSE(gate->ageWindow->ActiveSelf());
 }
