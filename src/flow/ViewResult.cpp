@@ -147,6 +147,13 @@ ViewResult* ViewResult::Build(bool win, int level, int xpAdded, bool isTimeEnded
     return this;
 }
 
+ViewResult* ViewResult::ShowCoinsPaid(bool paid) {
+    if (textWinForLevel)
+        if (engine::GameObject* row = textWinForLevel->gameObject().Parent(); row && row != &gameObject())
+            row->SetActive(paid);
+    return this;
+}
+
 void ViewResult::ShowMissed(const std::vector<MissedQuestion>& missed) {
     if (goMissed) goMissed->SetActive(!missed.empty());
     Geography* geo = missed.empty() ? nullptr : Geography::Instance();
