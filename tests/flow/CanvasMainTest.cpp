@@ -107,7 +107,10 @@ TEST_P(SettlementTest, SettlesTheLevelInOrder) {
             EXPECT_EQ(Active("ResultView/Screen/Card/Top/Lose/LoseTime"), c.outcome == Outcome::Timeout);
             EXPECT_EQ(Active("ResultView/Screen/Card/Top/Lose/LoseAnswer"), c.outcome != Outcome::Timeout);
         }
-        EXPECT_EQ(Active("ResultView/Screen/Card/Row/Restart"), !win);
+        // One replay button that says so on a loss, and always a way to the menu.
+        EXPECT_EQ(TextAt("Game/ResultView/Screen/Card/Next/Label"), win ? "Next" : "Try again");
+        EXPECT_FALSE(Active("ResultView/Screen/Card/Row/Restart"));
+        EXPECT_TRUE(Active("ResultView/Screen/Card/Row/Menu"));
     }
 }
 
