@@ -23,6 +23,7 @@
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/Localization.h"
+#include "services/LocalizedText.h"
 #include "state/Vars.h"
 
 namespace {
@@ -353,7 +354,9 @@ void ViewMenu::UpdateTask() {
         if (next < count) {
             const LevelType nextLt = levelTypesOrder[static_cast<std::size_t>(next)];
             SetShown(nextLevelTypeGo, true);
-            if (nextLevelTypeText) nextLevelTypeText->SetText(LevelTypeExtention::Localize(nextLt));
+            if (nextLevelTypeText)
+                nextLevelTypeText->SetText(
+                    LocalizedText::Format("Next: *", LevelTypeExtention::Localize(nextLt)));
             btnTasksRight->SetInteractible(UnlockRecord(nextLt) != nullptr);
         } else {
             SetShown(nextLevelTypeGo, false);

@@ -126,7 +126,7 @@ void QuestionContainer::UpdateTexts() {
     switch (question->LevelType()) {
         case LevelType::Title_Logo:
             main = country ? Translate(country->Country) : std::string();
-            header = Translate("Country");
+            header = Translate("Country (question)");
             break;
         case LevelType::Category_Title:
             main = country ? Translate(Geography::ContinentOf(country->Continent)) : std::string();
@@ -137,7 +137,7 @@ void QuestionContainer::UpdateTexts() {
             header = Translate("Continent");
             break;
         case LevelType::Logo_Title:
-            header = Translate("Country");
+            header = Translate("Country (question)");
             break;
         case LevelType::Birth_2Correct: {
             int trueYear = 0;

@@ -216,7 +216,7 @@ TEST_F(ViewMenuTest, NextIsRefusedTowardsAModeWithoutUnlockRecord) {
     std::erase_if(Xp().gameTypeOpening, [](const auto& r) { return r.levelType == LevelType::Logo_Letters; });
     menu->SelectLevelType(LevelType::Birth_2Correct);
     EXPECT_FALSE(menu->btnTasksRight->Interactible());
-    EXPECT_EQ(TextAt(kMain + "/Mode/NextMode/Text"), LevelTypeExtention::Localize(LevelType::Logo_Letters));
+    EXPECT_EQ(TextAt(kMain + "/Mode/NextMode/Text"), "Next: " + LevelTypeExtention::Localize(LevelType::Logo_Letters));
 }
 
 // ---- tiles ----
@@ -603,6 +603,23 @@ TEST_F(ViewMenuTest, TextsFollowExperienceAndLanguage) {
     EXPECT_EQ(TextAt(kMain + "/Mode/Header/Name"), Localization::LocalizeAsKey("Names"));
     EXPECT_EQ(TextAt(kMain + "/Mode/Level/Difficulty"), "Сложность: 3");
     EXPECT_EQ(TextAt(kMain + "/Xp/Title"), "УРОВЕНЬ 1");
+}
+
+// A mode's name says what it asks; the small name under the arrow is the next mode's.
+TEST_F(ViewMenuTest, ModeNamesSayTheTaskAndTheNextOneReadsAsNext) {
+    Open();
+    EXPECT_EQ(TextAt(kMain + "/Mode/Header/Name"), "Find the flag");
+    EXPECT_EQ(TextAt(kMain + "/Mode/NextMode/Text"), "Next: Capitals");
+    const std::pair<LevelType, const char*> names[] = {
+        {LevelType::Title_Logo, "Find the flag"}, {LevelType::Logo_Country, "Capitals"},
+        {LevelType::Logo_Title, "Whose flag?"},   {LevelType::Category_Title, "Parts of the world"},
+        {LevelType::Birth_2Correct, "Independence"}, {LevelType::Logo_Letters, "Letters"}};
+    for (const auto& [lt, name] : names) EXPECT_EQ(LevelTypeExtention::Localize(lt), name);
+    // The question panel's header keeps its own word.
+    EXPECT_EQ(Localization::LocalizeAsKey("Country (question)"), "Country");
+    Localization::ChangeLanguage("Russian");
+    EXPECT_EQ(TextAt(kMain + "/Mode/Header/Name"), "Найди флаг");
+    EXPECT_EQ(TextAt(kMain + "/Mode/NextMode/Text"), "Далее: Столицы");
 }
 
 // Every text of both menus fits its box in both languages, for every mode, locked or open,
