@@ -1,5 +1,6 @@
 #include "progress/CountryInfo.h"
 
+#include "content/Levels.h"
 #include "services/Localization.h"
 
 void CountryInfo::Reflect(engine::FieldVisitor& v) {
@@ -44,7 +45,20 @@ void CountryInfo::Show(Geography::Record value, std::function<void()> onClose) {
     if (textCapital) textCapital->SetText(Localization::LocalizeAsKey(country->Capital));
     if (textArea) textArea->SetText(FormatNumber(country->Area));
     if (textPopulation) textPopulation->SetText(FormatNumber(country->Population));
-    if (textBirth) textBirth->SetText(country->Birth);
+    if (textBirth) {
+        textBirth->SetText(country->Birth);
+        // Only the years the independence quiz asks are independences; the catalogue's others
+        // are founding dates (the United Kingdom's 927).
+        bool independence = false;
+        if (Levels* levels = Levels::Instance())
+            for (const auto& entry : levels->listAllBirth())
+                if (entry.Country == country->Country) {
+                    independence = true;
+                    break;
+                }
+        if (engine::GameObject* row = textBirth->gameObject().Parent(); row && row != &gameObject())
+            row->SetActive(independence);
+    }
     if (button) {
         button->RemoveAllListeners();
         if (onClose) button->AddListener(onClose);

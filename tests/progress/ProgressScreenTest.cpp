@@ -231,7 +231,18 @@ TEST_F(ProgressScreenTest, CountryPanelOpensAndClosesOnASecondTap) {
     ProgressCountry::OnCountrySelect.Raise(palau);
     Frame();
     EXPECT_EQ(TextAt(root + "CountryInfo/Continent/Value"), "Oceania · Micronesia");
+    EXPECT_TRUE(ActiveAt(root + "CountryInfo/Birth"));
     ProgressCountry::OnCountrySelect.Raise(palau);
+    Frame();
+
+    // A year the independence quiz does not use (a founding date) is not called independence.
+    ProgressCountry* uk = Entry("United Kingdom");
+    ASSERT_NE(uk, nullptr);
+    ProgressCountry::OnCountrySelect.Raise(uk);
+    Frame();
+    EXPECT_FALSE(ActiveAt(root + "CountryInfo/Birth"));
+    EXPECT_TRUE(ActiveAt(root + "CountryInfo/Capital"));
+    ProgressCountry::OnCountrySelect.Raise(uk);
     Frame();
 
     // An entry whose country is missing does nothing.
