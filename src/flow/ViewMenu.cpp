@@ -98,6 +98,10 @@ ViewMenu::ViewMenu(const ViewMenu& other)
       btnPurchasePack(other.btnPurchasePack),
       txtPurchasePack(other.txtPurchasePack),
       animatorNoMoney(other.animatorNoMoney),
+      goConfirmBuy(other.goConfirmBuy),
+      txtConfirmBuy(other.txtConfirmBuy),
+      btnConfirmBuy(other.btnConfirmBuy),
+      btnCancelBuy(other.btnCancelBuy),
       postmanAnimator(other.postmanAnimator),
       ViewAllNews(other.ViewAllNews),
       imageProgress(other.imageProgress),
@@ -152,6 +156,10 @@ void ViewMenu::Reflect(engine::FieldVisitor& v) {
     v.Field("btnPurchasePack", btnPurchasePack);
     v.Field("txtPurchasePack", txtPurchasePack);
     v.Field("animatorNoMoney", animatorNoMoney);
+    v.Field("goConfirmBuy", goConfirmBuy);
+    v.Field("txtConfirmBuy", txtConfirmBuy);
+    v.Field("btnConfirmBuy", btnConfirmBuy);
+    v.Field("btnCancelBuy", btnCancelBuy);
     v.Field("postmanAnimator", postmanAnimator);
     v.Field("ViewAllNews", ViewAllNews);
     v.Field("imageProgress", imageProgress);
@@ -168,6 +176,11 @@ void ViewMenu::Awake() {
         ViewAllNews->SetActive(false);
     }
     if (buttonPlay) buttonPlay->AddListener([this] { OnPlayClick(); });
+    if (btnConfirmBuy) btnConfirmBuy->AddListener([this] { ConfirmPurchasePack(); });
+    if (btnCancelBuy)
+        btnCancelBuy->AddListener([this] {
+            if (goConfirmBuy) goConfirmBuy->SetActive(false);
+        });
     if (btnTasksLeft) btnTasksLeft->AddListener([this] { SelectPrevious(); });
     if (btnTasksRight) btnTasksRight->AddListener([this] { SelectNext(); });
     if (btnNews)
@@ -417,12 +430,32 @@ void ViewMenu::PurchasePack() {
     if (!record || record->coinsPrice <= 0 || IsPackPurchased(lt)) return;
     if (Vars::XpLevel.Value() >= record->openInXpLevel) return;
     const int price = record->coinsPrice;
+    if (Vars::Coins.Value() >= price && goConfirmBuy) {
+        // Coins are spent only after the player has read the price once more.
+        if (txtConfirmBuy)
+            txtConfirmBuy->SetText(LocalizedText::Format(
+                "Unlock * for + coins?", LevelTypeExtention::Localize(lt), std::to_string(price)));
+        goConfirmBuy->SetActive(true);
+        return;
+    }
+    ConfirmPurchasePack();
+}
+
+void ViewMenu::ConfirmPurchasePack() {
+    if (goConfirmBuy) goConfirmBuy->SetActive(false);
+    const auto lt = static_cast<LevelType>(Vars::ActiveTask.Value());
+    const PlayerXP::GameTypesOpening* record = IsKnown(lt) ? UnlockRecord(lt) : nullptr;
+    if (!record || record->coinsPrice <= 0 || IsPackPurchased(lt)) return;
+    if (Vars::XpLevel.Value() >= record->openInXpLevel) return;
+    const int price = record->coinsPrice;
     if (CoinsMapper::ChangeByValue(-price)) {
         const std::string name(LevelTypeName(lt));
         const std::string& packs = Vars::PurchasedPacks.Value();
         Vars::PurchasedPacks.SetValue(packs.empty() ? name : packs + "," + name);
         AnalyticsManager::LogGamePurchase("pack_" + name, price);
         UpdateTask();
+        // The unlock is celebrated as a mode opened by experience is.
+        if (ViewNewModeAvailable* opened = ViewNewModeAvailable::Instance()) opened->ShowFor(lt);
     } else if (animatorNoMoney) {
         // From the start, so a second failed purchase plays the feedback again.
         animatorNoMoney->Restart();

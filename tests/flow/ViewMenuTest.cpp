@@ -291,8 +291,21 @@ TEST_F(ViewMenuTest, LockedModeShowsItsRequirementAndIsBoughtWithCoins) {
     EXPECT_EQ(Vars::PurchasedPacks.Value(), "");
     EXPECT_EQ(menu->animatorNoMoney->CurrentStateName(), "shake");
 
+    // Enough coins: the price is asked once; Cancel spends nothing, Unlock buys.
+    const std::string confirm = "ViewMenu/Screen/ConfirmBuy";
     Vars::Coins.SetValue(300);
+    EXPECT_FALSE(ActiveAt(confirm));
     ASSERT_TRUE(Tap(kMain + "/Buy"));
+    ASSERT_TRUE(ActiveAt(confirm));
+    EXPECT_EQ(TextAt(confirm + "/Card/Question"), "Unlock “Letters” for 300 coins?");
+    EXPECT_EQ(Vars::Coins.Value(), 300);
+    ASSERT_TRUE(Tap(confirm + "/Card/Cancel"));
+    EXPECT_FALSE(ActiveAt(confirm));
+    EXPECT_EQ(Vars::Coins.Value(), 300);
+    EXPECT_EQ(Vars::PurchasedPacks.Value(), "");
+    ASSERT_TRUE(Tap(kMain + "/Buy"));
+    ASSERT_TRUE(Tap(confirm + "/Card/Unlock"));
+    EXPECT_FALSE(ActiveAt(confirm));
     EXPECT_EQ(Vars::Coins.Value(), 0);
     EXPECT_EQ(Vars::PurchasedPacks.Value(), "Logo_Letters");
     EXPECT_TRUE(log.Contains("purchase pack_Logo_Letters coins=300"));
@@ -303,6 +316,7 @@ TEST_F(ViewMenuTest, LockedModeShowsItsRequirementAndIsBoughtWithCoins) {
     Vars::Coins.SetValue(500);
     menu->SelectLevelType(LevelType::Birth_2Correct);
     ASSERT_TRUE(Tap(kMain + "/Buy"));
+    ASSERT_TRUE(Tap(confirm + "/Card/Unlock"));
     EXPECT_EQ(Vars::PurchasedPacks.Value(), "Logo_Letters,Birth_2Correct");
     EXPECT_EQ(Vars::Coins.Value(), 300);
     Vars::XpLevel.SetValue(0);
