@@ -111,8 +111,16 @@ TEST_F(QuizTruthTest, AWrongPickShowsTheTruthAndIsKeptInTheMissedList) {
         QuizMainAnswear* wrong = Wrong();
         ASSERT_NE(wrong, nullptr);
         const Geography::Container picked = *wrong->Country();
+        // A text answer sits in the middle of its card until a note under it needs the room.
+        const bool texts = c.lt == LevelType::Logo_Country || c.lt == LevelType::Logo_Title;
+        if (texts) {
+            EXPECT_FLOAT_EQ(wrong->textAnswear->gameObject().rect.anchoredPosition.y, 0);
+        }
         ASSERT_TRUE(wrong->Click());
         Frames(2);
+        if (texts) {
+            EXPECT_GT(wrong->textAnswear->gameObject().rect.anchoredPosition.y, 10);
+        }
         const std::string note = wrong->txtNonCorrect->text;
         switch (c.lt) {
             case LevelType::Logo_Country:
