@@ -15,6 +15,7 @@ enum class Key {
     None, Escape, Backspace, Enter, Space, Tab, Left, Right, Up, Down,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    PageUp, PageDown,
     Count
 };
 

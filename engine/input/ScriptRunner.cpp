@@ -36,6 +36,12 @@ Key KeyByName(const std::string& n) {
     if (n == "backspace") return Key::Backspace;
     if (n == "enter") return Key::Enter;
     if (n == "space") return Key::Space;
+    if (n == "up") return Key::Up;
+    if (n == "down") return Key::Down;
+    if (n == "left") return Key::Left;
+    if (n == "right") return Key::Right;
+    if (n == "pageup") return Key::PageUp;
+    if (n == "pagedown") return Key::PageDown;
     if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z')
         return static_cast<Key>(static_cast<int>(Key::A) + (n[0] - 'a'));
     if (n.size() == 1 && n[0] >= '0' && n[0] <= '9')

@@ -209,6 +209,7 @@ bool ScrollRect::OnScroll(const PointerEvent& e) {
         position += CalculateOffset(position - content->rect.anchoredPosition);
     SetContentPosition(position);
     scrolling = true;
+    onScroll.Raise(e.scroll);
     return true;
 }
 

@@ -33,6 +33,7 @@ public:
     // Raised with the normalised position whenever the content or the view moved.
     Event<Vector2> onValueChanged;
     Event<> onEndDrag;
+    Event<float> onScroll;  // a mouse wheel moved the content (its steps, away from the user > 0)
 
     void Reflect(FieldVisitor& v) override;
     void OnDisable() override;

@@ -91,6 +91,13 @@ int CompareCulture(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+const std::string& Geography::ContinentOf(const std::string& continentKey) {
+    static const std::string oceania = "Oceania";
+    if (continentKey == "Micronesia" || continentKey == "Melanesia" || continentKey == "Polynesia")
+        return oceania;
+    return continentKey;
+}
+
 int Geography::ComparerContinent::Compare(const Container& x, const Container& y) const {
     return CompareCulture(x.Continent, y.Continent);
 }

@@ -88,6 +88,18 @@ public:
     // in random order. `count` does not limit the result; callers take from the front.
     RecordList GetRandomCountriesExcept(const Container& value, int count);
 
+    // The continent a player reads: the catalogue keeps Oceania as its four regions
+    // (Micronesia, Melanesia, Polynesia, Oceania), which are one continent wherever one is
+    // asked, judged or named. Other keys stand for themselves.
+    static const std::string& ContinentOf(const std::string& continentKey);
+    static bool SameContinent(const std::string& a, const std::string& b) {
+        return ContinentOf(a) == ContinentOf(b);
+    }
+    // Whether the key is a region inside a continent (it differs from ContinentOf).
+    static bool IsRegion(const std::string& continentKey) {
+        return ContinentOf(continentKey) != continentKey;
+    }
+
     static std::unique_ptr<Geography> Read(const nlohmann::json& document, ContentReader& reader);
     // The lettering-mask template for a mask picture.
     static std::shared_ptr<const engine::GameObject> MakeTextMask(const engine::Sprite* mask);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/ViewShop.h"
 #include "flow/CanvasMain.h"
 #include "flow/ViewMenu.h"
 #include "state/Vars.h"
@@ -52,6 +53,10 @@ void ViewDailyBonus::OnClick(DailyBonusItem* item) {
     std::vector<DailyBonus::Item> rewards;
     for (DailyBonusItem* i : items)
         rewards.push_back(i ? DailyBonus::Item{i->coinsCount, i->heroName} : DailyBonus::Item{});
-    DailyBonus::Collect(static_cast<int>(it - items.begin()), rewards);
+    const std::size_t position = static_cast<std::size_t>(it - items.begin());
+    // A hero gift becomes the active hero: every figure of it (menu, quiz) changes now, not when
+    // the shop is next opened.
+    if (DailyBonus::Collect(static_cast<int>(position), rewards) && !rewards[position].heroName.empty())
+        ViewShop::UpdateAllHeroes();
     UpdateDailyBonus();
 }

@@ -1,12 +1,15 @@
 #include "facts/ViewAllNews.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "facts/FactShare.h"
 #include "facts/FactTexts.h"
 #include "facts/NotificationManager.h"
+#include "facts/ReleasedFacts.h"
 #include "facts/ViewInterestShare.h"
 #include "services/Localization.h"
+#include "services/LocalizedText.h"
 #include "state/Vars.h"
 
 ViewAllNews::~ViewAllNews() {
@@ -94,7 +97,15 @@ void ViewAllNews::ExtendList() {
         _allNewsItems.push_back(item);
     }
     for (AllNewsItem* item : _allNewsItems) item->CheckIsNew();
-    if (goEmpty) goEmpty->SetActive(_allNewsItems.empty());
+    if (goEmpty) {
+        goEmpty->SetActive(_allNewsItems.empty());
+        // A timetable started after the morning release time begins the next day.
+        const auto start = NotificationManager::StoredStartDate();
+        const bool tomorrow = start && std::chrono::floor<std::chrono::days>(*start) >
+                                           std::chrono::floor<std::chrono::days>(ReleasedFacts::Now());
+        if (auto* text = goEmpty->GetComponentInChildren<LocalizedText>(true))
+            text->SetKey(tomorrow ? "No facts yet: tomorrow" : "No facts yet");
+    }
 }
 
 void ViewAllNews::OnItemClicked(int keyId) {

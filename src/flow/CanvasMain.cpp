@@ -466,7 +466,7 @@ void CanvasMain::ContinueAfterRevive() {
 }
 
 void CanvasMain::DefeatAfterRevive(int level, LevelType lt) {
-    if (instance) instance->GameQuiz_OnLevelComplete(level, lt, false, false, false);
+    if (instance) instance->GameQuiz_OnLevelComplete(level, lt, false, instance->reviveTimeEnded, false);
 }
 
 bool CanvasMain::ShowInterstitial() {
@@ -495,6 +495,7 @@ void CanvasMain::GameQuiz_OnLevelComplete(int level, LevelType lt, bool win, boo
         if (AdsManager::IsRewardedVideoAvailable()) {
             ++reviveCounter;
             if (reviveCounter % 2 == 0 && Revive) {
+                reviveTimeEnded = isTimeEnded;
                 Revive->Show(level, lt);
                 return;
             }
@@ -531,12 +532,16 @@ void CanvasMain::ResultStep(int level, LevelType lt, bool win, bool isTimeEnded,
     const std::vector<MissedQuestion> none;
     const auto& missed = GameQuiz ? GameQuiz->missedQuestions : none;
     if (level == 1 && lt == LevelType::Title_Logo && ResultViewTutorial) {
-        ResultViewTutorial->Build(win, 1, lastXpAdded, isTimeEnded)->ShowMissed(missed);
+        ResultViewTutorial->Build(win, 1, lastXpAdded, isTimeEnded)
+            ->ShowCoinsPaid(win && !daily)
+            ->ShowMissed(missed);
         ResultViewTutorial->Show();
     } else if (daily && hooks.showTaskResult) {
         hooks.showTaskResult(win);
     } else if (ResultView) {
-        ResultView->Build(win, level, lastXpAdded, isTimeEnded)->ShowMissed(missed);
+        ResultView->Build(win, level, lastXpAdded, isTimeEnded)
+            ->ShowCoinsPaid(win && !daily)
+            ->ShowMissed(missed);
         ResultView->Show();
     }
     const double played = Now() - (GameQuiz ? GameQuiz->levelStartTime : 0);

@@ -121,6 +121,9 @@ public:
     // Qualifying losses that found a rewarded video available in this run (not saved): the
     // revive is offered at every second one.
     int reviveCounter = 0;
+    // How the level the revive was offered for ended: declining keeps that ending (a clock that
+    // ran out is not reported as wrong answers).
+    bool reviveTimeEnded = false;
 
     // Process-wide pacing state. Times are real seconds since launch (engine::Time).
     static inline double nextInterstitial = kFirstInterstitialSeconds;

@@ -96,6 +96,10 @@ ViewMenu::ViewMenu(const ViewMenu& other)
       btnPurchasePack(other.btnPurchasePack),
       txtPurchasePack(other.txtPurchasePack),
       animatorNoMoney(other.animatorNoMoney),
+      goConfirmBuy(other.goConfirmBuy),
+      txtConfirmBuy(other.txtConfirmBuy),
+      btnConfirmBuy(other.btnConfirmBuy),
+      btnCancelBuy(other.btnCancelBuy),
       postmanAnimator(other.postmanAnimator),
       ViewAllNews(other.ViewAllNews),
       imageProgress(other.imageProgress),
@@ -150,6 +154,10 @@ void ViewMenu::Reflect(engine::FieldVisitor& v) {
     v.Field("btnPurchasePack", btnPurchasePack);
     v.Field("txtPurchasePack", txtPurchasePack);
     v.Field("animatorNoMoney", animatorNoMoney);
+    v.Field("goConfirmBuy", goConfirmBuy);
+    v.Field("txtConfirmBuy", txtConfirmBuy);
+    v.Field("btnConfirmBuy", btnConfirmBuy);
+    v.Field("btnCancelBuy", btnCancelBuy);
     v.Field("postmanAnimator", postmanAnimator);
     v.Field("ViewAllNews", ViewAllNews);
     v.Field("imageProgress", imageProgress);
@@ -166,6 +174,11 @@ void ViewMenu::Awake() {
         ViewAllNews->SetActive(false);
     }
     if (buttonPlay) buttonPlay->AddListener([this] { OnPlayClick(); });
+    if (btnConfirmBuy) btnConfirmBuy->AddListener([this] { ConfirmPurchasePack(); });
+    if (btnCancelBuy)
+        btnCancelBuy->AddListener([this] {
+            if (goConfirmBuy) goConfirmBuy->SetActive(false);
+        });
     if (btnTasksLeft) btnTasksLeft->AddListener([this] { SelectPrevious(); });
     if (btnTasksRight) btnTasksRight->AddListener([this] { SelectNext(); });
     if (btnNews)
@@ -352,7 +365,9 @@ void ViewMenu::UpdateTask() {
         if (next < count) {
             const LevelType nextLt = levelTypesOrder[static_cast<std::size_t>(next)];
             SetShown(nextLevelTypeGo, true);
-            if (nextLevelTypeText) nextLevelTypeText->SetText(LevelTypeExtention::Localize(nextLt));
+            if (nextLevelTypeText)
+                nextLevelTypeText->SetText(
+                    LocalizedText::Format("Next: *", LevelTypeExtention::Localize(nextLt)));
             btnTasksRight->SetInteractible(UnlockRecord(nextLt) != nullptr);
         } else {
             SetShown(nextLevelTypeGo, false);
@@ -421,12 +436,32 @@ void ViewMenu::PurchasePack() {
     if (!record || record->coinsPrice <= 0 || IsPackPurchased(lt)) return;
     if (Vars::XpLevel.Value() >= record->openInXpLevel) return;
     const int price = record->coinsPrice;
+    if (Vars::Coins.Value() >= price && goConfirmBuy) {
+        // Coins are spent only after the player has read the price once more.
+        if (txtConfirmBuy)
+            txtConfirmBuy->SetText(LocalizedText::Format(
+                "Unlock * for + coins?", LevelTypeExtention::Localize(lt), std::to_string(price)));
+        goConfirmBuy->SetActive(true);
+        return;
+    }
+    ConfirmPurchasePack();
+}
+
+void ViewMenu::ConfirmPurchasePack() {
+    if (goConfirmBuy) goConfirmBuy->SetActive(false);
+    const auto lt = static_cast<LevelType>(Vars::ActiveTask.Value());
+    const PlayerXP::GameTypesOpening* record = IsKnown(lt) ? UnlockRecord(lt) : nullptr;
+    if (!record || record->coinsPrice <= 0 || IsPackPurchased(lt)) return;
+    if (Vars::XpLevel.Value() >= record->openInXpLevel) return;
+    const int price = record->coinsPrice;
     if (CoinsMapper::ChangeByValue(-price)) {
         const std::string name(LevelTypeName(lt));
         const std::string& packs = Vars::PurchasedPacks.Value();
         Vars::PurchasedPacks.SetValue(packs.empty() ? name : packs + "," + name);
         AnalyticsManager::LogGamePurchase("pack_" + name, price);
         UpdateTask();
+        // The unlock is celebrated as a mode opened by experience is.
+        if (ViewNewModeAvailable* opened = ViewNewModeAvailable::Instance()) opened->ShowFor(lt);
     } else if (animatorNoMoney) {
         // From the start, so a second failed purchase plays the feedback again.
         animatorNoMoney->Restart();

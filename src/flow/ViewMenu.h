@@ -67,6 +67,11 @@ public:
     engine::Button* btnPurchasePack = nullptr;
     engine::Text* txtPurchasePack = nullptr;
     engine::Animator* animatorNoMoney = nullptr;
+    // Optional: asks once before coins buy a mode ("Unlock Letters for 300 coins?").
+    engine::GameObject* goConfirmBuy = nullptr;
+    engine::Text* txtConfirmBuy = nullptr;
+    engine::Button* btnConfirmBuy = nullptr;
+    engine::Button* btnCancelBuy = nullptr;
     engine::Animator* postmanAnimator = nullptr;
     // The fact list's object. Its view comes with the facts screens; until then the button
     // only switches the object on.
@@ -112,6 +117,8 @@ public:
     void SelectPrevious();
     void SelectNext();
     void PurchasePack();
+    // Spends the coins and opens the mode (after the question, when there is one).
+    void ConfirmPurchasePack();
     static bool IsPackPurchased(LevelType lt);
     void ChangeHero(const engine::GameObject& anim);
     // Facts released since the timetable's start date.

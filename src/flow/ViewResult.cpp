@@ -134,9 +134,14 @@ ViewResult* ViewResult::Build(bool win, int level, int xpAdded, bool isTimeEnded
     if (btnAddCoinsForVideo)
         btnAddCoinsForVideo->gameObject().SetActive(Now() - lastShowedVideoTime < kBonusVideoWindowSeconds &&
                                                     AdsManager::IsRewardedVideoAvailable());
-    // A won level is not replayed (see CanvasMain::Result_OnBtnRestart).
+    // The main button goes on after a win and replays a lost level, and says which; a second
+    // replay button beside it would only say the same (a won level is never replayed, see
+    // CanvasMain::Result_OnBtnRestart).
+    if (btnNext)
+        if (auto* label = btnNext->gameObject().GetComponentInChildren<LocalizedText>(true))
+            label->SetKey(win ? "Next" : "Try again");
     if (btnRestart) {
-        btnRestart->gameObject().SetActive(!win);
+        btnRestart->gameObject().SetActive(false);
         // A row left empty by it takes no room in the card.
         if (engine::GameObject* row = btnRestart->gameObject().Parent(); row && row != &gameObject()) {
             bool any = false;
@@ -144,6 +149,13 @@ ViewResult* ViewResult::Build(bool win, int level, int xpAdded, bool isTimeEnded
             row->SetActive(any);
         }
     }
+    return this;
+}
+
+ViewResult* ViewResult::ShowCoinsPaid(bool paid) {
+    if (textWinForLevel)
+        if (engine::GameObject* row = textWinForLevel->gameObject().Parent(); row && row != &gameObject())
+            row->SetActive(paid);
     return this;
 }
 

@@ -59,6 +59,9 @@ public:
     void OnBackButton() override;
 
     ViewResult* Build(bool win, int level, int xpAdded, bool isTimeEnded);
+    // Shows the coin row only when the level really paid its coins (a daily task pays on the
+    // tasks screen instead).
+    ViewResult* ShowCoinsPaid(bool paid);
     // Fills the missed-question rows; rows beyond the list are switched off.
     void ShowMissed(const std::vector<MissedQuestion>& missed);
     void BtnMenuClick();

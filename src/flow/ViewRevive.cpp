@@ -1,9 +1,12 @@
 #include "flow/ViewRevive.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/platform/Time.h"
 #include "flow/CanvasMain.h"
 #include "services/AdsManager.h"
-#include "services/NumberFormat.h"
+#include "services/LocalizedText.h"
 
 void ViewRevive::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
@@ -11,6 +14,7 @@ void ViewRevive::Reflect(engine::FieldVisitor& v) {
     v.Field("btnClose", btnClose);
     v.Field("btnRevive", btnRevive);
     v.Field("btnContinue", btnContinue);
+    v.Field("btnNoThanks", btnNoThanks);
     v.Field("goRewarded", goRewarded);
 }
 
@@ -20,6 +24,7 @@ void ViewRevive::Awake() {
         if (btnClose) btnClose->AddListener([this] { OnClose(); });
         if (btnContinue) btnContinue->AddListener([this] { OnContinue(); });
         if (btnRevive) btnRevive->AddListener([this] { OnRevive(); });
+        if (btnNoThanks) btnNoThanks->AddListener([this] { OnClose(); });
     }
     MonoView::Awake();
 }
@@ -31,6 +36,7 @@ void ViewRevive::Show(int lostLevel, LevelType lostType) {
     rewarded = false;
     settled = false;
     if (btnClose) btnClose->gameObject().SetActive(false);
+    if (btnNoThanks) btnNoThanks->gameObject().SetActive(false);
     if (btnContinue) btnContinue->gameObject().SetActive(false);
     if (btnRevive) btnRevive->gameObject().SetActive(true);
     if (goRewarded) goRewarded->SetActive(false);
@@ -45,14 +51,16 @@ void ViewRevive::Show(int lostLevel, LevelType lostType) {
 engine::Routine ViewRevive::RevealClose() {
     co_await engine::WaitRealSeconds(kCloseRevealSeconds);
     if (btnClose && !rewarded) btnClose->gameObject().SetActive(true);
+    if (btnNoThanks && !rewarded) btnNoThanks->gameObject().SetActive(true);
     t = {};
 }
 
 engine::Routine ViewRevive::Countdown() {
     double dt = kCountdownSeconds;
-    const NumberFormat digits = NumberFormat::Current();
     while (dt > 0) {
-        if (txtTimer) txtTimer->SetText(digits.Fixed(dt, 2));
+        // Whole seconds left, rounded up: "8 s" reads as a countdown, "7.93" as a clock time.
+        const int left = static_cast<int>(std::ceil(dt - 1e-3));
+        if (txtTimer) txtTimer->SetText(LocalizedText::Format("* s", std::to_string(left)));
         co_await engine::WaitFrame();
         dt -= engine::Time::unscaledDeltaTime();
     }
@@ -72,6 +80,7 @@ void ViewRevive::OnRevarded() {
     StopCoroutine(enumerator);
     if (txtTimer) txtTimer->SetText({});
     if (btnClose) btnClose->gameObject().SetActive(false);
+    if (btnNoThanks) btnNoThanks->gameObject().SetActive(false);
     if (btnRevive) btnRevive->gameObject().SetActive(false);
     if (btnContinue) btnContinue->gameObject().SetActive(true);
     if (goRewarded) goRewarded->SetActive(true);

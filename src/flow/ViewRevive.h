@@ -20,6 +20,7 @@ public:
     engine::Button* btnClose = nullptr;
     engine::Button* btnRevive = nullptr;
     engine::Button* btnContinue = nullptr;
+    engine::Button* btnNoThanks = nullptr;  // optional: declines in words, shown with the close button
     int level = 0;
     LevelType lt = LevelType::Title_Logo;
     engine::RoutineHandle t;  // the pending reveal of the close button

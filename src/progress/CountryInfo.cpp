@@ -1,5 +1,6 @@
 #include "progress/CountryInfo.h"
 
+#include "content/Levels.h"
 #include "services/Localization.h"
 #include "services/LocalizedText.h"
 #include "services/NumberFormat.h"
@@ -32,11 +33,30 @@ void CountryInfo::Show(Geography::Record value, std::function<void()> onClose) {
     }
     if (spriteFlag) spriteFlag->sprite = country->Flag;
     if (textCountry) textCountry->SetText(Localization::LocalizeAsKey(country->Country));
-    if (textContinent) textContinent->SetText(Localization::LocalizeAsKey(country->Continent));
+    if (textContinent) {
+        // A Pacific region is a detail of its continent: "Oceania · Micronesia".
+        std::string continent = Localization::LocalizeAsKey(Geography::ContinentOf(country->Continent));
+        if (Geography::IsRegion(country->Continent))
+            continent += " · " + Localization::LocalizeAsKey(country->Continent);
+        textContinent->SetText(std::move(continent));
+    }
     if (textCapital) textCapital->SetText(Localization::LocalizeAsKey(country->Capital));
     if (textArea) textArea->SetText(AreaText(country->Area));
     if (textPopulation) textPopulation->SetText(PopulationText(country->Population));
-    if (textBirth) textBirth->SetText(country->Birth);
+    if (textBirth) {
+        textBirth->SetText(country->Birth);
+        // Only the years the independence quiz asks are independences; the catalogue's others
+        // are founding dates (the United Kingdom's 927).
+        bool independence = false;
+        if (Levels* levels = Levels::Instance())
+            for (const auto& entry : levels->listAllBirth())
+                if (entry.Country == country->Country) {
+                    independence = true;
+                    break;
+                }
+        if (engine::GameObject* row = textBirth->gameObject().Parent(); row && row != &gameObject())
+            row->SetActive(independence);
+    }
     if (button) {
         button->RemoveAllListeners();
         if (onClose) button->AddListener(onClose);

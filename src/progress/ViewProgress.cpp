@@ -60,11 +60,11 @@ void ViewProgress::Reflect(engine::FieldVisitor& v) {
 }
 
 bool ViewProgress::IsOceania(const std::string& c) {
-    return c == "Micronesia" || c == "Melanesia" || c == "Polynesia" || c == "Oceania";
+    return Geography::ContinentOf(c) == "Oceania";
 }
 
 bool ViewProgress::InContinent(const std::string& countryContinent, const std::string& continent) {
-    return countryContinent == continent || (IsOceania(continent) && IsOceania(countryContinent));
+    return Geography::SameContinent(countryContinent, continent);
 }
 
 float ViewProgress::ScrollTarget(float entryY, float cellHeight, float contentHeight, float bottomPadding) {

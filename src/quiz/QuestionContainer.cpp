@@ -126,18 +126,18 @@ void QuestionContainer::UpdateTexts() {
     switch (question->LevelType()) {
         case LevelType::Title_Logo:
             main = country ? Translate(country->Country) : std::string();
-            header = Translate("Country");
+            header = Translate("Country (question)");
             break;
         case LevelType::Category_Title:
-            main = country ? Translate(country->Continent) : std::string();
+            main = country ? Translate(Geography::ContinentOf(country->Continent)) : std::string();
             break;
         case LevelType::Logo_Country:
         case LevelType::Logo_Letters:
-            main = country ? Translate(country->Continent) : std::string();
+            main = country ? Translate(Geography::ContinentOf(country->Continent)) : std::string();
             header = Translate("Continent");
             break;
         case LevelType::Logo_Title:
-            header = Translate("Country");
+            header = Translate("Country (question)");
             break;
         case LevelType::Birth_2Correct: {
             int trueYear = 0;

@@ -289,7 +289,8 @@ bool QuestionGenerator::SetLogicalCorrect(const Geography::Container* answerCoun
     if (!q || !q->Country()) return false;
     switch (levelType) {
         case LevelType::Category_Title:
-            return answerCountry && answerCountry->Continent == q->Country()->Continent;
+            return answerCountry &&
+                   Geography::SameContinent(answerCountry->Continent, q->Country()->Continent);
         case LevelType::Birth_2Correct:
             return yesNo.has_value() && *yesNo == isCorrectQuestion;
         default:

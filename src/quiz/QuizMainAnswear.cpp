@@ -32,7 +32,8 @@ QuizMainAnswear::QuizMainAnswear(const QuizMainAnswear& other)
       txtNonCorrect(other.txtNonCorrect),
       nonCorrectSprite(other.nonCorrectSprite),
       goKey(other.goKey),
-      txtKey(other.txtKey) {}
+      txtKey(other.txtKey),
+      noteLift(other.noteLift) {}
 
 QuizMainAnswear::~QuizMainAnswear() = default;
 
@@ -51,6 +52,7 @@ void QuizMainAnswear::Reflect(engine::FieldVisitor& v) {
     v.Field("nonCorrectSprite", nonCorrectSprite);
     v.Field("goKey", goKey);
     v.Field("txtKey", txtKey);
+    v.Field("noteLift", noteLift);
 }
 
 void QuizMainAnswear::OnEnable() {
@@ -122,6 +124,7 @@ void QuizMainAnswear::ResetContainer() {
     if (pointer) pointer->Reset();
     for (engine::GameObject* go : {goCorrect, goNotCorrect, goMoreLess, goNonCorrect})
         if (go) go->SetActive(false);
+    if (textAnswear && noteLift != 0) textAnswear->gameObject().rect.anchoredPosition.y = 0;
     ClearMask();
 }
 
@@ -189,7 +192,7 @@ void QuizMainAnswear::SetIsCorrect(bool correct) {
     if (nonCorrectSprite) nonCorrectSprite->gameObject().SetActive(false);
     switch (levelType) {
         case ::LevelType::Category_Title:
-            note = country ? Translate(country->Continent) : std::string();
+            note = country ? Translate(Geography::ContinentOf(country->Continent)) : std::string();
             break;
         case ::LevelType::Logo_Country:
             // Whose capital it is: "Reykjavik — Iceland".
@@ -218,6 +221,7 @@ void QuizMainAnswear::SetIsCorrect(bool correct) {
     }
     txtNonCorrect->SetText(std::move(note));
     goNonCorrect->SetActive(true);
+    if (textAnswear && noteLift != 0) textAnswear->gameObject().rect.anchoredPosition.y = noteLift;
 }
 
 void QuizMainAnswear::SetActive(bool value) {

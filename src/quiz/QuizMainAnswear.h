@@ -42,6 +42,8 @@ public:
     engine::Image* nonCorrectSprite = nullptr;
     engine::GameObject* goKey = nullptr;  // optional: the corner label naming the key that presses it
     engine::Text* txtKey = nullptr;
+    // How far the answer text moves up from the card's middle while the note under it shows.
+    float noteLift = 0;
 
     QuizMainAnswear() = default;
     QuizMainAnswear(const QuizMainAnswear& other);

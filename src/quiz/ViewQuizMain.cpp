@@ -231,6 +231,8 @@ void ViewQuizMain::Show() {
 void ViewQuizMain::StartLevel() {
     ++serial;
     ended = false;
+    answersOpen = false;
+    heldAnswer = nullptr;
     // A new attempt; a revive goes on with the same one and keeps the list.
     missedQuestions.clear();
     missedCurrent = false;
@@ -365,9 +367,12 @@ void ViewQuizMain::SetUpScreen() {
 }
 
 void ViewQuizMain::PlayIntro() {
+    // The cards are on screen from the first frame, but the panels are still flying in: nothing
+    // is judged and the clock stands at the full time until the cards open. A card pressed
+    // meanwhile is held, never dropped and never judged against a clock that did not run.
     pauseTimer = true;
-    const bool letters = QuizModes::Of(levelType).letters;
-    if (!letters) SetAnswersInteractable(false);
+    answersOpen = false;
+    heldAnswer = nullptr;
     if (introSequence) engine::Tweens::Current().Kill(introSequence);
     introSequence = 0;
     if (countUpText) countUpText->SetText("0");
@@ -393,16 +398,28 @@ void ViewQuizMain::PlayIntro() {
     if (engine::GameObject* r3 = rectAt(3)) {
         engine::Tweens::Kill(r3);
         r3->rect.localScale = {1, 1, 1};
-        seq.Insert(2, engine::Tweens::Scale(*r3, {2, 2, 1}, 0.35f));
-        seq.Insert(2.5f, engine::Tweens::Scale(*r3, {1, 1, 1}, 0.35f));
+        seq.Insert(kOpenAt, engine::Tweens::Scale(*r3, {2, 2, 1}, 0.35f));
+        seq.Insert(kOpenAt + 0.5f, engine::Tweens::Scale(*r3, {1, 1, 1}, 0.35f));
     }
+    // The count-up reaches the full time as the cards open, so the clock then shows what it
+    // really holds and counts down from there.
     engine::Text* counter = countUpText;
-    seq.Insert(2, engine::Tweens::Number(0, levelTime, 0.7f,
-                                         [counter](float v) { WriteNumber(counter, Rounded(v)); }));
-    if (!letters) seq.InsertCallback(2, [this] { SetAnswersInteractable(true); });
-    seq.InsertCallback(3, [this] { pauseTimer = false; });
+    seq.Insert(kOpenAt - kCountUpTime, engine::Tweens::Number(0, levelTime, kCountUpTime, [counter](float v) {
+                   WriteNumber(counter, Rounded(v));
+               }));
+    seq.InsertCallback(kOpenAt, [this] { OpenAnswers(); });
     seq.SetTimeScale(1.25f);
     introSequence = seq.Id();
+}
+
+void ViewQuizMain::OpenAnswers() {
+    if (answersOpen || ended) return;
+    answersOpen = true;
+    StartQuestionClock();
+    if (QuizMainAnswear* held = heldAnswer) {
+        heldAnswer = nullptr;
+        OnBtnChoose(held);
+    }
 }
 
 // ---- the clock ----
@@ -411,7 +428,9 @@ double ViewQuizMain::NextUpdateDue() const {
     if (AdsManager::BannerIsShown) return kEveryFrame;
     // The level clock runs frame by frame; keys are input.
     const bool paused = pauseView && pauseView->ActiveInHierarchy();
-    return levelTime > 0 && !pauseTimer && !paused && IsInteractive() && !isTutorial ? kEveryFrame : kNever;
+    return levelTime > 0 && !pauseTimer && answersOpen && !paused && IsInteractive() && !isTutorial
+               ? kEveryFrame
+               : kNever;
 }
 
 void ViewQuizMain::Update() {
@@ -420,7 +439,7 @@ void ViewQuizMain::Update() {
     HandleKeys();
     // The clock stands still behind the pause screen.
     const bool paused = pauseView && pauseView->ActiveInHierarchy();
-    if (levelTime > 0 && !pauseTimer && !paused && IsInteractive() && !isTutorial) {
+    if (levelTime > 0 && !pauseTimer && answersOpen && !paused && IsInteractive() && !isTutorial) {
         SetLevelTime(levelTime - engine::Time::deltaTime());
         if (levelTime < 0.35f) {
             pauseTimer = true;
@@ -579,7 +598,10 @@ void ViewQuizMain::CreateAnswears() {
     if (!QuizModes::Of(levelType).letters) {
         line += ", answers";
         for (auto* b : CurrentAnswears())
-            if (b && b->Country()) line += " [" + b->Country()->Country + "]";
+            if (b && b->Country())
+                line += QuestionGenerator::IsFabricated(b->Country().get())
+                            ? std::string(" [fake]")
+                            : " [" + b->Country()->Country + "]";
     }
     engine::Log::Info(line);
 }
@@ -629,6 +651,11 @@ void ViewQuizMain::OnBtnChoose(QuizMainAnswear* answer) {
     if (!answer || Lives() <= 0) return;
     // An ending is already on its way (a timeout, the last answer): nothing more counts.
     if (ended) return;
+    if (!answersOpen) {
+        // Pressed while the cards fly in: answered the moment they open (the last press holds).
+        heldAnswer = answer;
+        return;
+    }
     if (HeroIsInNoHits()) Cue(kHintNoClose);
     const Question* q = generator.CurrentQuestion();
     if (!q || !q->Country() || !answer->Country()) return;
@@ -638,7 +665,7 @@ void ViewQuizMain::OnBtnChoose(QuizMainAnswear* answer) {
     bool right = false;
     switch (levelType) {
         case LevelType::Category_Title:
-            right = answer->Country()->Continent == asked.Continent;
+            right = Geography::SameContinent(answer->Country()->Continent, asked.Continent);
             break;
         case LevelType::Birth_2Correct: {
             const bool statement = panel && panel->IsCorrectQuestion();
@@ -666,7 +693,7 @@ void ViewQuizMain::OnBtnChoose(QuizMainAnswear* answer) {
             answer->SetInteractable(false);
             for (auto* b : CurrentAnswears()) {
                 if (b && b != answer && b->IsActive() && b->IsInteractable() && b->Country() &&
-                    b->Country()->Continent == asked.Continent) {
+                    Geography::SameContinent(b->Country()->Continent, asked.Continent)) {
                     SetLevelTime(levelTime + 2);
                     UpdateInstruction();
                     return;  // more to find on this continent
@@ -928,11 +955,13 @@ void ViewQuizMain::OnBtnHint(QuizMainHint* hint) {
                 for (int i = 0; i < n; ++i)
                     any = any ||
                           (shown(i) && buttons[static_cast<std::size_t>(i)]->Country() &&
-                           buttons[static_cast<std::size_t>(i)]->Country()->Continent == asked.Continent);
+                           Geography::SameContinent(
+                               buttons[static_cast<std::size_t>(i)]->Country()->Continent, asked.Continent));
                 while (any) {
                     int r = engine::Random::Range(0, n);
                     const auto* b = buttons[static_cast<std::size_t>(r)];
-                    if (shown(r) && b->Country() && b->Country()->Continent == asked.Continent) {
+                    if (shown(r) && b->Country() &&
+                        Geography::SameContinent(b->Country()->Continent, asked.Continent)) {
                         keep = r;
                         break;
                     }
@@ -1030,7 +1059,8 @@ void ViewQuizMain::OnChangedLanguage(const std::string&) {
 }
 
 void ViewQuizMain::OnBackButton() {
-    if (pauseTimer || !IsInteractive()) return;
+    // Also during the intro: the clock has not started, so pausing then costs nothing.
+    if (ended || (pauseTimer && answersOpen) || !IsInteractive()) return;
     if (pauseView && pauseView->ActiveInHierarchy()) return;
     OnPauseClick.Raise();
 }
@@ -1078,7 +1108,7 @@ std::string ViewQuizMain::RightAnswerLine(const Question& q) const {
     switch (levelType) {
         case LevelType::Category_Title: {
             // The continent and the answers on it that were offered.
-            std::string line = Localization::LocalizeAsKey(c->Continent);
+            std::string line = Localization::LocalizeAsKey(Geography::ContinentOf(c->Continent));
             std::string names;
             for (auto* b : CurrentAnswears())
                 if (b && b->IsLogicalCorrect() && b->Country()) {

@@ -55,6 +55,10 @@ public:
     static constexpr const char* kHintShake = "hint_shake";
     static constexpr const char* kHintNo = "hint_no";
     static constexpr const char* kHintNoClose = "hint_no_close";
+    // The intro, in its own sequence time (played 1.25 times faster): the cards open and the
+    // clock starts at kOpenAt; the clock counts up to the full time over the kCountUpTime before.
+    static constexpr float kOpenAt = 2;
+    static constexpr float kCountUpTime = 1.4f;
     // The hero's idle state while its out-of-coins bubble is up.
     static constexpr const char* kNoHitsPassive = "mc_nohits_passive";
 
@@ -150,8 +154,10 @@ public:
     // The answer buttons and the question panel of the current mode (empty, null when none).
     const std::vector<QuizMainAnswear*>& CurrentAnswears() const;
     QuestionContainer* CurrentQuestionContainer() const;
-    // Sets the clock to the full time and lets it run (each question's start).
+    // Sets the clock to the full time and lets it run (each question's start; during the intro
+    // it runs from the moment the cards open).
     void StartQuestionClock();
+    bool AnswersOpen() const { return answersOpen; }
 
     // Question generation (QuestionGenerator does the work on this screen's state).
     void GenerateQuestionCustom();
@@ -181,6 +187,7 @@ public:
 private:
     void SetUpScreen();
     void PlayIntro();
+    void OpenAnswers();
     void RaiseComplete(bool win, bool isTimeEnded, bool ignoreRevive);
     void CompleteAfter(float seconds, bool win);
     void Pulse();
@@ -209,7 +216,11 @@ private:
     std::vector<bool> hidePending;  // per life icon: hidden when its clip ends
     engine::Animator* heroSubscribed = nullptr;
     std::uint32_t subHero = 0;
-    bool ended = false;          // an ending has been decided for this level
+    bool ended = false;  // an ending has been decided for this level
+    // The intro has opened the cards: answers count and the clock runs only from then on. A
+    // card pressed before is held and answered at that moment.
+    bool answersOpen = false;
+    QuizMainAnswear* heldAnswer = nullptr;
     bool missedCurrent = false;  // the current question is already in missedQuestions
     int completions = 0;
     std::uint64_t introSequence = 0;

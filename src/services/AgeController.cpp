@@ -1,5 +1,7 @@
 #include "services/AgeController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/input/Input.h"
@@ -23,6 +25,7 @@ void AgeController::Awake() {
 void AgeController::OnDestroy() {
     if (scroll && valueListener) scroll->onValueChanged.Remove(valueListener);
     if (scroll && dragListener) scroll->onEndDrag.Remove(dragListener);
+    if (scroll && scrollListener) scroll->onScroll.Remove(scrollListener);
     if (instance == this) instance = nullptr;
 }
 
@@ -47,6 +50,39 @@ void AgeController::Update() {
         SetOffset(4050);
     else if (Input::GetKey(Key::Num3))
         SetOffset(810);
+    if (!ageWindow || !ageWindow->ActiveInHierarchy() || scroll->IsDragging()) return;
+    if (Input::GetKeyDown(Key::Up)) Turn(-1);
+    if (Input::GetKeyDown(Key::Down)) Turn(1);
+    if (Input::GetKeyDown(Key::PageUp)) Turn(-kPageRows);
+    if (Input::GetKeyDown(Key::PageDown)) Turn(kPageRows);
+    if (Input::GetKeyDown(Key::Enter) && btnOk && btnOk->IsInteractable()) btnOk->Click();
+}
+
+std::size_t AgeController::NearestRow() const {
+    const float a = scroll->content->rect.anchoredPosition.y;
+    const float step = Step();
+    if (!(step > 0) || a <= 0) return 0;
+    const auto index = static_cast<std::size_t>(std::lround(a / step));
+    return std::min(index, _listRects.size() - 1);
+}
+
+void AgeController::Turn(int rows) {
+    if (_listRects.empty() || !scroll || !scroll->content) return;
+    StopCoroutine(cor);
+    cor = {};
+    scroll->StopMovement();
+    const int last = static_cast<int>(_listRects.size()) - 1;
+    const int index = std::clamp(static_cast<int>(NearestRow()) + rows, 0, last);
+    Clic(_listRects[static_cast<std::size_t>(index)].Digit->Number());
+    SetOffset(Step() * static_cast<float>(index));
+}
+
+void AgeController::OnWheel() {
+    // A notch turns one row (the list's wheel step is a row); a touchpad's finer steps pick the
+    // nearest row at once, and the snap settles it once the wheel stops.
+    if (_listRects.empty() || !scroll || !scroll->content) return;
+    Clic(_listRects[NearestRow()].Digit->Number());
+    EndDrag();
 }
 
 void AgeController::ClearRows() {
@@ -117,6 +153,8 @@ engine::Routine AgeController::Init() {
     valueListener = scroll->onValueChanged.Add([this](engine::Vector2 v) { _lastValue = v.y; });
     if (dragListener) scroll->onEndDrag.Remove(dragListener);
     dragListener = scroll->onEndDrag.Add([this] { EndDrag(); });
+    if (scrollListener) scroll->onScroll.Remove(scrollListener);
+    scrollListener = scroll->onScroll.Add([this](float) { OnWheel(); });
 
     co_await engine::WaitUntil([this] { return confirmed; });
     finished = true;
@@ -148,20 +186,20 @@ engine::Routine AgeController::SetCurrecnt() {
             break;
         }
     }
-    engine::Log::Error("iterator " + std::to_string(index));
+    engine::Log::Info("iterator " + std::to_string(index));
     Clic(_listRects[index].Digit->Number());
     SetOffset(Step() * static_cast<float>(index));
 }
 
 void AgeController::Clic(int num) {
     _currentAge = num;
-    engine::Log::Error("current Age " + std::to_string(num));
+    engine::Log::Info("current Age " + std::to_string(num));
     if (btnOk) btnOk->interactable = true;
 }
 
 void AgeController::Ok() {
     if (_currentAge <= 0) return;
-    engine::Log::Error("current Age " + std::to_string(_currentAge));
+    engine::Log::Info("current Age " + std::to_string(_currentAge));
     Vars::AgePlayer.SetValue(_currentAge);
     // After a reset the advertising network runs already with the old age's flags.
     if (AdMediationWrapper::Exists()) AdMediationWrapper::Instance()->ApplyAgeFlags();

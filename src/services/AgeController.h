@@ -1,7 +1,9 @@
 // AgeController: the age gate of the first start (and of the start after a reset). The player
 // turns a wheel of ages, 99 at the top down to 1, which snaps to a row 0.9 s of game time after
 // a drag, or taps a row; OK confirms and stores the age once in Vars::AgePlayer. The opening
-// sequence waits for Init(); with an age already stored the gate is skipped. The age decides
+// sequence waits for Init(); with an age already stored the gate is skipped. Without a touch
+// screen the mouse wheel and the arrow keys (Page Up/Down: ten rows) turn the wheel and select
+// at once, and Enter confirms. The age decides
 // the advertising network's child flags, applied again here when the network already runs.
 #pragma once
 
@@ -19,6 +21,7 @@ public:
     static constexpr int kOldest = 99;
     static constexpr int kStartAge = 50;
     static constexpr double kSnapSeconds = 0.9;
+    static constexpr int kPageRows = 10;
 
     struct RectAndScr {
         engine::GameObject* RectTransform = nullptr;
@@ -68,6 +71,12 @@ public:
 private:
     void Clic(int num);
     void Ok();
+    // The row under the band (the nearest one to the content's offset).
+    std::size_t NearestRow() const;
+    // Moves the wheel `rows` rows (negative: towards the top, the older ages) from the row under
+    // the band, clamped to the list, and selects the row it lands on.
+    void Turn(int rows);
+    void OnWheel();
     engine::Routine SetCurrecnt();
     float Step() const { return _height + _spacing; }
     void SetOffset(float offset);
@@ -86,4 +95,5 @@ private:
     engine::RoutineHandle cor;
     engine::Event<engine::Vector2>::Id valueListener = 0;
     engine::Event<>::Id dragListener = 0;
+    engine::Event<float>::Id scrollListener = 0;
 };

@@ -1,5 +1,7 @@
 #include "services/ButtonLanguage.h"
 
+#include <string>
+
 #include "services/Localization.h"
 #include "state/Vars.h"
 
@@ -49,6 +51,7 @@ void ButtonLanguage::Reflect(engine::FieldVisitor& v) {
                                   "Unknown"});
     v.Field("button", button);
     v.Field("text", text);
+    v.Field("current", current);
 }
 
 void ButtonLanguage::Awake() {
@@ -57,11 +60,23 @@ void ButtonLanguage::Awake() {
 
 void ButtonLanguage::OnEnable() {
     if (button && !listener) listener = button->onClick.Add([this] { OnPress(); });
+    if (current && !languageListener)
+        languageListener = Localization::OnLanguageChanged.Add([this](const std::string&) { MarkCurrent(); });
+    MarkCurrent();
 }
 
 void ButtonLanguage::OnDisable() {
     if (button && listener) button->onClick.Remove(listener);
     listener = 0;
+    if (languageListener) Localization::OnLanguageChanged.Remove(languageListener);
+    languageListener = 0;
+}
+
+void ButtonLanguage::MarkCurrent() {
+    if (!current) return;
+    // The culture's English name starts with the language's ("Portuguese (Brazil)").
+    const std::string now = Localization::CurrentLanguage();
+    current->SetActive(now.rfind(std::string(SystemLanguageName(language)), 0) == 0);
 }
 
 void ButtonLanguage::OnPress() {

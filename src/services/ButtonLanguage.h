@@ -1,7 +1,8 @@
 // ButtonLanguage: a button of the settings screen that switches the game to its language.
 // A press announces the choice, switches the language and marks the notifications as not
 // scheduled, so the notification service schedules them again with texts in the new
-// language (it listens to OnChangeLanguage).
+// language (it listens to OnChangeLanguage). Its `current` marker shows while the game is in
+// its language.
 #pragma once
 
 #include "engine/platform/Event.h"
@@ -19,17 +20,25 @@ public:
     SystemLanguage language = SystemLanguage::English;
     engine::Button* button = nullptr;  // own Button when not set
     engine::Text* text = nullptr;
+    engine::GameObject* current = nullptr;  // optional: shown while this is the game's language
 
     ButtonLanguage() = default;
     ButtonLanguage(const ButtonLanguage& other)
-        : ComponentT(other), language(other.language), button(other.button), text(other.text) {}
+        : ComponentT(other),
+          language(other.language),
+          button(other.button),
+          text(other.text),
+          current(other.current) {}
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnPress();
+    // Shows or hides the marker for the language the game is in now.
+    void MarkCurrent();
 
 private:
     engine::Event<>::Id listener = 0;
+    engine::Event<const std::string&>::Id languageListener = 0;
 };

@@ -56,6 +56,31 @@ TEST_F(ContentLoadTest, AuthoredAssetsLoadWithoutProblems) {
     EXPECT_EQ(values->heroPrices[0].heroName, "Postman_default");
 }
 
+// A capital named after its country is spelled as the country is ("São Tomé" in "São Tomé
+// and Príncipe", not "Sao Tome").
+TEST_F(ContentLoadTest, ACapitalInsideItsCountrysNameIsSpelledTheSame) {
+    auto plain = [](std::string s) {
+        static const std::pair<const char*, const char*> accents[] = {
+            {"á", "a"}, {"à", "a"}, {"â", "a"}, {"ã", "a"}, {"ä", "a"}, {"é", "e"},
+            {"è", "e"}, {"ê", "e"}, {"í", "i"}, {"ó", "o"}, {"ô", "o"}, {"õ", "o"},
+            {"ö", "o"}, {"ú", "u"}, {"ü", "u"}, {"ç", "c"}, {"ñ", "n"}};
+        for (const auto& [from, to] : accents)
+            for (std::size_t at; (at = s.find(from)) != std::string::npos;)
+                s.replace(at, std::string(from).size(), to);
+        return s;
+    };
+    Geography* geo = Geography::Instance();
+    ASSERT_NE(geo, nullptr);
+    int checked = 0;
+    for (const auto& c : geo->Countries) {
+        if (c->Capital.empty() || c->Capital == "none" || plain(c->Country).rfind(plain(c->Capital), 0) != 0)
+            continue;
+        ++checked;
+        EXPECT_EQ(c->Country.rfind(c->Capital, 0), 0u) << c->Capital << " in " << c->Country;
+    }
+    EXPECT_GE(checked, 5);
+}
+
 TEST_F(ContentLoadTest, LetteringMaskIsACloneableFullRectImageOfTheMaskPicture) {
     Geography* geo = Geography::Instance();
     ASSERT_TRUE(geo);

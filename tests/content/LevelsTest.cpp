@@ -157,11 +157,11 @@ class LevelTypeNameTest : public testing_support::EngineFixture {};
 
 TEST_F(LevelTypeNameTest, LocalizeGivesTheModesTranslatedName) {
     Localization::ChangeLanguage(std::string("English"));
-    EXPECT_EQ(LevelTypeExtention::Localize(LevelType::Category_Title), "Parts of the world");
+    EXPECT_EQ(LevelTypeExtention::Localize(LevelType::Category_Title), "Continents");
     EXPECT_EQ(LevelTypeExtention::Localize(static_cast<LevelType>(7)), "");
     EXPECT_EQ(LevelTypeExtention::Localize(static_cast<LevelType>(-1)), "");
     Localization::ChangeLanguage(std::string("Russian"));
-    EXPECT_EQ(LevelTypeExtention::Localize(LevelType::Category_Title), "Части света");
+    EXPECT_EQ(LevelTypeExtention::Localize(LevelType::Category_Title), "Континенты");
     EXPECT_EQ(LevelTypeExtention::Localize(LevelType::Logo_Letters), "Буквы");
     Localization::Reset();
 }

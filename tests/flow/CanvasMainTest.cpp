@@ -113,7 +113,10 @@ TEST_P(SettlementTest, SettlesTheLevelInOrder) {
             EXPECT_EQ(Active("ResultView/Screen/Card/Top/Lose/LoseTime"), c.outcome == Outcome::Timeout);
             EXPECT_EQ(Active("ResultView/Screen/Card/Top/Lose/LoseAnswer"), c.outcome != Outcome::Timeout);
         }
-        EXPECT_EQ(Active("ResultView/Screen/Card/Row/Restart"), !win);
+        // One replay button that says so on a loss, and always a way to the menu.
+        EXPECT_EQ(TextAt("Game/ResultView/Screen/Card/Next/Label"), win ? "Next" : "Try again");
+        EXPECT_FALSE(Active("ResultView/Screen/Card/Row/Restart"));
+        EXPECT_TRUE(Active("ResultView/Screen/Card/Row/Menu"));
     }
 }
 
@@ -154,7 +157,8 @@ TEST_F(CanvasMainTest, ReviveIsOfferedAtEverySecondQualifyingLoss) {
     }
 }
 
-TEST_F(CanvasMainTest, DeclinedReviveOfATimeoutReachesTheResultAsAWrongAnswerLoss) {
+// The result says why the level was lost: a declined revive keeps the timeout's reason.
+TEST_F(CanvasMainTest, DeclinedReviveOfATimeoutReachesTheResultAsATimeout) {
     Open();
     ads.videoAvailable = true;
     main->reviveCounter = 1;
@@ -166,8 +170,8 @@ TEST_F(CanvasMainTest, DeclinedReviveOfATimeoutReachesTheResultAsAWrongAnswerLos
     main->Revive->OnClose();
     main->Revive->OnClose();  // closing acts once
     Seconds(2);
-    EXPECT_TRUE(Active("ResultView/Screen/Card/Top/Lose/LoseAnswer"));
-    EXPECT_FALSE(Active("ResultView/Screen/Card/Top/Lose/LoseTime"));
+    EXPECT_FALSE(Active("ResultView/Screen/Card/Top/Lose/LoseAnswer"));
+    EXPECT_TRUE(Active("ResultView/Screen/Card/Top/Lose/LoseTime"));
     EXPECT_EQ(Vars::XpCollected.Value(), config.XpLose);
 }
 

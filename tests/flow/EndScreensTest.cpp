@@ -36,15 +36,17 @@ protected:
 
 TEST_F(ReviveTest, CountsDownInRealTimeAndDeclinesOnceAtZero) {
     revive->Show(3, LevelType::Title_Logo);
-    EXPECT_EQ(Timer(), "10.00");
+    EXPECT_EQ(Timer(), "10 s");
     engine::Time::SetTimeScale(0.25f);  // the countdown ignores the game's time scale
     Seconds(1);
     EXPECT_FALSE(Active("Revive/Screen/Card/Close"));
+    EXPECT_FALSE(Active("Revive/Screen/Card/NoThanks"));
     revive->OnBackButton();  // the close button is not shown yet: the back key waits
     EXPECT_TRUE(Active("Revive"));
     Seconds(1.1);
     EXPECT_TRUE(Active("Revive/Screen/Card/Close"));
-    EXPECT_NEAR(std::stod(Timer()), 7.9, 0.05);
+    EXPECT_TRUE(Active("Revive/Screen/Card/NoThanks"));
+    EXPECT_EQ(Timer(), "8 s");  // seconds left, rounded up
     engine::Time::SetTimeScale(1);
     Seconds(8);
     EXPECT_FALSE(Active("Revive"));
@@ -54,13 +56,23 @@ TEST_F(ReviveTest, CountsDownInRealTimeAndDeclinesOnceAtZero) {
     EXPECT_EQ(Vars::XpCollected.Value(), config.XpLose);  // the defeat was settled once
 }
 
+TEST_F(ReviveTest, NoThanksDeclines) {
+    revive->Show(3, LevelType::Title_Logo);
+    Seconds(2.2);
+    EXPECT_EQ(TextAt("Game/Revive/Screen/Card/NoThanks/Label"), "No thanks");
+    ASSERT_TRUE(Tap("Game/Revive/Screen/Card/NoThanks"));
+    EXPECT_TRUE(revive->Settled());
+    Seconds(2);
+    EXPECT_TRUE(Active("ResultView"));
+}
+
 TEST_F(ReviveTest, ShowingAgainRunsOneFreshCountdown) {
     revive->Show(3, LevelType::Title_Logo);
     Seconds(5);
     revive->Show(3, LevelType::Title_Logo);
     Seconds(7);
     EXPECT_TRUE(Active("Revive"));
-    EXPECT_NEAR(std::stod(Timer()), 3, 0.05);
+    EXPECT_EQ(Timer(), "3 s");
     Seconds(4);
     EXPECT_FALSE(Active("Revive"));
     Seconds(2);

@@ -216,7 +216,7 @@ TEST_F(ViewMenuTest, NextIsRefusedTowardsAModeWithoutUnlockRecord) {
     std::erase_if(Xp().gameTypeOpening, [](const auto& r) { return r.levelType == LevelType::Logo_Letters; });
     menu->SelectLevelType(LevelType::Birth_2Correct);
     EXPECT_FALSE(menu->btnTasksRight->Interactible());
-    EXPECT_EQ(TextAt(kMain + "/Mode/NextMode/Text"), LevelTypeExtention::Localize(LevelType::Logo_Letters));
+    EXPECT_EQ(TextAt(kMain + "/Mode/NextMode/Text"), "Next: " + LevelTypeExtention::Localize(LevelType::Logo_Letters));
 }
 
 // ---- tiles ----
@@ -291,8 +291,21 @@ TEST_F(ViewMenuTest, LockedModeShowsItsRequirementAndIsBoughtWithCoins) {
     EXPECT_EQ(Vars::PurchasedPacks.Value(), "");
     EXPECT_EQ(menu->animatorNoMoney->CurrentStateName(), "shake");
 
+    // Enough coins: the price is asked once; Cancel spends nothing, Unlock buys.
+    const std::string confirm = "ViewMenu/Screen/ConfirmBuy";
     Vars::Coins.SetValue(300);
+    EXPECT_FALSE(ActiveAt(confirm));
     ASSERT_TRUE(Tap(kMain + "/Buy"));
+    ASSERT_TRUE(ActiveAt(confirm));
+    EXPECT_EQ(TextAt(confirm + "/Card/Question"), "Unlock “Letters” for 300 coins?");
+    EXPECT_EQ(Vars::Coins.Value(), 300);
+    ASSERT_TRUE(Tap(confirm + "/Card/Cancel"));
+    EXPECT_FALSE(ActiveAt(confirm));
+    EXPECT_EQ(Vars::Coins.Value(), 300);
+    EXPECT_EQ(Vars::PurchasedPacks.Value(), "");
+    ASSERT_TRUE(Tap(kMain + "/Buy"));
+    ASSERT_TRUE(Tap(confirm + "/Card/Unlock"));
+    EXPECT_FALSE(ActiveAt(confirm));
     EXPECT_EQ(Vars::Coins.Value(), 0);
     EXPECT_EQ(Vars::PurchasedPacks.Value(), "Logo_Letters");
     EXPECT_TRUE(log.Contains("purchase pack_Logo_Letters coins=300"));
@@ -303,6 +316,7 @@ TEST_F(ViewMenuTest, LockedModeShowsItsRequirementAndIsBoughtWithCoins) {
     Vars::Coins.SetValue(500);
     menu->SelectLevelType(LevelType::Birth_2Correct);
     ASSERT_TRUE(Tap(kMain + "/Buy"));
+    ASSERT_TRUE(Tap(confirm + "/Card/Unlock"));
     EXPECT_EQ(Vars::PurchasedPacks.Value(), "Logo_Letters,Birth_2Correct");
     EXPECT_EQ(Vars::Coins.Value(), 300);
     Vars::XpLevel.SetValue(0);
@@ -603,6 +617,23 @@ TEST_F(ViewMenuTest, TextsFollowExperienceAndLanguage) {
     EXPECT_EQ(TextAt(kMain + "/Mode/Header/Name"), Localization::LocalizeAsKey("Names"));
     EXPECT_EQ(TextAt(kMain + "/Mode/Level/Difficulty"), "Сложность: 3");
     EXPECT_EQ(TextAt(kMain + "/Xp/Title"), "УРОВЕНЬ 1");
+}
+
+// A mode's name says what it asks; the small name under the arrow is the next mode's.
+TEST_F(ViewMenuTest, ModeNamesSayTheTaskAndTheNextOneReadsAsNext) {
+    Open();
+    EXPECT_EQ(TextAt(kMain + "/Mode/Header/Name"), "Find the flag");
+    EXPECT_EQ(TextAt(kMain + "/Mode/NextMode/Text"), "Next: Capitals");
+    const std::pair<LevelType, const char*> names[] = {
+        {LevelType::Title_Logo, "Find the flag"}, {LevelType::Logo_Country, "Capitals"},
+        {LevelType::Logo_Title, "Whose flag?"},   {LevelType::Category_Title, "Continents"},
+        {LevelType::Birth_2Correct, "Independence"}, {LevelType::Logo_Letters, "Letters"}};
+    for (const auto& [lt, name] : names) EXPECT_EQ(LevelTypeExtention::Localize(lt), name);
+    // The question panel's header keeps its own word.
+    EXPECT_EQ(Localization::LocalizeAsKey("Country (question)"), "Country");
+    Localization::ChangeLanguage("Russian");
+    EXPECT_EQ(TextAt(kMain + "/Mode/Header/Name"), "Найдите флаг");
+    EXPECT_EQ(TextAt(kMain + "/Mode/NextMode/Text"), "Далее: Столицы");
 }
 
 // Every text of both menus fits its box in both languages, for every mode, locked or open,

@@ -215,11 +215,32 @@ TEST_F(ProgressScreenTest, CountryPanelOpensAndClosesOnASecondTap) {
     EXPECT_EQ(TextAt(root + "CountryInfo/Population/Value"),
               NumberFormat::Current().Integer(russia->Country()->Population));
     EXPECT_EQ(TextAt(root + "CountryInfo/Birth/Value"), russia->Country()->Birth);
+    EXPECT_EQ(TextAt(root + "CountryInfo/Continent/Value"), "Europe");
     EXPECT_FALSE(view->scrollRect->Enabled()) << "the list stays still under the panel";
     ProgressCountry::OnCountrySelect.Raise(russia);
     Frame();
     EXPECT_FALSE(ActiveAt(root + "CountryInfo"));
     EXPECT_TRUE(view->scrollRect->Enabled());
+
+    // A Pacific region is shown as detail of its continent.
+    ProgressCountry* palau = Entry("Palau");
+    ASSERT_NE(palau, nullptr);
+    ProgressCountry::OnCountrySelect.Raise(palau);
+    Frame();
+    EXPECT_EQ(TextAt(root + "CountryInfo/Continent/Value"), "Oceania · Micronesia");
+    EXPECT_TRUE(ActiveAt(root + "CountryInfo/Birth"));
+    ProgressCountry::OnCountrySelect.Raise(palau);
+    Frame();
+
+    // A year the independence quiz does not use (a founding date) is not called independence.
+    ProgressCountry* uk = Entry("United Kingdom");
+    ASSERT_NE(uk, nullptr);
+    ProgressCountry::OnCountrySelect.Raise(uk);
+    Frame();
+    EXPECT_FALSE(ActiveAt(root + "CountryInfo/Birth"));
+    EXPECT_TRUE(ActiveAt(root + "CountryInfo/Capital"));
+    ProgressCountry::OnCountrySelect.Raise(uk);
+    Frame();
 
     // An entry whose country is missing does nothing.
     ProgressCountry stray;

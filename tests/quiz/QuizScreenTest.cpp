@@ -275,8 +275,13 @@ TEST_F(QuizScreenTest, ReviewLevelShowsItsPanelFirstUnlessItIsADailyTask) {
 }
 
 TEST_F(QuizScreenTest, ClockPulsesAtFifteenTenAndTheLastFive) {
-    Start(LevelType::Title_Logo, 3);
+    quiz->SetCustomLevelType(LevelType::Title_Logo, std::nullopt);
+    Vars::Title_Logo.SetValue(3);
+    quiz->SetLevelId(3);
+    quiz->Show();
     GameObject& label = *Canvas().Find("Quiz/Screen/Clock/Time");
+    while (!quiz->AnswersOpen()) Frame();
+    EXPECT_EQ(TextAt("Quiz/Screen/Clock/Time"), "15") << "the clock opens at the full time";
     auto pulsingAt = [&](float secondsLeft) {
         while (quiz->LevelTime() > secondsLeft) Frame();
         Frames(15);
@@ -288,6 +293,68 @@ TEST_F(QuizScreenTest, ClockPulsesAtFifteenTenAndTheLastFive) {
     EXPECT_FALSE(pulsingAt(7.2f));
     EXPECT_TRUE(pulsingAt(4.2f));
     EXPECT_TRUE(pulsingAt(3.2f));
+}
+
+// Frame times as a desktop window gives them: the first frame after a level starts decodes its
+// pictures and takes long, the next ones come unevenly.
+class RealFrameTimes {
+public:
+    double Next() {
+        static constexpr double kSteps[] = {0.016, 0.033, 0.009, 0.017, 0.051, 0.016, 0.021, 0.012};
+        return first ? (first = false, 0.9) : kSteps[i++ % std::size(kSteps)];
+    }
+
+private:
+    bool first = true;
+    std::size_t i = 0;
+};
+
+// A press of the right card's key at any moment of a level's opening, with real-window frame
+// times: it counts as that answer (at once, or as soon as the cards open), never ends the
+// level, and the clock only runs while the cards can be pressed, starting from the full time.
+TEST_F(QuizScreenTest, AnEarlyRightAnswerCountsAndNeverEndsTheLevel) {
+    const float full = static_cast<float>(QuizValues::Instance()->DefaultLevelTime);
+    for (double pressAt = 0; pressAt < 2.6; pressAt += 0.05) {
+        completions.clear();
+        quiz->SetCustomLevelType(LevelType::Title_Logo, std::nullopt);
+        Vars::Title_Logo.SetValue(4);
+        quiz->SetLevelId(4);
+        quiz->Show();
+        RealFrameTimes times;
+        const Geography::Container* first = &Asked();
+        double t = 0;
+        bool pressed = false, opened = false;
+        while (t < pressAt + 3) {
+            if (!pressed && t >= pressAt) {
+                pressed = true;
+                int k = 0;
+                for (auto* b : quiz->CurrentAnswears()) {
+                    if (!b->IsActive()) continue;
+                    ++k;
+                    if (b->Country()->Country == first->Country) break;
+                }
+                InputEvent down{InputEvent::Type::KeyDown};
+                down.key = static_cast<int>(Key::Num0) + k;
+                backend.Push(down);
+                InputEvent up{InputEvent::Type::KeyUp};
+                up.key = down.key;
+                backend.Push(up);
+            }
+            const double dt = times.Next();
+            Frame(dt);
+            t += dt;
+            // The clock and the cards open together: before, the clock stands at the full time.
+            const bool canPress = Button(true) != nullptr && quiz->IsInteractive();
+            if (!opened && canPress && !quiz->pauseTimer) opened = true;
+            if (!opened && &Asked() == first) {
+                EXPECT_FLOAT_EQ(quiz->LevelTime(), full) << "pressed at " << pressAt << ", t " << t;
+            }
+        }
+        EXPECT_TRUE(completions.empty()) << "pressed at " << pressAt;
+        EXPECT_EQ(quiz->generator.questions.size(), 4u) << "the press at " << pressAt << " did not count";
+        EXPECT_NE(&Asked(), first) << "pressed at " << pressAt;
+        if (!completions.empty() || quiz->generator.questions.size() != 4u) break;  // one report is enough
+    }
 }
 
 TEST(QuizGameBackTest, BackdropChangesEveryFiveLevelsAndRepeats) {

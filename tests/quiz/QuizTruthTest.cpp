@@ -111,8 +111,16 @@ TEST_F(QuizTruthTest, AWrongPickShowsTheTruthAndIsKeptInTheMissedList) {
         QuizMainAnswear* wrong = Wrong();
         ASSERT_NE(wrong, nullptr);
         const Geography::Container picked = *wrong->Country();
+        // A text answer sits in the middle of its card until a note under it needs the room.
+        const bool texts = c.lt == LevelType::Logo_Country || c.lt == LevelType::Logo_Title;
+        if (texts) {
+            EXPECT_FLOAT_EQ(wrong->textAnswear->gameObject().rect.anchoredPosition.y, 0);
+        }
         ASSERT_TRUE(wrong->Click());
         Frames(2);
+        if (texts) {
+            EXPECT_GT(wrong->textAnswear->gameObject().rect.anchoredPosition.y, 10);
+        }
         const std::string note = wrong->txtNonCorrect->text;
         switch (c.lt) {
             case LevelType::Logo_Country:
@@ -147,11 +155,71 @@ TEST_F(QuizTruthTest, AWrongPickShowsTheTruthAndIsKeptInTheMissedList) {
     }
 }
 
+// The catalogue keeps Oceania as four regions; the player is asked, judged and told one
+// continent. Every country of the four, in the continents and the capitals modes.
+TEST_F(QuizTruthTest, OceaniasFourRegionsAreOneContinent) {
+    std::vector<Geography::Record> pacific;
+    Geography::Record kenya;
+    for (const auto& c : Geography::Instance()->ActiveCountries()) {
+        if (c->Continent == "Micronesia" || c->Continent == "Melanesia" || c->Continent == "Polynesia" ||
+            c->Continent == "Oceania")
+            pacific.push_back(c);
+        if (c->Country == "Kenya") kenya = c;
+    }
+    ASSERT_GE(pacific.size(), 10u);
+    ASSERT_TRUE(kenya);
+    for (const auto& asked : pacific) {
+        // Another Pacific country from a region other than the asked one's.
+        Geography::Record sibling;
+        for (const auto& c : pacific)
+            if (c->Continent != asked->Continent) sibling = c;
+        ASSERT_TRUE(sibling);
+
+        Start(LevelType::Category_Title, 3, std::vector<std::string>{asked->Country});
+        ASSERT_EQ(Asked().Country, asked->Country);
+        EXPECT_EQ(quiz->CurrentQuestionContainer()->txt->text, "Oceania") << asked->Country;
+        const auto& buttons = quiz->CurrentAnswears();
+        ASSERT_GE(buttons.size(), 3u);
+        buttons[1]->SetCountryAnswear(sibling, LevelType::Category_Title, std::nullopt);
+        buttons[2]->SetCountryAnswear(kenya, LevelType::Category_Title, std::nullopt);
+        for (auto* b : buttons) b->SetInteractable(true);
+        quiz->SetLogicalCorrect();
+        EXPECT_TRUE(buttons[1]->IsLogicalCorrect()) << sibling->Country << " for " << asked->Country;
+        ASSERT_TRUE(buttons[2]->Click());
+        Frames(2);
+        EXPECT_FALSE(buttons[2]->IsCorrect());
+        ASSERT_EQ(quiz->missedQuestions.size(), 1u);
+        EXPECT_EQ(quiz->missedQuestions[0].line.rfind("Oceania — ", 0), 0u) << quiz->missedQuestions[0].line;
+        ASSERT_TRUE(buttons[1]->Click());
+        Frames(2);
+        EXPECT_TRUE(buttons[1]->IsCorrect()) << sibling->Country << " judged wrong for " << asked->Country;
+
+        Start(LevelType::Logo_Country, 3, std::vector<std::string>{asked->Country});
+        EXPECT_EQ(quiz->CurrentQuestionContainer()->txt->text, "Oceania") << asked->Country;
+    }
+    // A Pacific country picked for another continent is named as Oceania too.
+    Start(LevelType::Category_Title, 3, std::vector<std::string>{"Kenya"});
+    QuizMainAnswear* b = Wrong();
+    ASSERT_NE(b, nullptr);
+    b->SetCountryAnswear(pacific.front(), LevelType::Category_Title, std::nullopt);
+    quiz->SetLogicalCorrect();
+    ASSERT_TRUE(b->Click());
+    Frames(2);
+    EXPECT_EQ(b->txtNonCorrect->text, "Oceania");
+}
+
 // Our made-up look-alike flags copy the first catalogue record: picking one shows no
 // country's name, never counts as right, and the cell is not named after that country.
 TEST_F(QuizTruthTest, AFabricatedFlagNamesNoCountry) {
+    engine::LogCapture log;
     Start(LevelType::Title_Logo, 3, std::vector<std::string>{"Brazil"});
     const std::string first = Geography::Instance()->Countries.front()->Country;
+    // The diagnostic line of the question lists it as fake, not as that country.
+    std::string asked;
+    for (const auto& l : log.Lines())
+        if (l.text.rfind("quiz: ", 0) == 0) asked = l.text;
+    EXPECT_NE(asked.find("[fake]"), std::string::npos) << asked;
+    EXPECT_EQ(asked.find("[" + first + "]"), std::string::npos) << asked;
     int fabricated = 0;
     for (auto* b : quiz->CurrentAnswears()) {
         if (!QuestionGenerator::IsFabricated(b->Country().get())) continue;

@@ -106,6 +106,9 @@ TEST_F(AgeGateTest, ReleasingADragSnapsToTheNearestRowAfterNineTenthsOfASecond) 
     EXPECT_TRUE(gate->btnOk->IsInteractable());
     EXPECT_TRUE(Tap("AgeGate/Window/Card/Ok"));
     EXPECT_EQ(Vars::AgePlayer.Value(), 47);
+    // The wheel's own lines are diagnostics, not errors.
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_TRUE(log.Contains("current Age 47"));
     EXPECT_TRUE(gate->Finished());
     EXPECT_FALSE(gate->ageWindow->ActiveSelf());
 }
@@ -155,6 +158,63 @@ TEST_F(AgeGateTest, ASecondRunAfterAResetBuildsTheSameWheel) {
     gate->EndDrag();  // no movement: the start row is chosen
     Seconds(1);
     EXPECT_EQ(gate->CurrentAge(), 50);
+}
+
+// A desktop player without a touch screen: the mouse wheel and the keys turn the wheel one row
+// (Page Up/Down ten) and select at once; Enter confirms once something is selected.
+TEST_F(AgeGateTest, TheMouseWheelAndTheKeysTurnTheWheelAndSelectEnterConfirms) {
+    Run();
+    const float step = gate->ageDigitOff->rect.sizeDelta.y;
+    auto key = [this](engine::Key k) {
+        engine::InputEvent down{engine::InputEvent::Type::KeyDown};
+        down.key = static_cast<int>(k);
+        backend.Push(down);
+        Frame();
+        engine::InputEvent up{engine::InputEvent::Type::KeyUp};
+        up.key = static_cast<int>(k);
+        backend.Push(up);
+        Frame();
+    };
+    key(engine::Key::Enter);
+    EXPECT_FALSE(gate->Finished()) << "nothing selected yet";
+
+    engine::InputEvent wheel{engine::InputEvent::Type::Wheel, WheelCentre()};
+    wheel.wheel = 1;  // one notch away from the user: the row above, one year older
+    backend.Push(wheel);
+    Frame();
+    EXPECT_EQ(gate->CurrentAge(), 51);
+    EXPECT_TRUE(gate->btnOk->IsInteractable());
+    Seconds(1);
+    EXPECT_EQ(gate->CurrentAge(), 51);
+    EXPECT_FLOAT_EQ(Offset(), step * 48);
+
+    struct Case {
+        engine::Key key;
+        int age;
+    };
+    for (Case c : {Case{engine::Key::Down, 50}, Case{engine::Key::Down, 49}, Case{engine::Key::PageDown, 39},
+                   Case{engine::Key::Up, 40}, Case{engine::Key::PageUp, 50}}) {
+        key(c.key);
+        EXPECT_EQ(gate->CurrentAge(), c.age);
+        EXPECT_FLOAT_EQ(Offset(), step * static_cast<float>(99 - c.age));
+    }
+    for (int i = 0; i < 6; ++i) key(engine::Key::PageUp);
+    EXPECT_EQ(gate->CurrentAge(), 99) << "the top row holds";
+    EXPECT_FLOAT_EQ(Offset(), 0);
+    for (int i = 0; i < 12; ++i) key(engine::Key::PageDown);
+    EXPECT_EQ(gate->CurrentAge(), 1) << "the bottom row holds";
+
+    key(engine::Key::Up);
+    key(engine::Key::Enter);
+    EXPECT_EQ(Vars::AgePlayer.Value(), 2);
+    EXPECT_TRUE(gate->Finished());
+    EXPECT_FALSE(gate->ageWindow->ActiveSelf());
+}
+
+TEST_F(AgeGateTest, AHintSaysWhatToDo) {
+    Run();
+    EXPECT_TRUE(ActiveAt("AgeGate/Window/Card/Hint"));
+    EXPECT_EQ(TextAt("AgeGate/Window/Card/Hint"), "Turn the wheel to your age, then press OK");
 }
 
 TEST_F(AgeGateTest, ChildFlagsFollowTheAgeGivenAfterAResetWhileAdvertsRun) {

@@ -207,6 +207,30 @@ TEST_F(LocalizationTest, LocalizedTextFollowsTheLanguage) {
     EXPECT_EQ(copy->GetComponent<engine::Text>()->text, "LEVEL 12");
 }
 
+// The settings' language buttons mark the language the game is in.
+TEST_F(LocalizationTest, LanguageButtonsMarkTheCurrentLanguage) {
+    Localization::ChangeLanguage(std::string("English"));
+    engine::GameObject* root = engine::Layouts::Load("services/ViewSettings", &Canvas());
+    ASSERT_NE(root, nullptr);
+    root->SetActive(true);
+    Frame();
+    std::vector<ButtonLanguage*> buttons;
+    root->GetComponentsInChildren<ButtonLanguage>(buttons, true);
+    ASSERT_GE(buttons.size(), 6u);
+    auto marked = [&] {
+        std::vector<SystemLanguage> out;
+        for (auto* b : buttons)
+            if (b->current && b->current->ActiveInHierarchy()) out.push_back(b->language);
+        return out;
+    };
+    EXPECT_EQ(marked(), std::vector<SystemLanguage>{SystemLanguage::English});
+    Localization::ChangeLanguage(std::string("Russian"));
+    EXPECT_EQ(marked(), std::vector<SystemLanguage>{SystemLanguage::Russian});
+    Localization::ChangeLanguage(std::string("Portuguese"));
+    EXPECT_EQ(marked(), std::vector<SystemLanguage>{SystemLanguage::Portuguese});
+    Localization::ChangeLanguage(std::string("English"));
+}
+
 TEST_F(LocalizationTest, LanguageButtonSwitchesAndAsksForNotificationsAgain) {
     Localization::ChangeLanguage(std::string("English"));
     Vars::NotificationsScheduled.SetValue(true);

@@ -175,7 +175,7 @@ try {
   await until('the quiz screen', () => scene.active(page, GAME.quiz));
   await gone(page, GAME.tutorialMenu);
   check(!(await scene.active(page, GAME.tutorialMenu)), 'a tap on Play opens the quiz in place of the menu');
-  await until('the level header', async () => (await scene.text(page, `${GAME.quiz}/Screen/Top/Header`)) === 'Names: LEVEL 1');
+  await until('the level header', async () => (await scene.text(page, `${GAME.quiz}/Screen/Top/Header`)) === 'Find the flag: LEVEL 1');
   check(Number(await savedVar(page, 'energy')) === vars0.energy - 5, 'the level took 5 energy');
   await playLevel(page, { shoot: (name) => shoot(page, name), end: () => scene.active(page, GAME.tutorialResult) });
   const tutorial = `${GAME.tutorialResult}/Screen/Card`;
@@ -200,7 +200,7 @@ try {
 
   // Next: level 2 at once, played to its result, then the menu.
   await tap(page, `${tutorial}/Next`);
-  await until('level 2', async () => (await scene.text(page, `${GAME.quiz}/Screen/Top/Header`)) === 'Names: LEVEL 2');
+  await until('level 2', async () => (await scene.text(page, `${GAME.quiz}/Screen/Top/Header`)) === 'Find the flag: LEVEL 2');
   await gone(page, GAME.tutorialResult);
   check(!(await scene.active(page, GAME.tutorialResult)), 'Next opens level 2 in place of the tutorial result');
   const result = `${GAME.result}/Screen/Card`;

@@ -72,6 +72,10 @@ int MapKey(SDL_Keycode k) {
             return static_cast<int>(Key::Up);
         case SDLK_DOWN:
             return static_cast<int>(Key::Down);
+        case SDLK_PAGEUP:
+            return static_cast<int>(Key::PageUp);
+        case SDLK_PAGEDOWN:
+            return static_cast<int>(Key::PageDown);
         default:
             return static_cast<int>(Key::None);
     }
