@@ -253,6 +253,7 @@ var MapporaWeb = {
     // waits with a notice until the player takes the game over there (the first tab then
     // writes its save, stops and gives the lock up; the second starts again with that save).
     owner: null,  // null: not known yet; false: another tab plays
+    releaseLock: null,  // gives the game lock up (set while this tab holds it)
     claim: function () {
       if (!navigator.locks || !navigator.locks.request) { MP.owner = true; return; }
       navigator.locks.request('mappora-game', { ifAvailable: true }, function (lock) {
@@ -264,7 +265,7 @@ var MapporaWeb = {
         MP.owner = true;
         // What was asked to be written before the lock came is written now.
         if (Module['_mappora_flush']) Module['_mappora_flush']();
-        return new Promise(function (release) { MP.release = release; });
+        return new Promise(function (release) { MP.releaseLock = release; });
       });
       if (window.BroadcastChannel) {
         MP.channel = new BroadcastChannel('mappora');
@@ -273,7 +274,7 @@ var MapporaWeb = {
           Module['_mappora_flush']();
           MP.owner = false;
           _mp_hold(1);
-          if (MP.release) MP.release();
+          if (MP.releaseLock) MP.releaseLock();
           MP.otherTab();
         };
       }
