@@ -8,26 +8,13 @@
 //   node browser-test.mjs --web build/web --mappora build/release/app/mappora \
 //        --prefs build/release/tools/prefs/mappora-prefs --out DIR [--all-screens yes]
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync, mkdtempSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { serve, launch, PHONE, waitReady, scene, savedVar, tap, until, playLevel, acceptFirstStart, GAME } from './harness.mjs';
+import { join } from 'node:path';
+import { testRun, serve, launch, PHONE, waitReady, scene, savedVar, tap, until, playLevel, acceptFirstStart, GAME } from './harness.mjs';
 
-const args = {};
-for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-const web = resolve(args.web || 'build/web');
-const out = resolve(args.out || mkdtempSync(join(tmpdir(), 'mappora-web-')));
-mkdirSync(out, { recursive: true });
-if (!existsSync(join(web, 'mappora.wasm'))) {
-  console.error(`no browser build in ${web}: run "make web" first`);
-  process.exit(1);
-}
-
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
-}
+const run = testRun();
+const { args, web, out, check } = run;
 
 // How far two screenshots are apart, compared at 270 x 480 in the page: mean difference
 // per channel (0-255) and the share of pixels that differ by more than 48 in a channel.
@@ -327,7 +314,7 @@ try {
   check(errors.length === 0, `no script errors${errors.length ? ': ' + errors.join('; ') : ''}`);
 } catch (e) {
   console.error(e);
-  failures++;
+  run.failures++;
   // What the page showed when it went wrong.
   if (page && !page.isClosed()) await shoot(page, 'failure.png').catch(() => {});
 } finally {
@@ -335,8 +322,8 @@ try {
   await server.close().catch(() => {});
 }
 console.log(`screenshots in ${out}`);
-if (failures) {
-  console.log(`${failures} check(s) failed`);
+if (run.failures) {
+  console.log(`${run.failures} check(s) failed`);
   process.exit(1);
 }
 console.log('browser test passed');

@@ -1,8 +1,10 @@
 // Shared by the browser test and the web figures: serves build/web/ on localhost and opens
 // it in the system's headless Chromium on a phone-sized, touch, 3x screen.
+import { existsSync, mkdirSync, mkdtempSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
-import { extname, join, normalize } from 'node:path';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 
 export const CHROMIUM = process.env.MAPPORA_CHROMIUM || '/usr/lib/chromium/chromium-headless-shell';
@@ -11,6 +13,26 @@ const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
+
+// A browser test's command line (--web DIR --out DIR and the test's own pairs) and its checks,
+// which print "ok" or "FAIL" and count the failures. Exits at once when there is no build.
+export function testRun() {
+  const args = {};
+  for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+  const web = resolve(args.web || 'build/web');
+  const out = resolve(args.out || mkdtempSync(join(tmpdir(), 'mappora-web-')));
+  mkdirSync(out, { recursive: true });
+  if (!existsSync(join(web, 'mappora.wasm'))) {
+    console.error(`no browser build in ${web}: run "make web" first`);
+    process.exit(1);
+  }
+  const run = { args, web, out, failures: 0 };
+  run.check = (ok, what) => {
+    console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+    if (!ok) run.failures++;
+  };
+  return run;
+}
 
 // A static server for one folder, sending the build's stored .br or .gz copy of a file where
 // the browser takes it (as the README asks of a real server); resolves to { url, close }.

@@ -4,26 +4,11 @@
 // well inside its time on a two-core machine.
 //
 //   node modes-test.mjs --web build/web --out DIR
-import { existsSync, mkdirSync, mkdtempSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { serve, launch, PHONE, waitReady, scene, savedVar, until, acceptFirstStart, GAME } from './harness.mjs';
+import { join } from 'node:path';
+import { testRun, serve, launch, PHONE, waitReady, scene, savedVar, until, acceptFirstStart, GAME } from './harness.mjs';
 
-const args = {};
-for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-const web = resolve(args.web || 'build/web');
-const out = resolve(args.out || mkdtempSync(join(tmpdir(), 'mappora-web-')));
-mkdirSync(out, { recursive: true });
-if (!existsSync(join(web, 'mappora.wasm'))) {
-  console.error(`no browser build in ${web}: run "make web" first`);
-  process.exit(1);
-}
-
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
-}
+const run = testRun();
+const { web, out, check } = run;
 
 const MODES = ['Title_Logo', 'Category_Title', 'Logo_Country', 'Logo_Title', 'Birth_2Correct', 'Logo_Letters'];
 const server = await serve(web);
@@ -61,14 +46,14 @@ try {
   check(errors.length === 0, `no script errors${errors.length ? ': ' + errors.join('; ') : ''}`);
 } catch (e) {
   console.error(e);
-  failures++;
+  run.failures++;
 } finally {
   await browser.close();
   await server.close().catch(() => {});
 }
 console.log(`screenshots in ${out}`);
-if (failures) {
-  console.log(`${failures} check(s) failed`);
+if (run.failures) {
+  console.log(`${run.failures} check(s) failed`);
   process.exit(1);
 }
 console.log('modes test passed');
