@@ -872,26 +872,7 @@ bool Covers(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x <= b.x && a.y <= b.y && a.x + a.w >= b.x + b.w && a.y + a.h >= b.y + b.h;
 }
 
-float Area(float x0, float y0, float x1, float y1) {
-    return std::max(0.f, x1 - x0) * std::max(0.f, y1 - y0);
-}
 }  // namespace
-
-void SdlBackend::MergeOverlapping(std::vector<Box>& boxes) {
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
-            for (std::size_t j = i + 1; j < boxes.size() && !merged; ++j) {
-                Box &p = boxes[i], &q = boxes[j];
-                if (p.x0 <= q.x1 && q.x0 <= p.x1 && p.y0 <= q.y1 && q.y0 <= p.y1) {
-                    p = {std::min(p.x0, q.x0), std::min(p.y0, q.y0), std::max(p.x1, q.x1),
-                         std::max(p.y1, q.y1)};
-                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
-                    merged = true;
-                }
-            }
-    }
-}
 
 void SdlBackend::DirtyRegions(int outputW, int outputH) {
     dirty.clear();
@@ -912,24 +893,8 @@ void SdlBackend::DirtyRegions(int outputW, int outputH) {
         dirty.push_back(b);
         // Merge overlapping regions; past the cap, the pair that grows least.
         MergeOverlapping(dirty);
-        while (dirty.size() > kMaxRegions) {
-            std::size_t bi = 0, bj = 1;
-            float best = std::numeric_limits<float>::infinity();
-            for (std::size_t i = 0; i < dirty.size(); ++i)
-                for (std::size_t j = i + 1; j < dirty.size(); ++j) {
-                    const Box &p = dirty[i], &q = dirty[j];
-                    const float grow = Area(std::min(p.x0, q.x0), std::min(p.y0, q.y0), std::max(p.x1, q.x1),
-                                            std::max(p.y1, q.y1)) -
-                                       Area(p.x0, p.y0, p.x1, p.y1) - Area(q.x0, q.y0, q.x1, q.y1);
-                    if (grow < best) best = grow, bi = i, bj = j;
-                }
-            Box &p = dirty[bi], &q = dirty[bj];
-            p = {std::min(p.x0, q.x0), std::min(p.y0, q.y0), std::max(p.x1, q.x1), std::max(p.y1, q.y1)};
-            dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(bj));
-        }
-        float total = 0;
-        for (const Box& d : dirty) total += Area(d.x0, d.y0, d.x1, d.y1);
-        tooMuch = total > limit;
+        CapBoxes(dirty, kMaxRegions);
+        tooMuch = TotalArea(dirty) > limit;
     };
     // Walk both frames in drawing order; where they part, find the nearest point where they
     // meet again (something inserted, removed or replaced) and mark what lies between.
@@ -991,9 +956,7 @@ void SdlBackend::DirtyRegions(int outputW, int outputH) {
         }
         if (grew) {
             MergeOverlapping(dirty);
-            float total = 0;
-            for (const Box& d : dirty) total += Area(d.x0, d.y0, d.x1, d.y1);
-            tooMuch = total > limit;
+            tooMuch = TotalArea(dirty) > limit;
         }
     }
     if (tooMuch) dirty.assign(1, Box{0, 0, static_cast<float>(outputW), static_cast<float>(outputH)});

@@ -29,6 +29,7 @@
 
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/DirtyBoxes.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -239,13 +240,10 @@ private:
         unsigned char rgba[3][4];
         bool operator==(const Triangle& o) const;
     };
-    struct Box {
-        float x0, y0, x1, y1;
-    };
+    using Box = DirtyBox;
     std::vector<Triangle> triangles, shownTriangles;
     std::vector<Box> commandBoxes;  // window-pixel bounds of each command of the list
     std::vector<Box> dirty;
-    static void MergeOverlapping(std::vector<Box>& boxes);
     struct Blit;  // a quad a blitter draws
     std::vector<Blit> blits;
     struct Layer {

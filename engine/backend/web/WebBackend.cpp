@@ -295,10 +295,6 @@ TextureId WebBackend::TextLine(FontId font, int pixelSize, std::string_view utf8
 }
 
 namespace {
-float BoxArea(float x0, float y0, float x1, float y1) {
-    return std::max(0.f, x1 - x0) * std::max(0.f, y1 - y0);
-}
-
 // Whether triangle `a` of list `la` looks exactly like triangle `b` of list `lb`.
 bool SameTriangle(const DrawList& la, std::uint32_t ca, std::uint32_t a, const DrawList& lb, std::uint32_t cb,
                   std::uint32_t b) {
@@ -339,37 +335,9 @@ void WebBackend::AddDamage(const DrawList& list, std::uint32_t triangle) {
     if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
     damage.push_back(b);
     // Merge what overlaps; past the cap, the pair whose union grows least.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < damage.size() && !merged; ++i)
-            for (std::size_t j = i + 1; j < damage.size() && !merged; ++j) {
-                Box &p = damage[i], &q = damage[j];
-                if (p.x0 <= q.x1 && q.x0 <= p.x1 && p.y0 <= q.y1 && q.y0 <= p.y1) {
-                    p = {std::min(p.x0, q.x0), std::min(p.y0, q.y0), std::max(p.x1, q.x1),
-                         std::max(p.y1, q.y1)};
-                    damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(j));
-                    merged = true;
-                }
-            }
-    }
-    while (damage.size() > kMaxBoxes) {
-        std::size_t bi = 0, bj = 1;
-        float best = 1e30f;
-        for (std::size_t i = 0; i < damage.size(); ++i)
-            for (std::size_t j = i + 1; j < damage.size(); ++j) {
-                const Box &p = damage[i], &q = damage[j];
-                const float grow = BoxArea(std::min(p.x0, q.x0), std::min(p.y0, q.y0), std::max(p.x1, q.x1),
-                                           std::max(p.y1, q.y1)) -
-                                   BoxArea(p.x0, p.y0, p.x1, p.y1) - BoxArea(q.x0, q.y0, q.x1, q.y1);
-                if (grow < best) best = grow, bi = i, bj = j;
-            }
-        Box &p = damage[bi], &q = damage[bj];
-        p = {std::min(p.x0, q.x0), std::min(p.y0, q.y0), std::max(p.x1, q.x1), std::max(p.y1, q.y1)};
-        damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(bj));
-    }
-    float total = 0;
-    for (const Box& d : damage) total += BoxArea(d.x0, d.y0, d.x1, d.y1);
-    if (total > kFullShare * Engine::kCanvasWidth * Engine::kCanvasHeight) fullDamage = true;
+    MergeOverlapping(damage);
+    CapBoxes(damage, kMaxBoxes);
+    if (TotalArea(damage) > kFullShare * Engine::kCanvasWidth * Engine::kCanvasHeight) fullDamage = true;
 }
 
 void WebBackend::Damage(const DrawList& now) {

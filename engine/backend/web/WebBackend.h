@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/platform/Backend.h"
+#include "engine/platform/DirtyBoxes.h"
 
 namespace engine {
 
@@ -85,9 +86,7 @@ private:
 
     // Partial redraw: the canvas keeps its pixels between frames, so only the boxes where
     // this frame's triangles differ from the last one's are drawn again.
-    struct Box {
-        float x0, y0, x1, y1;
-    };
+    using Box = DirtyBox;
     void Damage(const DrawList& list);
     void AddDamage(const DrawList& list, std::uint32_t firstIndex);
     void BoundCommands(const DrawList& list);
