@@ -207,8 +207,11 @@ protected:
                     for (int lt = 0; lt < kLevelTypeCount; ++lt) {
                         std::string mode = LevelTypeExtention::Localize(static_cast<LevelType>(lt));
                         out.push_back(mode);  // daily tasks show the mode alone
-                        out.push_back(
-                            LocalizedText::Format("*: +", mode, LocalizedText::Format("LEVEL *", kStar)));
+                        out.push_back(LocalizedText::Format(
+                            "*: +",
+                            TextArg::Name(
+                                std::string(LevelTypeExtention::NameKey(static_cast<LevelType>(lt)))),
+                            LocalizedText::Format("LEVEL *", kStar)));
                     }
                     break;
                 case Fill::Instructions:
