@@ -491,6 +491,55 @@ TEST_F(TextFitTest, NothingCoversATextOrAFlagWhileTheQuizScreenOpens) {
     EXPECT_GT(frames, 1000u);
 }
 
+// On every screen as its layout stands, in every language: nothing drawn later lies over a
+// text (a badge over a label, a picture over a caption of another group).
+TEST_F(TextFitTest, NothingDrawnLaterCoversATextOnAnyScreen) {
+    const Font* defaultFont = engine->GetResources().Load<Font>(Text::kDefaultFont);
+    ASSERT_NE(defaultFont, nullptr);
+    auto layouts = engine->GetResources().List("layouts", {".json"});
+    // Scenes and showcases stack views the game shows one at a time; each view is checked in
+    // its own layout.
+    std::erase_if(layouts, [](const std::string& name) {
+        return name.starts_with("layouts/scenes/") || name.starts_with("layouts/dev/") ||
+               name.ends_with("/Showcase");
+    });
+    ASSERT_GT(layouts.size(), 20u);
+    std::set<std::string> reported;
+    for (const auto& culture : LocalizationPackage::Instance().SupportedCultures()) {
+        Localization::ChangeLanguage(culture.englishName);
+        for (const auto& name : layouts) {
+            const auto* asset = engine->GetResources().Load<LayoutAsset>(name);
+            ASSERT_NE(asset, nullptr) << name;
+            std::vector<std::string> errors;
+            GameObject canvas("Canvas", false);
+            canvas.rect.sizeDelta = {Engine::kCanvasWidth, Engine::kCanvasHeight};
+            GameObject* root = canvas.AddChild(Layouts::Build(*asset, errors));
+            ASSERT_NE(root, nullptr) << name;
+            std::vector<Element> elements;
+            Collect(*root, root->name, elements);
+            for (const auto& e : elements) {
+                Text& t = *e.text;
+                if (!t.font) t.font = defaultFont;
+                if (auto* lt = e.object->GetComponent<LocalizedText>(); lt && !lt->key.empty())
+                    t.text = LocalizedText::Format(lt->key, lt->star.empty() ? kStar : lt->star,
+                                                   lt->plus.empty() ? kPlus : lt->plus);
+                t.Layout(backend, e.object->Size());
+            }
+            std::vector<Drawn> drawn;
+            CollectDrawn(backend, *root, 1, drawn);
+            for (std::size_t i = 0; i < drawn.size(); ++i) {
+                if (!drawn[i].text) continue;
+                for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+                    if (!Overlaps(drawn[i].box, drawn[j].box)) continue;
+                    const std::string what =
+                        name + ": " + PathOf(*drawn[i].object) + " is covered by " + PathOf(*drawn[j].object);
+                    if (reported.insert(what).second) ADD_FAILURE() << "[" << culture.code << "] " << what;
+                }
+            }
+        }
+    }
+}
+
 // The measuring itself: wide and narrow letters differ, a missing glyph is named, and a
 // text that is cut or too tall for its box is told apart from one that fits.
 TEST_F(TextFitTest, RealFontMetricsCatchCutAndOverflowingTexts) {
