@@ -298,8 +298,11 @@ void ViewQuizMain::SetUpScreen() {
     }
     if (textHeaderAllInOne) {
         std::string header = LevelTypeExtention::Localize(lt);
-        // Each language sets its own punctuation between the two (French: "Noms : NIVEAU 3").
-        if (!dailyTask) header = LocalizedText::Format("*: +", header, levelText);
+        // Each language sets its own punctuation between the two (French: "Noms : NIVEAU 3"),
+        // and none after a mode named by a question ("Whose flag? – LEVEL 3").
+        if (!dailyTask)
+            header = LocalizedText::Format(
+                "*: +", TextArg::Name(std::string(LevelTypeExtention::NameKey(lt))), levelText);
         textHeaderAllInOne->SetText(std::move(header));
     }
 
