@@ -2,6 +2,7 @@
 // content, answers given through the buttons, time passed frame by frame.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "quiz/QuizGameBack.h"
 #include "quiz/QuizModes.h"
 #include "quiz/ViewQuizMain.h"
+#include "state/AnsweredCountries.h"
 #include "state/Vars.h"
 #include "support/EngineFixture.h"
 
@@ -250,6 +252,24 @@ TEST_F(QuizScreenTest, SkipSpellsTheWordChargesAndCountsAsRight) {
     ASSERT_TRUE(Hint(QuizMainHint::HintType::Skip)->Click());
     EXPECT_EQ(Vars::Coins.Value(), 30 - QuizValues::Instance()->PriceHintSkip);
     EXPECT_EQ(TextAt("Quiz/Screen/Top/ProgressText"), "1/5");
+}
+
+TEST_F(QuizScreenTest, OnlyARightAnswerMarksItsCountryAnswered) {
+    Start(LevelType::Title_Logo, 3);
+    const std::string first = Asked().Country;
+    ASSERT_TRUE(Button(false)->Click());
+    Frame();
+    EXPECT_TRUE(AnsweredCountries::Read().empty()) << "a wrong answer marked a country";
+    AnswerRight();
+    EXPECT_EQ(AnsweredCountries::Read(), std::set<std::string>{first});
+
+    // A word the skip hint spells was not answered by the player.
+    Vars::AnsweredCountries.SetValue("");
+    Vars::Coins.SetValue(30);
+    Start(LevelType::Logo_Letters, 3);
+    ASSERT_TRUE(Hint(QuizMainHint::HintType::Skip)->Click());
+    Seconds(1.5);
+    EXPECT_TRUE(AnsweredCountries::Read().empty()) << "a skipped word marked its country";
 }
 
 TEST_F(QuizScreenTest, ReviewLevelShowsItsPanelFirstUnlessItIsADailyTask) {
