@@ -86,7 +86,7 @@ public:
 
     void Present(const DrawList& list) override;
     bool NeedsRedraw() override { return exposed || pending; }
-    bool CaptureScreen(const std::filesystem::path& png) override;
+    bool CaptureScreen(const std::filesystem::path& png, const Rect* area = nullptr) override;
 
     AudioClipId LoadAudio(const std::filesystem::path& file) override;
     void PlayAudio(int channel, AudioClipId clip, float volume, bool loop) override;

@@ -186,6 +186,35 @@ TEST(SdlBackend, SeeThroughShapesDrawnAfterAnOpaqueFillBlendWithIt) {
     EXPECT_NEAR(lightBlue[2], 127, 2);
 }
 
+TEST(SdlBackend, ACaptureOfAnAreaHoldsOnlyThatAreaAtTheWindowsResolution) {
+    auto b = Offscreen();
+    ASSERT_TRUE(b->Ok()) << b->Error();
+    DrawList list;
+    list.clearColor = {0, 0, 0, 1};
+    Quad(list, 0, {0, 0, 1080, 1920}, {1, 1, 1, 1});
+    Quad(list, 0, {540, 960, 540, 960}, {1, 0, 0, 1});  // the lower right quarter red
+    b->Present(list);
+    const auto png = std::filesystem::temp_directory_path() / "mappora-area.png";
+    const Rect area{540, 960, 540, 960};
+    ASSERT_TRUE(b->CaptureScreen(png, &area));
+    std::string error;
+    SDL_Surface* s = DecodePng(png.string(), 270, 480, error);
+    ASSERT_NE(s, nullptr) << error;
+    const int w = s->w, h = s->h;
+    bool allRed = true;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            allRed = allRed && p[2] > 250 && p[1] < 5 && p[0] < 5;
+        }
+    SDL_FreeSurface(s);
+    EXPECT_EQ(w, 135);  // a quarter of the canvas in a window a quarter of its size
+    EXPECT_EQ(h, 240);
+    EXPECT_TRUE(allRed) << "the picture holds more than the area";
+    const Rect outside{2000, 0, 100, 100};
+    EXPECT_FALSE(b->CaptureScreen(png, &outside));
+}
+
 TEST(SdlBackend, PicturesDecodeWhenFirstDrawnAtTheSizeDrawnAndAgainWhenDrawnBigger) {
     auto b = Offscreen();
     ASSERT_TRUE(b->Ok()) << b->Error();
