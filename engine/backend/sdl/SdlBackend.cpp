@@ -553,6 +553,7 @@ void SdlBackend::RealizePictures() {
         std::string file;
     };
     std::vector<Job> jobs;
+    settling = false;
     for (TextureId id : drawnPictures) {
         Picture& p = pictures[id];
         if (p.broken) continue;
@@ -590,6 +591,7 @@ void SdlBackend::RealizePictures() {
                 p.wantedH = h;
                 p.wantedFrames = 1;
             }
+            settling = settling || p.wantedFrames < 3;
         }
     }
     if (jobs.empty()) return;

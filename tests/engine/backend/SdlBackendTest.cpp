@@ -253,6 +253,24 @@ TEST(SdlBackend, PicturesDecodeWhenFirstDrawnAtTheSizeDrawnAndAgainWhenDrawnBigg
     EXPECT_EQ(b->PictureBytes(), 0u);
 }
 
+TEST(SdlBackend, APictureThatStopsGrowingIsDecodedAtItsSizeWithoutAnythingElseMoving) {
+    auto b = Offscreen();
+    ASSERT_TRUE(b->Ok()) << b->Error();
+    int w = 0, h = 0;
+    TextureId flag = b->LoadTexture(kFlag, w, h);
+    DrawList list;
+    Quad(list, flag, {0, 0, 1500, 1500.f * static_cast<float>(h) / static_cast<float>(w)}, {1, 1, 1, 1});
+    b->Present(list);  // first seen small, as a card flying in
+    const std::size_t small = b->PictureBytes();
+    list.Clear();
+    Quad(list, flag, {0, 0, 1800, 1800.f * static_cast<float>(h) / static_cast<float>(w)}, {1, 1, 1, 1});
+    b->Present(list);  // the card has landed; the screen is still from here on
+    // The engine draws again only when the list changes or the backend asks for it.
+    for (int i = 0; i < 10 && b->NeedsRedraw(); ++i) b->Present(list);
+    EXPECT_GT(b->PictureBytes(), small) << "the landed picture stays at the size it flew in at";
+    EXPECT_FALSE(b->NeedsRedraw()) << "still asking for frames once the picture is sharp";
+}
+
 // A backdrop that hides the whole canvas lets the drawing skip what lies under it; anything
 // less than that must still show what is beneath: the frame with a red layer under it differs
 // from the frame with a blue one, or, for a true cover, matches it.
