@@ -379,8 +379,9 @@ var MapporaWeb = {
     },
 
     keyCode: function (k) {
+      // The numbers of engine::Key (engine/input/Input.h).
       var named = { Escape: 1, Backspace: 2, Enter: 3, ' ': 4, Tab: 5, ArrowLeft: 6, ArrowRight: 7, ArrowUp: 8,
-                    ArrowDown: 9, GoBack: 1, BrowserBack: 1 };
+                    ArrowDown: 9, PageUp: 46, PageDown: 47, GoBack: 1, BrowserBack: 1 };
       if (named[k]) return named[k];
       if (k.length === 1) {
         var c = k.toLowerCase().charCodeAt(0);
