@@ -22,6 +22,7 @@
 #include "services/LocalizedText.h"
 #include "services/ServerConfig.h"
 #include "services/SoundManager.h"
+#include "state/AnsweredCountries.h"
 #include "state/Vars.h"
 
 namespace {
@@ -233,6 +234,7 @@ void ViewQuizMain::StartLevel() {
     ended = false;
     answersOpen = false;
     heldAnswer = nullptr;
+    wordSkipped = false;
     // A new attempt; a revive goes on with the same one and keeps the list.
     missedQuestions.clear();
     missedCurrent = false;
@@ -682,6 +684,10 @@ void ViewQuizMain::OnBtnChoose(QuizMainAnswear* answer) {
             break;
     }
     answer->SetIsCorrect(right);
+    // The country the player got right: the one picked on a continent, else the one asked.
+    if (right)
+        AnsweredCountries::Add(levelType == LevelType::Category_Title ? answer->Country()->Country
+                                                                      : asked.Country);
     if (levelType == LevelType::Birth_2Correct && panel && panel->TrueYear() > 0)
         panel->ShowNote(LocalizedText::Format("Right year: *", std::to_string(panel->TrueYear())));
 
@@ -742,6 +748,10 @@ void ViewQuizMain::OnAnswearLetter(bool correct) {
         // Nothing more counts (no skip, no letter hint) until the next word is shown.
         SetInteractive(false);
         if (QuestionContainer* panel = CurrentQuestionContainer()) panel->ClearMasks();
+        // A word spelled by the skip hint was not the player's answer.
+        if (const Question* q = generator.CurrentQuestion(); q && q->Country() && !wordSkipped)
+            AnsweredCountries::Add(q->Country()->Country);
+        wordSkipped = false;
         generator.RemoveCurrentQuestion();
         UpdateProgress(true);
         if (!generator.questions.empty()) {
@@ -933,6 +943,7 @@ void ViewQuizMain::OnBtnHint(QuizMainHint* hint) {
         case QuizMainHint::HintType::Skip:
             if (letters && anwearLetters) {
                 Cue(kHintShake);
+                wordSkipped = true;
                 anwearLetters->UseHint(QuizMainHint::HintType::Skip);
                 RestoreTime(static_cast<float>(values.DefaultHintRestoreTime));
                 done = true;

@@ -379,8 +379,9 @@ var MapporaWeb = {
     },
 
     keyCode: function (k) {
+      // The numbers of engine::Key (engine/input/Input.h).
       var named = { Escape: 1, Backspace: 2, Enter: 3, ' ': 4, Tab: 5, ArrowLeft: 6, ArrowRight: 7, ArrowUp: 8,
-                    ArrowDown: 9, GoBack: 1, BrowserBack: 1 };
+                    ArrowDown: 9, PageUp: 46, PageDown: 47, GoBack: 1, BrowserBack: 1 };
       if (named[k]) return named[k];
       if (k.length === 1) {
         var c = k.toLowerCase().charCodeAt(0);
@@ -796,8 +797,20 @@ var MapporaWeb = {
     }
   },
 
-  mp_capture: function (pathPtr) {
-    var url = MP.canvas.toDataURL('image/png');
+  // The canvas, or the part of it between two corners in canvas units (1080 x 1920).
+  mp_capture: function (pathPtr, x0, y0, x1, y1) {
+    var c = MP.canvas, s = c.width / 1080;
+    var l = Math.max(0, Math.floor(x0 * s)), t = Math.max(0, Math.floor(y0 * s));
+    var w = Math.min(c.width, Math.ceil(x1 * s)) - l, h = Math.min(c.height, Math.ceil(y1 * s)) - t;
+    if (w <= 0 || h <= 0) return 0;
+    var part = c;
+    if (l > 0 || t > 0 || w < c.width || h < c.height) {
+      part = document.createElement('canvas');
+      part.width = w;
+      part.height = h;
+      part.getContext('2d').drawImage(c, l, t, w, h, 0, 0, w, h);
+    }
+    var url = part.toDataURL('image/png');
     var bin = atob(url.substring(url.indexOf(',') + 1)), bytes = new Uint8Array(bin.length);
     for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
     try { FS.writeFile(UTF8ToString(pathPtr), bytes); } catch (e) { return 0; }
