@@ -2,7 +2,7 @@
 """The browser's sound files, made from data/sounds with Debian's encoders (oggdec, opusenc, lame).
 
 The music leaves the page's package: each loop becomes OUT/sounds/NAME.opus (Ogg Opus at 32 kbit/s,
-what Chromium and Firefox play; a third the size of the desktop's Vorbis) and NAME.mp3 (for
+what Chromium and Firefox play; under half the size of the desktop's Vorbis) and NAME.mp3 (for
 browsers without Ogg, such as Safari before 17.4), and the page fetches the one it plays once
 the game runs. The cues stay in the package as Vorbis; an MP3 of each is fetched only by a
 browser that cannot play Vorbis.

@@ -1,6 +1,7 @@
 // The browser build's sound in headless Chromium: the music comes after the start in the one
 // format the browser plays (Ogg Opus here; MP3 for a browser without Ogg, played by telling the
-// page that Chromium has none, as Safari before 17.4), nothing of the other format is fetched,
+// page that Chromium has none, as Safari before 17.4; and MP3 again where the Opus file does not
+// decode, as in a browser that says it plays Opus but cannot), nothing else is fetched,
 // every sound decodes, the music loops inside its padding without a click at the join, and
 // the menu music plays from its loop start.
 //
@@ -41,8 +42,9 @@ const musicPlaying = (page) => page.evaluate(() => {
   return c ? { loopStart: c.src.loopStart, loopEnd: c.src.loopEnd } : null;
 });
 
-async function visit(browser, url, name, { noOgg }) {
+async function visit(browser, url, name, { noOgg, brokenOpus }) {
   const context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
+  if (brokenOpus) await context.route('**/*.opus', (route) => route.fulfill({ status: 200, body: 'OggS not really' }));
   if (noOgg) {
     await context.addInitScript(() => {
       const own = HTMLMediaElement.prototype.canPlayType;
@@ -58,7 +60,7 @@ async function visit(browser, url, name, { noOgg }) {
     // The sounds load with the opening sequence, past the privacy notice; the touches there let
     // sound start.
     await acceptFirstStart(page);
-    const want = noOgg ? '.mp3' : '.opus';
+    const mp3 = noOgg || brokenOpus, want = mp3 ? '.mp3' : '.opus';
     await until(`${name}: every sound decoded, the music too`, async () => {
       const now = await clips(page);
       return now.filter((c) => c.loop).length === 2 && now.every((c) => c.decoded);
@@ -67,8 +69,9 @@ async function visit(browser, url, name, { noOgg }) {
     const music = all.filter((c) => c.loop);
     check(music.length === 2 && music.every((c) => c.url.endsWith(want)),
           `${name}: both music loops come as ${want} files (${music.map((c) => c.url).join(', ')})`);
-    check(!fetched.some((f) => f.endsWith(noOgg ? '.opus' : '.mp3')),
-          `${name}: nothing of the other format is fetched (${fetched.join(', ')})`);
+    if (!brokenOpus)
+      check(!fetched.some((f) => f.endsWith(mp3 ? '.opus' : '.mp3')),
+            `${name}: nothing of the other format is fetched (${fetched.join(', ')})`);
     if (noOgg)
       check(all.filter((c) => !c.loop).every((c) => c.url && c.url.endsWith('.mp3')),
             `${name}: every cue comes as MP3`);
@@ -97,6 +100,7 @@ const browser = await launch();
 try {
   await visit(browser, server.url, 'Chromium', { noOgg: false });
   await visit(browser, server.url, 'a browser without Ogg', { noOgg: true });
+  await visit(browser, server.url, 'Opus that does not decode', { brokenOpus: true });
 } catch (e) {
   check(false, e.message);
 } finally {

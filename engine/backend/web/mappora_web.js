@@ -594,19 +594,22 @@ var MapporaWeb = {
       }
       return !!MP.kinds[kind];
     },
-    // The sound asked for as `path`: { kind, url } of the format to play, or null to read the
-    // package's own file.
+    // Where the sound asked for as `path` comes from: `pkg` when the package's own file is to be
+    // decoded first, `urls` the files to fetch (in order, the next when one does not decode), and
+    // the loop; null for a sound the build made nothing for.
     soundSource: function (path) {
       if (!MP.sounds) return null;
       var name = path.replace(/^.*\/(sounds\/[^\/]+)$/, '$1'), entry = MP.sounds.sounds[name];
       if (!entry) return null;
-      for (var i = 0; i < entry.formats.length; ++i) {
-        var kind = entry.formats[i];
-        if (!MP.canPlay(kind)) continue;
-        if (kind === 'ogg') return null;
-        return { url: MP.sounds.dir + name.replace(/^sounds\//, '').replace(/\.ogg$/, '.' + kind), loop: entry.loop };
-      }
-      return entry.formats[0] === 'ogg' ? null : { url: null };
+      var urls = [], pkg = false;
+      entry.formats.forEach(function (kind) {
+        if (!MP.canPlay(kind)) return;
+        if (kind === 'ogg') pkg = !urls.length;
+        else urls.push(MP.sounds.dir + name.replace(/^sounds\//, '').replace(/\.ogg$/, '.' + kind));
+      });
+      // Nothing this browser says it plays: the package's file, if it has one, is still tried.
+      if (!urls.length && entry.formats[0] === 'ogg') pkg = true;
+      return { pkg: pkg, urls: urls, loop: entry.loop };
     },
     // Decodes a clip's bytes; music asked for before its sound was ready starts then. The first
     // screens wait for the package's sounds, not for fetched ones.
@@ -624,7 +627,12 @@ var MapporaWeb = {
       }, function () {
         if (counted) MP.pending--;
         console.warn('a sound could not be decoded (' + (clip.url || 'in the package') + ')');
+        if (clip.urls.length) MP.fetchNext(clip);
       });
+    },
+    fetchNext: function (clip) {
+      clip.url = clip.urls.shift();
+      MP.fetchClip(clip);
     },
     // Fetches a clip's file after the start (music, or a format the package does not hold);
     // the first screens do not wait for it. Offline or a server hiccup: tries again, ever more slowly.
@@ -868,14 +876,16 @@ var MapporaWeb = {
 
   mp_load_audio: function (pathPtr) {
     var path = UTF8ToString(pathPtr), source = MP.soundSource(path);
-    var bytes = source ? null : MP.readFile(path);
-    if (source ? !source.url : !bytes || !bytes.length) return 0;
-    var id = MP.clips.length, clip = { id: id, buffer: null, waiting: [], url: source && source.url,
+    var bytes = !source || source.pkg ? MP.readFile(path) : null;
+    if (bytes && !bytes.length) bytes = null;
+    var urls = source ? source.urls : [];
+    if (!bytes && !urls.length) return 0;
+    var id = MP.clips.length, clip = { id: id, buffer: null, waiting: [], url: null, urls: urls,
                                        loop: source && source.loop };
     MP.clips.push(clip);
     if (!MP.audio) return id;
-    if (source) MP.fetchClip(clip);
-    else MP.decodeClip(clip, bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length));
+    if (bytes) MP.decodeClip(clip, bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length));
+    else MP.fetchNext(clip);
     return id;
   },
 
