@@ -1028,7 +1028,7 @@ void ViewQuizMain::HintAnimation(int value) {
 
 void ViewQuizMain::OnVideoCoins() {
     AdsManager::ShowRewardedVideoImpl(nullptr, nullptr, [this] {
-        CoinsMapper::ChangeByValue(ServerConfig::Data().VideoCoins);
+        CoinsMapper::Pay(ServerConfig::Data().VideoCoins);
         AnalyticsManager::LogEvent("Reward_Video", AnalyticsManager::AddParam(AnalyticsManager::Params(),
                                                                               "reward_id", "game_coins"));
         if (HeroIsInNoHits()) Cue(kHintNoClose);
