@@ -212,9 +212,9 @@ export async function phoneChecks({ browser, url, prefs, out, check }) {
   await until('the share sheet', () => page.evaluate(() => window.shared.length > 0), 5000).catch(() => {});
   const shared = await page.evaluate(() => window.shared[0]);
   await shot(page, 'web-share.png');
-  check(!!shared && /^mappora$/i.test(shared.title) && /^https?:/.test(shared.text) && shared.files.length === 1 &&
+  check(!!shared && /^mappora$/i.test(shared.title) && /\S.*\n\nMappora https?:\/\/\S+$/s.test(shared.text) && shared.files.length === 1 &&
         shared.files[0][1] === 'image/png' && shared.files[0][2] > 1000,
-        `Share hands the phone's share sheet the text and the card's picture (${JSON.stringify(shared)})`);
+        `Share hands the phone's share sheet the fact, the game's link and the card's picture (${JSON.stringify(shared)})`);
   check(!(await scene.active(page, 'Game/ViewSharePanel')), 'and not the stand-in panel');
 
   // Sideways: the game pauses under a card; upright again, it goes on.
