@@ -553,15 +553,19 @@ void ViewMenu::Hide() {
 }
 
 void ViewMenu::OnBackButton() {
+    bool closed = false;  // a panel took this back key (the settings close themselves)
     for (engine::GameObject* panel : goSubMenus) {
         if (!panel || !panel->ActiveSelf()) continue;
         if (panel != goSettings) panel->SetActive(false);
+        closed = true;
         break;
     }
     if (goMenuLevelDetails && goMenuLevelDetails->ActiveSelf()) {
         goMenuLevelDetails->SetActive(false);
         return;
     }
+    // Only the bare menu asks whether to leave: a back key that closed a panel goes no further.
+    if (closed) return;
     engine::Log::Info("SHOW WINDOW: Do you really want to exit?");
     if (hooks.askExit) hooks.askExit();
 }
