@@ -564,10 +564,10 @@ void ViewMenu::OnBackButton() {
         goMenuLevelDetails->SetActive(false);
         return;
     }
-    // Only the bare menu asks whether to leave: a back key that closed a panel goes no further.
-    if (closed) return;
     engine::Log::Info("SHOW WINDOW: Do you really want to exit?");
-    if (hooks.askExit) hooks.askExit();
+    // Only the bare menu asks the player whether to leave: a back key that closed a panel (the
+    // settings close themselves) goes no further.
+    if (!closed && hooks.askExit) hooks.askExit();
 }
 
 // ---- per frame ----
