@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-packages=(emscripten chromium-headless-shell nodejs npm python3-fonttools)
+packages=(emscripten chromium-headless-shell nodejs npm python3-fonttools webp)
 missing=()
 for p in "${packages[@]}"; do
     # Node and npm may come from elsewhere (nodesource packages): the commands are enough.

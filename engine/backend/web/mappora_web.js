@@ -161,7 +161,9 @@ var MapporaWeb = {
       MP.pending++;
       var done = function () { MP.pending--; MP.redraw(); };
       if (!bytes || !bytes.length) { done(); return; }
-      createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+      // The later pictures may travel as WebP ("RIFF"), the rest as PNG.
+      var type = bytes[0] === 0x52 && bytes[1] === 0x49 && bytes[2] === 0x46 && bytes[3] === 0x46 ? 'image/webp' : 'image/png';
+      createImageBitmap(new Blob([bytes], { type: type }),
                         { premultiplyAlpha: 'none', colorSpaceConversion: 'none' }).then(function (bmp) {
         var gl = MP.gl;
         entry.tex = gl.createTexture();
@@ -667,11 +669,16 @@ var MapporaWeb = {
   mp_load_texture: function (pathPtr, wPtr, hPtr) {
     var path = UTF8ToString(pathPtr), late = MP.late && MP.late[path];
     var id = MP.textures.length, entry = { tex: null };
-    if (late && !MP.lateReady) {
-      // In the second package, still on its way: the size is known, the picture follows.
+    if (late) {
+      // In the second package: the size comes from its index (its pictures may not be PNG);
+      // while the package is on its way, the picture follows when it is in.
       HEAP32[wPtr >> 2] = late[3];
       HEAP32[hPtr >> 2] = late[4];
       MP.textures.push(entry);
+      if (MP.lateReady) {
+        MP.decode(entry, MP.readFile(path));
+        return id;
+      }
       MP.pending++;
       MP.lateCount++;
       MP.lateWaiting.push(function () { MP.pending--; MP.lateCount--; MP.decode(entry, MP.readFile(path)); });
