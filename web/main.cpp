@@ -16,7 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -28,10 +30,14 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Layout.h"
+#include "facts/LocalNotifications.h"
 #include "facts/ShareSheet.h"
 #include "flow/CanvasMainInstant.h"
 #include "flow/ViewMenu.h"
+#include "services/AppInstall.h"
+#include "services/Haptics.h"
 #include "services/Localization.h"
+#include "services/ViewSettings.h"
 #include "state/Vars.h"
 
 extern "C" {
@@ -46,6 +52,14 @@ int mp_share(const char* title, const char* text, const char* file);
 void mp_leave();
 void mp_run_loop();
 void mp_hold(int hold);
+int mp_can_vibrate();
+void mp_vibrate(const int* pattern, int count);
+int mp_install_offered();
+void mp_install();
+int mp_notify_permitted();
+void mp_notify_ask();
+void mp_notify_schedule(int id, const char* title, const char* text, double localSeconds);
+void mp_notify_cancel(int id);
 }
 
 namespace {
@@ -104,10 +118,63 @@ private:
 };
 WebShareSheet shareSheet;
 
+// navigator.vibrate, where the browser has it (not Safari, not desktops).
+class WebHaptics : public Haptics {
+public:
+    bool Available() const override { return mp_can_vibrate() != 0; }
+    void Vibrate(std::span<const int> pattern) override {
+        mp_vibrate(pattern.data(), static_cast<int>(pattern.size()));
+    }
+};
+WebHaptics haptics;
+
+// The browser's install prompt (beforeinstallprompt), or the steps for iOS Safari.
+class WebInstall : public AppInstall {
+public:
+    bool Offered() const override { return mp_install_offered() != 0; }
+    void Install() override { mp_install(); }
+};
+WebInstall install;
+
+// The game's timetable as on the desktop (shown in the game when due), mirrored to the page,
+// which shows each notification through the service worker at its time while the page is
+// open or in the background; a closed page shows none (the browser keeps no timer for it).
+class WebNotifications : public InProcessNotifications {
+public:
+    void Send(const Notification& n) override {
+        InProcessNotifications::Send(n);
+        mp_notify_schedule(n.id, n.title.c_str(), n.text.c_str(),
+                           static_cast<double>(n.fireTime.time_since_epoch().count()));
+    }
+    void Cancel(int id) override {
+        InProcessNotifications::Cancel(id);
+        mp_notify_cancel(id);
+    }
+    bool Permitted() const override { return mp_notify_permitted() != 0; }
+    void AskPermission(std::function<void()> answered) override {
+        pendingAnswer = std::move(answered);
+        mp_notify_ask();
+    }
+    // The page's answer to the question.
+    void Answered() {
+        if (auto done = std::move(pendingAnswer)) done();
+        pendingAnswer = nullptr;
+    }
+
+private:
+    std::function<void()> pendingAnswer;
+};
+WebNotifications notifications;
+
 bool Start() {
     game->engine = std::make_unique<engine::Engine>(
         game->backend, std::vector<std::filesystem::path>{"/data-build", "/data"}, game->prefs.get());
     RegisterGameComponents();
+    // The browser's services, before the scene's views look for them.
+    Haptics::SetCurrent(&haptics);
+    AppInstall::SetCurrent(&install);
+    LocalNotifications::SetCurrent(&notifications);
+    ViewSettings::notificationsNote = "Notifications come while Mappora is open or in the background";
     if (!engine::Layouts::Load(layout, &game->engine->Canvas())) {
         engine::Log::Error(std::string("cannot open the layout ") + layout);
         return false;
@@ -202,6 +269,11 @@ EMSCRIPTEN_KEEPALIVE void mappora_flush() {
     if (!game || !game->prefs) return;
     game->prefs->Save();
     Persist(true);
+}
+
+// The player answered the browser's question whether the game may notify.
+EMSCRIPTEN_KEEPALIVE void mappora_notify_answered() {
+    notifications.Answered();
 }
 
 // Where a tap on the object at `path` lands, as "x y" in canvas pixels; "" when missing.

@@ -3,15 +3,21 @@
 own package (emcc --preload-file); the pictures only later screens draw (flags, the map's
 countries, the heroes for sale) go into OUT/mappora-late.data, fetched after the game starts.
 The index of the late part (path, bytes, picture size) is written for the first package, so
-the game knows every picture's size before its bytes arrive. With fontTools at hand, the fonts
-are cut down to the characters the game's texts use (the rest stay with the browser's fonts).
+the game knows every picture's size before its bytes arrive. With cwebp at hand (Debian: webp)
+the late pictures travel as lossless WebP, about 40 % smaller than the PNG files and the same
+pixels (the page decodes either; the names stay). With fontTools at hand, the fonts are cut
+down to the characters the game's texts use (the rest stay with the browser's fonts).
 
     pack_web.py BUILD_DATA SOURCE_DATA INDEX_OUT LATE_OUT FONTS_OUT
 """
+import concurrent.futures
 import json
 import os
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 
 # Folders of build/data whose pictures come later, as paths inside the package.
 LATE = ['flags', 'art', 'ui/hero/explorer', 'ui/hero/pilot', 'ui/hero/sailor', 'ui/hero/astronaut']
@@ -27,15 +33,38 @@ def late_files(build_data):
                     yield full, '/data-build/' + os.path.relpath(full, build_data).replace(os.sep, '/')
 
 
+def smaller(full, data, cwebp, scratch):
+    """The picture as lossless WebP where that is smaller, else the PNG bytes themselves."""
+    if not cwebp:
+        return data
+    out = os.path.join(scratch, os.path.relpath(full, '/').replace(os.sep, '_') + '.webp')
+    done = subprocess.run([cwebp, '-quiet', '-lossless', '-exact', '-z', '6', full, '-o', out],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    if done.returncode != 0:
+        sys.exit(f'{full}: cwebp failed: {done.stderr.decode(errors="replace").strip()}')
+    with open(out, 'rb') as f:
+        webp = f.read()
+    return webp if len(webp) < len(data) else data
+
+
 def pack_late(build_data, index_out, late_out):
     index, offset = [], 0
+    files = sorted(late_files(build_data), key=lambda f: f[1])
+    pictures = []
+    for full, path in files:
+        with open(full, 'rb') as f:
+            data = f.read()
+        if len(data) < 24 or data[1:4] != b'PNG':
+            sys.exit(f'{full}: not a PNG picture')
+        pictures.append((full, path, data))
+    cwebp = shutil.which('cwebp')
+    if not cwebp:
+        print('cwebp not found (Debian: webp): the later pictures are shipped as PNG')
+    with tempfile.TemporaryDirectory() as scratch, concurrent.futures.ThreadPoolExecutor(4) as pool:
+        packed = list(pool.map(lambda p: smaller(p[0], p[2], cwebp, scratch), pictures))
     with open(late_out + '.tmp', 'wb') as out:
-        for full, path in sorted(late_files(build_data), key=lambda f: f[1]):
-            with open(full, 'rb') as f:
-                data = f.read()
-            if len(data) < 24 or data[1:4] != b'PNG':
-                sys.exit(f'{full}: not a PNG picture')
-            width, height = struct.unpack('>II', data[16:24])
+        for (full, path, png), data in zip(pictures, packed):
+            width, height = struct.unpack('>II', png[16:24])
             out.write(data)
             index.append([path, offset, len(data), width, height])
             offset += len(data)

@@ -32,6 +32,10 @@ public:
     virtual void Send(const Notification& notification) = 0;
     virtual Status GetStatus(int id) const = 0;
     virtual void Cancel(int id) = 0;
+    // Whether the player has let the platform show notifications; only the browser asks, so
+    // elsewhere this holds. AskPermission puts the question and calls `answered` afterwards.
+    virtual bool Permitted() const { return true; }
+    virtual void AskPermission(std::function<void()> answered) { answered(); }
 
     static LocalNotifications& Current();
     static void SetCurrent(LocalNotifications* service);  // nullptr: the in-process default

@@ -14,6 +14,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
 #include "engine/tweens/Tweens.h"
+#include "facts/LocalNotifications.h"
 #include "flow/ViewLevelUp.h"
 #include "flow/ViewMenu.h"
 #include "flow/ViewNewModeAvailable.h"
@@ -150,6 +151,10 @@ void CanvasMain::Awake() {
         if (!simulated->form) simulated->form = goConsentForm;
     ViewSettings::hooks.restart = [this] { OnReset(); };
     ViewSettings::hooks.checkNotifications = [] { CheckNotifications(); };
+    ViewSettings::hooks.notificationsPermitted = [] { return LocalNotifications::Current().Permitted(); };
+    ViewSettings::hooks.askNotificationPermission = [](std::function<void()> answered) {
+        LocalNotifications::Current().AskPermission(std::move(answered));
+    };
     ViewMenu::hooks.checkRateApp = [this] {
         if (auto* rate = RateApp ? RateApp->GetComponent<ViewRateApp>() : nullptr) rate->CheckRate();
     };
@@ -384,7 +389,8 @@ void CanvasMain::SubscribeEvents() {
         on(m->OnPlay, [this] { PlayLevel(); });
         // The settings view is one of the menus' sub-menus: while it is open the menu's content
         // is off (nothing animates behind it) and the settings take the back key themselves.
-        if (Settings && std::find(m->goSubMenus.begin(), m->goSubMenus.end(), Settings) == m->goSubMenus.end())
+        if (Settings &&
+            std::find(m->goSubMenus.begin(), m->goSubMenus.end(), Settings) == m->goSubMenus.end())
             m->goSubMenus.push_back(Settings);
         if (Settings) m->goSettings = Settings;
     }

@@ -561,9 +561,11 @@ void ViewMenu::Hide() {
 }
 
 void ViewMenu::OnBackButton() {
+    bool closed = false;  // a panel took this back key (the settings close themselves)
     for (engine::GameObject* panel : goSubMenus) {
         if (!panel || !panel->ActiveSelf()) continue;
         if (panel != goSettings) panel->SetActive(false);
+        closed = true;
         break;
     }
     if (goMenuLevelDetails && goMenuLevelDetails->ActiveSelf()) {
@@ -571,7 +573,9 @@ void ViewMenu::OnBackButton() {
         return;
     }
     engine::Log::Info("SHOW WINDOW: Do you really want to exit?");
-    if (hooks.askExit) hooks.askExit();
+    // Only the bare menu asks the player whether to leave: a back key that closed a panel (the
+    // settings close themselves) goes no further.
+    if (!closed && hooks.askExit) hooks.askExit();
 }
 
 // ---- per frame ----

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "content/Extensions.h"
 #include "content/LevelTypeExtention.h"
@@ -18,6 +19,7 @@
 #include "quiz/QuizModes.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/Haptics.h"
 #include "services/Localization.h"
 #include "services/LocalizedText.h"
 #include "services/ServerConfig.h"
@@ -1040,6 +1042,10 @@ void ViewQuizMain::OnVideoCoins() {
 
 void ViewQuizMain::Cue(const char* trigger) {
     if (postmanAnimator) postmanAnimator->SetTrigger(trigger);
+    // The phone is felt on a miss (the last one too) and on a win.
+    const std::string_view cue = trigger;
+    if (cue == kWrong || cue == kLose) Haptics::Play(Haptics::Cue::WrongAnswer);
+    if (cue == kWin) Haptics::Play(Haptics::Cue::LevelWon);
 }
 
 bool ViewQuizMain::HeroIsInNoHits() const {

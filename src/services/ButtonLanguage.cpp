@@ -54,6 +54,10 @@ void ButtonLanguage::Reflect(engine::FieldVisitor& v) {
     v.Field("current", current);
 }
 
+ButtonLanguage::~ButtonLanguage() {
+    if (languageListener) Localization::OnLanguageChanged.Remove(languageListener);
+}
+
 void ButtonLanguage::Awake() {
     if (!button) button = GetComponent<engine::Button>();
 }

@@ -29,6 +29,9 @@ public:
           button(other.button),
           text(other.text),
           current(other.current) {}
+    // A scene torn down while the button is on never disables it: the language listener
+    // must not outlive the button.
+    ~ButtonLanguage() override;
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;

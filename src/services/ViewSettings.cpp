@@ -2,8 +2,10 @@
 
 #include "LinkSettings.h"
 #include "engine/platform/Log.h"
+#include "services/AppInstall.h"
 #include "services/ConsentForm.h"
 #include "services/ExternalLink.h"
+#include "services/Haptics.h"
 #include "services/Localization.h"
 #include "services/SoundManager.h"
 #include "state/Vars.h"
@@ -14,9 +16,12 @@ ViewSettings::ViewSettings(const ViewSettings& other)
       btnReset(other.btnReset),
       btnPrivacyOptions(other.btnPrivacyOptions),
       btnNotifications(other.btnNotifications),
+      txtNotificationsNote(other.txtNotificationsNote),
       innerContent(other.innerContent),
       buttonMusic(other.buttonMusic),
       buttonSound(other.buttonSound),
+      buttonVibration(other.buttonVibration),
+      btnInstall(other.btnInstall),
       email(other.email),
       mailSubject(other.mailSubject),
       goResetConfirm(other.goResetConfirm),
@@ -31,6 +36,7 @@ void ViewSettings::Reflect(engine::FieldVisitor& v) {
     v.Field("btnReset", btnReset);
     v.Field("btnPrivacyOptions", btnPrivacyOptions);
     v.Field("btnNotifications", btnNotifications);
+    v.Field("txtNotificationsNote", txtNotificationsNote);
     v.Field("innerContent", innerContent);
     v.Field("buttonMusic", buttonMusic.button);
     v.Field("buttonMusicOn", buttonMusic.on);
@@ -38,6 +44,10 @@ void ViewSettings::Reflect(engine::FieldVisitor& v) {
     v.Field("buttonSound", buttonSound.button);
     v.Field("buttonSoundOn", buttonSound.on);
     v.Field("buttonSoundOff", buttonSound.off);
+    v.Field("buttonVibration", buttonVibration.button);
+    v.Field("buttonVibrationOn", buttonVibration.on);
+    v.Field("buttonVibrationOff", buttonVibration.off);
+    v.Field("btnInstall", btnInstall);
     v.Field("email", email);
     v.Field("mailSubject", mailSubject);
     v.Field("goResetConfirm", goResetConfirm);
@@ -55,6 +65,8 @@ void ViewSettings::Awake() {
     };
     wire(buttonMusic.button, [this] { ToggleMusic(); });
     wire(buttonSound.button, [this] { ToggleSound(); });
+    wire(buttonVibration.button, [this] { ToggleVibration(); });
+    wire(btnInstall, [this] { Install(); });
     if (btnNotifications) {
         btnNotifications->RemoveAllListeners();
         btnNotifications->AddListener([this] { ToggleNotifications(); });
@@ -82,9 +94,21 @@ void ViewSettings::OnEnable() {
 void ViewSettings::RefreshLooks() {
     buttonSound.Set(Vars::IsSound.Value());
     buttonMusic.Set(Vars::IsMusic.Value());
+    buttonVibration.Set(Vars::IsVibration.Value());
+    // Rows for what this device has: the layout group closes up around the hidden ones.
+    if (buttonVibration.button)
+        if (engine::GameObject* row = buttonVibration.button->gameObject().Parent())
+            row->SetActive(Haptics::Current().Available());
+    if (btnInstall) btnInstall->gameObject().SetActive(AppInstall::Current().Offered());
+    if (txtNotificationsNote) {
+        txtNotificationsNote->gameObject().SetActive(!notificationsNote.empty());
+        if (!notificationsNote.empty())
+            txtNotificationsNote->SetText(Localization::LocalizeAsKey(notificationsNote));
+    }
     if (btnNotifications) {
-        // The two looks only; the switch stays pressable either way.
-        const bool allowed = Vars::NotificationsAllowedByUser.Value();
+        // The two looks only; the switch stays pressable either way. Where the platform asks the
+        // player's leave first, the switch shows on only once it was given.
+        const bool allowed = Vars::NotificationsAllowedByUser.Value() && NotificationsPermitted();
         if (btnNotifications->goActive) btnNotifications->goActive->SetActive(allowed);
         if (btnNotifications->goPassive) btnNotifications->goPassive->SetActive(!allowed);
     }
@@ -147,11 +171,32 @@ void ViewSettings::ToggleMusic() {
 }
 
 void ViewSettings::ToggleNotifications() {
-    const bool wasOn = Vars::NotificationsAllowedByUser.Value();
+    const bool wasOn = Vars::NotificationsAllowedByUser.Value() && NotificationsPermitted();
     Vars::NotificationsAllowedByUser.SetValue(!wasOn);
+    // Turned on where the platform asks first: the switch follows the player's answer.
+    if (!wasOn && !NotificationsPermitted() && hooks.askNotificationPermission)
+        hooks.askNotificationPermission([] {
+            if (ViewSettings* view = Instance()) view->RefreshLooks();
+        });
     RefreshLooks();
     if (wasOn) Vars::NotificationsScheduled.SetValue(false);
     if (hooks.checkNotifications) hooks.checkNotifications();
+}
+
+bool ViewSettings::NotificationsPermitted() {
+    return !hooks.notificationsPermitted || hooks.notificationsPermitted();
+}
+
+void ViewSettings::ToggleVibration() {
+    Vars::IsVibration.SetValue(!Vars::IsVibration.Value());
+    RefreshLooks();
+    // Felt at once, so the player knows what the switch does.
+    Haptics::Play(Haptics::Cue::WrongAnswer);
+}
+
+void ViewSettings::Install() {
+    AppInstall::Current().Install();
+    RefreshLooks();
 }
 
 void ViewSettings::PrivacyOptions() {

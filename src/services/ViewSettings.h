@@ -1,7 +1,9 @@
 // ViewSettings: the settings screen, opened from the menu: sound, music and notification
-// switches, the languages, the privacy options (only where consent is required), a contact
-// mail link and the reset of all saved progress, which asks first. It fades in and out and
-// takes input only between the end of its fade-in and the start of its fade-out.
+// switches (with a note on what notifications can do where the platform gives one), the
+// vibration switch where the device vibrates, the languages, an Install button where the
+// platform offers to add the game to the home screen, the privacy options (only where consent is required), a
+// contact mail link and the reset of all saved progress, which asks first. It fades in and out and takes
+// input only between the end of its fade-in and the start of its fade-out.
 #pragma once
 
 #include <functional>
@@ -10,6 +12,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "flow/ButtonActivePassive.h"
 #include "flow/MonoView.h"
 
@@ -32,9 +35,12 @@ public:
     engine::Button* btnReset = nullptr;
     engine::Button* btnPrivacyOptions = nullptr;
     ButtonActivePassive* btnNotifications = nullptr;
+    engine::Text* txtNotificationsNote = nullptr;
     std::vector<engine::GameObject*> innerContent;  // sub-panels the back key closes first
     DoubleButton buttonMusic;
     DoubleButton buttonSound;
+    DoubleButton buttonVibration;                  // its row shows only where the device vibrates
+    engine::Button* btnInstall = nullptr;          // shows only while the platform offers an install
     std::string email;                             // empty: the build's support address
     std::string mailSubject = "Mappora feedback";  // localisation key
     engine::GameObject* goResetConfirm = nullptr;  // "All progress will be lost. Continue?"
@@ -43,12 +49,18 @@ public:
     engine::Button* btnContact = nullptr;  // SendEmail
     engine::Button* btnClose = nullptr;
 
-    // Where the game plugs in: the restart after a reset, the notification refresh.
+    // Where the game plugs in: the restart after a reset, the notification refresh, and where
+    // the platform asks the player before it notifies: whether it may, and the question (its
+    // callback runs once the player has answered).
     struct Hooks {
         std::function<void()> restart;
         std::function<void()> checkNotifications;
+        std::function<bool()> notificationsPermitted;
+        std::function<void(std::function<void()>)> askNotificationPermission;
     };
     static inline Hooks hooks;
+    // What notifications can and cannot do on this platform, as a localisation key; empty: no note.
+    static inline std::string notificationsNote;
 
     ViewSettings() = default;
     ViewSettings(const ViewSettings& other);
@@ -77,6 +89,9 @@ public:
     static bool FlipSound();
     static bool FlipMusic();
     void ToggleNotifications();
+    static bool NotificationsPermitted();
+    void ToggleVibration();
+    void Install();
     void PrivacyOptions();
     // Asks first; the reset itself runs on "yes".
     void AskReset();

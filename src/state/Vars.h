@@ -38,6 +38,7 @@
     X(int, Logo_Letters, 1)                       \
     X(bool, IsMusic, true)                        \
     X(bool, IsSound, true)                        \
+    X(bool, IsVibration, true)                    \
     X(int, ActiveTask, 0)                         \
     X(int, XpLevel, 0)                            \
     X(int, XpCollected, 0)                        \

@@ -234,6 +234,24 @@ TEST_F(CanvasMainTest, FirstLevelWinShowsTheTutorialResultThenTheFullMenu) {
     EXPECT_FALSE(Active("ViewMenuTutorial"));
 }
 
+TEST_F(CanvasMainTest, TheBackKeyAsksToLeaveOnlyFromTheBareMenu) {
+    Vars::Title_Logo.SetValue(2);  // a returning player: the full menu
+    Open();
+    ASSERT_TRUE(Active("ViewMenu"));
+    int asked = 0;
+    ViewMenu::hooks.askExit = [&] { ++asked; };
+    main->ShowSettings();
+    Seconds(0.5);
+    ASSERT_TRUE(Active("ViewSettings"));
+    automation->PressKey(engine::Key::Escape, [this] { Frame(); });
+    Seconds(0.5);
+    EXPECT_FALSE(Active("ViewSettings"));
+    EXPECT_EQ(asked, 0);
+    automation->PressKey(engine::Key::Escape, [this] { Frame(); });
+    EXPECT_EQ(asked, 1);
+    ViewMenu::hooks.askExit = nullptr;
+}
+
 TEST_F(CanvasMainTest, RestartAfterAWinDoesNothing) {
     Vars::Title_Logo.SetValue(4);
     Open();

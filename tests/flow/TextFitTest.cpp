@@ -72,6 +72,8 @@ const std::vector<Filled> kFilledByCode = {
     {"layouts/progress/ViewProgress", "ViewProgress/CountryInfo/Population/Value", {Fill::Figures}, {}},
     {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/Instruction", {Fill::Instructions}, {}},
     {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/TimeUp", {Fill::Keys}, {"Time's up"}},
+    {"layouts/services/ViewSettings", "ViewSettings/Card/NotificationsNote", {Fill::Keys},
+     {"Notifications come while Mappora is open or in the background"}},
     {"layouts/quiz/ViewQuizMain",
      "Quiz/Screen/Top/Panel*/Header",
      {Fill::Keys},

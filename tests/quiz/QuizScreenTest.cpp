@@ -18,6 +18,7 @@
 #include "state/AnsweredCountries.h"
 #include "state/Vars.h"
 #include "support/EngineFixture.h"
+#include "support/FakeHaptics.h"
 
 using namespace engine;
 
@@ -100,6 +101,31 @@ TEST_F(QuizScreenTest, WinningRaisesTheEventOnceOneAndAHalfSecondsAfterTheLastAn
     EXPECT_EQ(HeroState(), "win");
     Seconds(20);  // the stopped clock never adds a timeout
     EXPECT_EQ(completions.size(), 1u);
+}
+
+TEST_F(QuizScreenTest, ThePhoneIsFeltOnEachMissAndOnTheWinAndNeverWhenSwitchedOff) {
+    testing_support::FakeHaptics haptics;
+    const std::vector<int> miss(Haptics::Pattern(Haptics::Cue::WrongAnswer).begin(),
+                                Haptics::Pattern(Haptics::Cue::WrongAnswer).end());
+    const std::vector<int> won(Haptics::Pattern(Haptics::Cue::LevelWon).begin(),
+                               Haptics::Pattern(Haptics::Cue::LevelWon).end());
+    ASSERT_NE(miss, won);
+    Start(LevelType::Title_Logo, 3);
+    ASSERT_TRUE(Button(false)->Click());
+    Frame();
+    ASSERT_EQ(haptics.felt, std::vector<std::vector<int>>{miss});
+    AnswerRight();  // a right answer is heard, not felt
+    EXPECT_EQ(haptics.felt.size(), 1u);
+    Vars::IsVibration.SetValue(false);
+    ASSERT_TRUE(Button(false)->Click());
+    Frame();
+    EXPECT_EQ(haptics.felt.size(), 1u);
+    Vars::IsVibration.SetValue(true);
+    for (int i = 0; i < 4; ++i) AnswerRight();
+    Seconds(0.5);
+    ASSERT_EQ(completions.size(), 1u);
+    ASSERT_TRUE(completions[0].win);
+    EXPECT_EQ(haptics.felt, (std::vector<std::vector<int>>{miss, won}));
 }
 
 TEST_F(QuizScreenTest, LosingTheLastLifeEndsOneSecondLaterAndLaterTapsAreIgnored) {

@@ -4,6 +4,7 @@
 #include "content/QuizValues.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
+#include "services/AppInstall.h"
 #include "services/ConsentForm.h"
 #include "services/ExternalLink.h"
 #include "services/SoundManager.h"
@@ -11,6 +12,7 @@
 #include "services/ViewRateApp.h"
 #include "services/ViewSettings.h"
 #include "state/Vars.h"
+#include "support/FakeHaptics.h"
 
 namespace {
 
@@ -119,9 +121,25 @@ public:
     }
 };
 
+// An install offer the test can make and withdraw.
+class FakeInstall : public AppInstall {
+public:
+    bool offered = false;
+    int prompts = 0;
+    FakeInstall() { AppInstall::SetCurrent(this); }
+    ~FakeInstall() override { AppInstall::SetCurrent(nullptr); }
+    bool Offered() const override { return offered; }
+    void Install() override {
+        ++prompts;
+        offered = false;  // a browser's prompt is shown once
+    }
+};
+
 class SettingsTest : public ViewsFixture {
 protected:
     FakeConsentForm consent;
+    testing_support::FakeHaptics haptics;
+    FakeInstall install;
     ViewSettings* view = nullptr;
     int restarts = 0;
     int refreshes = 0;
@@ -135,6 +153,7 @@ protected:
     }
     void TearDown() override {
         ViewSettings::hooks = {};
+        ViewSettings::notificationsNote.clear();
         ConsentForm::SetCurrent(nullptr);
         ViewsFixture::TearDown();
     }
@@ -163,8 +182,9 @@ TEST_F(SettingsTest, EachSwitchFlipsItsValueAndLook) {
         const char* row;
         Var<bool>* var;
     };
-    for (Case c : {Case{"Sound", &Vars::IsSound}, Case{"Music", &Vars::IsMusic},
-                   Case{"Notifications", &Vars::NotificationsAllowedByUser}}) {
+    for (Case c :
+         {Case{"Sound", &Vars::IsSound}, Case{"Music", &Vars::IsMusic},
+          Case{"Notifications", &Vars::NotificationsAllowedByUser}, Case{"Vibration", &Vars::IsVibration}}) {
         for (bool expected : {false, true}) {
             Vars::NotificationsScheduled.SetValue(true);
             const int before = refreshes;
@@ -185,6 +205,71 @@ TEST_F(SettingsTest, EachSwitchFlipsItsValueAndLook) {
             }
         }
     }
+}
+
+TEST_F(SettingsTest, TurningVibrationOnIsFeltAtOnceAndOffIsNot) {
+    Open();
+    EXPECT_TRUE(Tap("ViewSettings/Card/Vibration/VibrationSwitch"));
+    EXPECT_TRUE(haptics.felt.empty());
+    EXPECT_TRUE(Tap("ViewSettings/Card/Vibration/VibrationSwitch"));
+    EXPECT_EQ(haptics.felt.size(), 1u);
+}
+
+TEST_F(SettingsTest, RowsShowOnlyForWhatThePlatformHas) {
+    struct Case {
+        bool vibrates, offersInstall;
+        const char* note;
+    };
+    for (Case c : {Case{false, false, ""}, Case{true, false, ""}, Case{false, true, "Language"},
+                   Case{true, true, "Language"}}) {
+        SCOPED_TRACE(::testing::Message() << c.vibrates << c.offersInstall << c.note);
+        haptics.available = c.vibrates;
+        install.offered = c.offersInstall;
+        ViewSettings::notificationsNote = c.note;
+        Open();
+        EXPECT_EQ(ActiveAt("ViewSettings/Card/Vibration"), c.vibrates);
+        EXPECT_EQ(ActiveAt("ViewSettings/Card/Install"), c.offersInstall);
+        EXPECT_EQ(ActiveAt("ViewSettings/Card/NotificationsNote"), *c.note != 0);
+        if (*c.note) {
+            EXPECT_EQ(TextAt("ViewSettings/Card/NotificationsNote"), "Language");
+        }
+        view->Hide();
+        Seconds(0.5);
+    }
+    // The offer is taken once: the prompt opens and the button goes.
+    install.offered = true;
+    Open();
+    EXPECT_TRUE(Tap("ViewSettings/Card/Install"));
+    EXPECT_EQ(install.prompts, 1);
+    EXPECT_FALSE(ActiveAt("ViewSettings/Card/Install"));
+}
+
+TEST_F(SettingsTest, WhereThePlatformAsksFirstTheNotificationSwitchFollowsTheAnswer) {
+    bool permitted = false;
+    std::function<void()> answer;
+    int asked = 0;
+    ViewSettings::hooks.notificationsPermitted = [&] { return permitted; };
+    ViewSettings::hooks.askNotificationPermission = [&](std::function<void()> answered) {
+        ++asked;
+        answer = std::move(answered);
+    };
+    ASSERT_TRUE(Vars::NotificationsAllowedByUser.Value());
+    Open();
+    EXPECT_TRUE(Off("Notifications"));  // wanted, but not let yet
+    EXPECT_TRUE(Tap("ViewSettings/Card/Notifications/NotificationsSwitch"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(Vars::NotificationsAllowedByUser.Value());
+    EXPECT_TRUE(Off("Notifications"));
+    permitted = true;
+    ASSERT_TRUE(answer);
+    answer();
+    EXPECT_TRUE(On("Notifications"));
+    // Once let, the switch turns them off and on without asking.
+    EXPECT_TRUE(Tap("ViewSettings/Card/Notifications/NotificationsSwitch"));
+    EXPECT_FALSE(Vars::NotificationsAllowedByUser.Value());
+    EXPECT_TRUE(Tap("ViewSettings/Card/Notifications/NotificationsSwitch"));
+    EXPECT_TRUE(On("Notifications"));
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(SettingsTest, TheLooksFollowTheSavedValuesEachTimeTheViewOpens) {

@@ -40,6 +40,7 @@ const Expected SavedVariables[] = {
     {"Logo_Letters", "int", "1"},
     {"IsMusic", "bool", "True"},
     {"IsSound", "bool", "True"},
+    {"IsVibration", "bool", "True"},
     {"ActiveTask", "int", "0"},
     {"XpLevel", "int", "0"},
     {"XpCollected", "int", "0"},

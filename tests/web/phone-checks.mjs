@@ -9,7 +9,7 @@ import { mkdirSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { serve, launch, PHONE, waitReady, scene, tap, until, GAME } from './harness.mjs';
+import { serve, launch, PHONE, waitReady, scene, tap, until, savedVar, GAME } from './harness.mjs';
 
 const STORE = 'mappora/preferences.json';
 
@@ -87,8 +87,16 @@ export async function phoneChecks({ browser, url, prefs, out, check }) {
 
   const store = returningPlayer(prefs);
   const context = await browser.newContext(PHONE);
-  // A share sheet that records what it is handed.
+  // A share sheet that records what it is handed; vibration and the notification question the
+  // same way.
   await context.addInitScript(() => {
+    window.felt = [];
+    navigator.vibrate = (pattern) => { window.felt.push(pattern); return true; };
+    window.asked = 0;
+    let permission = 'default';
+    window.Notification = function () {};
+    Object.defineProperty(window.Notification, 'permission', { get: () => permission });
+    window.Notification.requestPermission = () => { window.asked++; permission = 'granted'; return Promise.resolve(permission); };
     window.shared = [];
     navigator.share = (data) => {
       window.shared.push({ title: data.title, text: data.text, files: (data.files || []).map((f) => [f.name, f.type, f.size]) });
@@ -110,14 +118,16 @@ export async function phoneChecks({ browser, url, prefs, out, check }) {
   // Untouched, the menu draws at most 30 frames a second, each only where it changed, and
   // the kept pixels are what a whole redraw paints.
   await page.waitForTimeout(1500);
-  const count = () => page.evaluate(() => ({ run: Module.ccall('mappora_frame_count', 'number', [], []),
+  const count = () => page.evaluate(() => ({ t: performance.now(), run: Module.ccall('mappora_frame_count', 'number', [], []),
                                              drawn: Module.ccall('mappora_frames', 'number', [], []), ...Module.mapporaDraws }));
   const c0 = await count();
   await page.waitForTimeout(3000);
   const c1 = await count();
   const drawn = c1.drawn - c0.drawn, partial = c1.partial - c0.partial;
-  console.log(`    idle full menu, 3 s: ${c1.run - c0.run} frames run, ${drawn} drawn, ${partial} of them in part`);
-  check(c1.run - c0.run <= 3 * 30 + 2 && drawn > 0 && partial >= drawn * 0.8,
+  // Timed by the page: on a busy machine the test's own wait can run long.
+  const seconds = (c1.t - c0.t) / 1000;
+  console.log(`    idle full menu, ${seconds.toFixed(2)} s: ${c1.run - c0.run} frames run, ${drawn} drawn, ${partial} of them in part`);
+  check(c1.run - c0.run <= seconds * 30 + 2 && drawn > 0 && partial >= drawn * 0.8,
         'the idle menu runs at most 30 frames a second and draws them in part');
   await page.evaluate(() => Module.ccall('mappora_hold', null, ['number'], [1]));
   const kept = await page.locator('#canvas').screenshot();
@@ -136,6 +146,47 @@ export async function phoneChecks({ browser, url, prefs, out, check }) {
   await shot(page, 'web-leave.png', true);
   await press(page, 'mappora-leave', 'Cancel');
   check((await notice(page, 'mappora-leave')) === null && page.url() === url, 'Cancel keeps the game open');
+
+  // The settings of a phone: a vibration switch felt when turned on, the note on notifications,
+  // the notifications switch asking the browser first, and Install once the browser offers it.
+  const settings = 'Game/ViewSettings/Card';
+  await tap(page, `${GAME.menu}/Screen/Main/Top/Settings`);
+  await until('the settings', () => scene.active(page, `${settings}/Vibration`), 5000).catch(() => {});
+  await page.waitForTimeout(600);
+  check(await scene.active(page, `${settings}/Vibration/VibrationSwitch/On`) && !(await scene.active(page, `${settings}/Install`)) &&
+        /background/.test((await scene.text(page, `${settings}/NotificationsNote`)) || ''),
+        'the settings of a phone have the vibration switch and the note on notifications, and no Install yet');
+  check(await scene.active(page, `${settings}/Notifications/NotificationsSwitch/Off`), 'notifications show off until the browser lets them');
+  await tap(page, `${settings}/Notifications/NotificationsSwitch`);
+  await until('the answer', () => scene.active(page, `${settings}/Notifications/NotificationsSwitch/On`), 3000).catch(() => {});
+  check((await page.evaluate(() => window.asked)) === 1 && (await scene.active(page, `${settings}/Notifications/NotificationsSwitch/On`)),
+        'the notifications switch asks the browser, then shows on');
+  await tap(page, `${settings}/Vibration/VibrationSwitch`);
+  await page.waitForTimeout(200);
+  await tap(page, `${settings}/Vibration/VibrationSwitch`);
+  await page.waitForTimeout(200);
+  const felt = await page.evaluate(() => window.felt);
+  check(felt.length === 1 && felt[0].length > 0 && (await savedVar(page, 'IsVibration')) === 'True',
+        `vibration off then on is felt once, when turned on (${JSON.stringify(felt)})`);
+  await shot(page, 'web-settings-phone.png');
+  await page.keyboard.press('Escape');
+  await until('the settings to close', async () => !(await scene.active(page, 'Game/ViewSettings')), 3000);
+  await page.evaluate(() => {
+    const offer = new Event('beforeinstallprompt');
+    offer.prompt = () => { window.prompted = (window.prompted || 0) + 1; return Promise.resolve(); };
+    offer.userChoice = Promise.resolve({ outcome: 'accepted' });
+    window.dispatchEvent(offer);
+  });
+  await tap(page, `${GAME.menu}/Screen/Main/Top/Settings`);
+  await until('the Install button', () => scene.active(page, `${settings}/Install`), 5000).catch(() => {});
+  await page.waitForTimeout(600);
+  await shot(page, 'web-settings-install.png');
+  await tap(page, `${settings}/Install`).catch(() => {});
+  await page.waitForTimeout(300);
+  check((await page.evaluate(() => window.prompted)) === 1 && !(await scene.active(page, `${settings}/Install`)),
+        "once the browser offers it, Install opens the browser's prompt (once)");
+  await page.keyboard.press('Escape');
+  await until('the settings to close', async () => !(await scene.active(page, 'Game/ViewSettings')), 3000);
 
   // Typing into the map's search: the hidden field takes the focus (the phone's keyboard),
   // composed text reaches the game, Done ends the edit.

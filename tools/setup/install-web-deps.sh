@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-packages=(emscripten chromium-headless-shell nodejs npm python3-fonttools vorbis-tools opus-tools lame)
+packages=(emscripten chromium-headless-shell nodejs npm python3-fonttools vorbis-tools opus-tools lame webp)
 missing=()
 for p in "${packages[@]}"; do
     # Node and npm may come from elsewhere (nodesource packages): the commands are enough.

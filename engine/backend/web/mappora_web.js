@@ -15,6 +15,7 @@ var MapporaWeb = {
            ceiling: 0.89 },
     bus: null, master: null, cues: 0, sounds: null, kinds: null,
     pointer: null, at: null, pinch: null, leaving: false, full: 1, raf: 0, timer: 0, stopped: false,
+    installPrompt: null, noteTimers: {},
 
     init: function () {
       MP.t0 = performance.now();
@@ -160,7 +161,9 @@ var MapporaWeb = {
       MP.pending++;
       var done = function () { MP.pending--; MP.redraw(); };
       if (!bytes || !bytes.length) { done(); return; }
-      createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+      // The later pictures may travel as WebP ("RIFF"), the rest as PNG.
+      var type = bytes[0] === 0x52 && bytes[1] === 0x49 && bytes[2] === 0x46 && bytes[3] === 0x46 ? 'image/webp' : 'image/png';
+      createImageBitmap(new Blob([bytes], { type: type }),
                         { premultiplyAlpha: 'none', colorSpaceConversion: 'none' }).then(function (bmp) {
         var gl = MP.gl;
         entry.tex = gl.createTexture();
@@ -204,6 +207,13 @@ var MapporaWeb = {
         });
       };
       get();
+    },
+
+    // iOS Safari adds pages to the home screen only by hand, from its Share menu.
+    iosSteps: function () {
+      var ios = /iP(hone|ad|od)/.test(navigator.userAgent) ||
+                (navigator.platform === 'MacIntel' && navigator.maxTouchPoints > 1);
+      return ios && !navigator.standalone && !matchMedia('(display-mode: standalone)').matches;
     },
 
     // A card over the game, in the game's colours: a text and buttons [label, action]. The
@@ -485,6 +495,12 @@ var MapporaWeb = {
         else MP.redraw();
       });
       window.addEventListener('pagehide', function () { Module['_mappora_flush'](); });
+      // The browser offers to install the page: kept for the settings' Install button.
+      window.addEventListener('beforeinstallprompt', function (e) {
+        e.preventDefault();
+        MP.installPrompt = e;
+      });
+      window.addEventListener('appinstalled', function () { MP.installPrompt = null; });
     },
 
     unlockAudio: function () {
@@ -724,11 +740,16 @@ var MapporaWeb = {
   mp_load_texture: function (pathPtr, wPtr, hPtr) {
     var path = UTF8ToString(pathPtr), late = MP.late && MP.late[path];
     var id = MP.textures.length, entry = { tex: null };
-    if (late && !MP.lateReady) {
-      // In the second package, still on its way: the size is known, the picture follows.
+    if (late) {
+      // In the second package: the size comes from its index (its pictures may not be PNG);
+      // while the package is on its way, the picture follows when it is in.
       HEAP32[wPtr >> 2] = late[3];
       HEAP32[hPtr >> 2] = late[4];
       MP.textures.push(entry);
+      if (MP.lateReady) {
+        MP.decode(entry, MP.readFile(path));
+        return id;
+      }
       MP.pending++;
       MP.lateCount++;
       MP.lateWaiting.push(function () { MP.pending--; MP.lateCount--; MP.decode(entry, MP.readFile(path)); });
@@ -1044,6 +1065,76 @@ var MapporaWeb = {
     return 1;
   },
 
+  // Vibration where the browser has it; a page without a touch screen is taken to have none.
+  mp_can_vibrate: function () {
+    return typeof navigator.vibrate === 'function' && matchMedia('(pointer: coarse)').matches ? 1 : 0;
+  },
+  mp_vibrate: function (ptr, count) {
+    var pattern = [];
+    for (var i = 0; i < count; ++i) pattern.push(HEAP32[(ptr >> 2) + i]);
+    try { navigator.vibrate(pattern); } catch (e) {}
+  },
+
+  // Adding the game to the home screen: the browser's own prompt where it offered one, or the
+  // steps for iOS Safari (which has no prompt), until the game runs installed.
+  mp_install_offered: function () {
+    return MP.installPrompt || MP.iosSteps() ? 1 : 0;
+  },
+  mp_install: function () {
+    var prompt = MP.installPrompt;
+    if (prompt) {
+      MP.installPrompt = null;  // a prompt can be shown once
+      prompt.prompt();
+      if (prompt.userChoice) prompt.userChoice.then(function (c) { console.log('install: ' + c.outcome); }, function () {});
+      return;
+    }
+    if (MP.iosSteps())
+      MP.notice('mappora-install', MP.text('To install Mappora, tap Share, then “Add to Home Screen”'),
+                [[MP.text('OK'), function () { MP.closeNotice('mappora-install'); }]]);
+  },
+
+  // Notifications of the day's facts: the game's timetable, shown through the service worker at
+  // their times while this page lives (open or in the background); a closed page shows none.
+  mp_notify_permitted: function () {
+    return window.Notification && Notification.permission === 'granted' ? 1 : 0;
+  },
+  mp_notify_ask: function () {
+    var done = false;
+    var answered = function () {
+      if (done) return;
+      done = true;
+      if (Module['_mappora_notify_answered']) Module['_mappora_notify_answered']();
+      MP.redraw();
+    };
+    if (!window.Notification || Notification.permission !== 'default') { setTimeout(answered, 0); return; }
+    try {
+      // Older Safari answers through the callback only, newer browsers through the promise.
+      var asked = Notification.requestPermission(answered);
+      if (asked && asked.then) asked.then(answered, answered);
+    } catch (e) { setTimeout(answered, 0); }
+  },
+  mp_notify_schedule: function (id, titlePtr, textPtr, localSeconds) {
+    _mp_notify_cancel(id);
+    // The game's time is the phone's civil time: the same fields, read as local time here.
+    var civil = new Date(localSeconds * 1000);
+    var at = new Date(civil.getUTCFullYear(), civil.getUTCMonth(), civil.getUTCDate(), civil.getUTCHours(),
+                      civil.getUTCMinutes(), civil.getUTCSeconds()).getTime();
+    var wait = at - Date.now();
+    if (wait < 0 || wait > 0x7fffffff) return;  // past, or beyond what a timer holds: the next start schedules it
+    var title = UTF8ToString(titlePtr), body = UTF8ToString(textPtr);
+    MP.noteTimers[id] = setTimeout(function () {
+      delete MP.noteTimers[id];
+      if (!window.Notification || Notification.permission !== 'granted' || !navigator.serviceWorker) return;
+      navigator.serviceWorker.ready.then(function (reg) {
+        return reg.showNotification(title, { body: body, icon: 'icon-192.png', tag: 'mappora-' + id });
+      }).catch(function (e) { console.warn('notification not shown: ' + e.message); });
+    }, wait);
+  },
+  mp_notify_cancel: function (id) {
+    if (MP.noteTimers[id]) clearTimeout(MP.noteTimers[id]);
+    delete MP.noteTimers[id];
+  },
+
   mp_leave: function () {
     // The game asked to quit: leave the page the way the back gesture would.
     MP.leaving = true;
@@ -1052,6 +1143,7 @@ var MapporaWeb = {
 };
 
 MapporaWeb.mp_load_audio__deps = ['mp_play'];
+MapporaWeb.mp_notify_schedule__deps = ['mp_notify_cancel'];
 MapporaWeb.$MP__deps = ['mp_hold'];
 Object.keys(MapporaWeb).forEach(function (k) {
   if (k === '$MP' || k.indexOf('__') >= 0) return;
