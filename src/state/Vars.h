@@ -52,6 +52,7 @@
     X(int, DailyBonusIndex, -1)                   \
     X(std::string, DailyBonusLastCollectdDay, "") \
     X(bool, DailyBonusNextWeek, false)            \
+    X(std::string, DailyBonusKeptDay, "")         \
     X(int, energy, 30)                            \
     X(std::string, TimeForEnergy, "")
 

@@ -41,7 +41,7 @@ expect_equal(${len} 88 "cipher text of two blocks")
 run(0 seeded --data-dir ${SAVE} seed)
 run(0 dump --data-dir ${SAVE} dump --json)
 string(JSON count LENGTH "${dump}")
-expect_equal(${count} 37 "entries after the first run")
+expect_equal(${count} 38 "entries after the first run")
 foreach(pair "Language=" "AgePlayer=-1" "Hint50_50=-1" "Coins=0" "NotificationsAllowedByUser=True"
         "Category_Title=1" "DailyBonusLastCollectdDay=" "energy=30" "TimeForEnergy=")
     string(REGEX MATCH "^([^=]*)=(.*)$" ignored "${pair}")
@@ -54,7 +54,7 @@ endforeach()
 run(0 table --data-dir ${SAVE} dump)
 string(REGEX MATCHALL "\n[A-Za-z_0-9]+" names "${table}")
 list(GET names 0 first)
-list(GET names 36 last)
+list(GET names 37 last)
 expect_equal("${first}/${last}" "\nLanguage/\nTimeForEnergy" "dump order")
 
 # set / get round trips, written in the type's canonical text; the table shows the value.
