@@ -53,6 +53,15 @@ struct Checker {
     void Problem(const std::string& file, const std::string& path, const std::string& what) {
         problems.push_back(file + ": " + (path.empty() ? "/" : path) + ": " + what);
     }
+    // A line that starts with a file under one of the roots, named as the check names every
+    // file: under data/.
+    std::string AsDataPath(const std::string& line) const {
+        for (const auto& root : roots) {
+            const std::string prefix = (root / "").string();
+            if (line.rfind(prefix, 0) == 0) return "data/" + line.substr(prefix.size());
+        }
+        return line;
+    }
     void Take(const ContentReader& reader) {
         problems.insert(problems.end(), reader.Errors().begin(), reader.Errors().end());
     }
@@ -234,8 +243,10 @@ std::size_t CheckLayouts(Checker& c) {
         engine::Layouts::Build(*layout, errors);
         ++built;
         // An included layout's problems come once, not once per layout that includes it.
-        for (auto& e : errors)
+        for (auto& e : errors) {
+            e = c.AsDataPath(e);
             if (seen.insert(e).second) c.problems.push_back(std::move(e));
+        }
     }
     engine::Resources::SetCurrent(previous);
     return built;
