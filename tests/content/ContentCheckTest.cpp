@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -200,6 +201,48 @@ TEST_F(ContentCheckTest, EveryReferenceResolvesAndEveryMediaFileDecodes) {
             << all;
     EXPECT_NE(r.summary.find("1 layouts built"), std::string::npos) << r.summary;
     EXPECT_NE(r.summary.find(", 7 sounds, "), std::string::npos) << r.summary;
+}
+
+// A font must load and draw every character the texts use: one that lacks a character, and one
+// whose outlines are noise behind an intact table directory, are both found.
+TEST_F(ContentCheckTest, FontsDrawEveryCharacterOfTheTexts) {
+    std::filesystem::create_directories(dir / "fonts");
+    std::ifstream in(std::filesystem::path(MAPPORA_SOURCE_DATA_DIR) / "fonts/NotoSans-Regular.ttf",
+                     std::ios::binary);
+    const std::string font{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(font.size(), 1000u);
+    Write("fonts/NotoSans-Regular.ttf", font);
+    // Noise over the glyph outlines: the table directory still says the file is whole.
+    std::string noise = font;
+    const auto be = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v = (v << 8) | static_cast<unsigned char>(noise[at + static_cast<std::size_t>(i)]);
+        return v;
+    };
+    const std::size_t tables =
+        (static_cast<unsigned char>(noise[4]) << 8) | static_cast<unsigned char>(noise[5]);
+    std::uint32_t state = 12345;
+    for (std::size_t t = 0; t < tables; ++t) {
+        const std::size_t at = 12 + 16 * t;
+        if (noise.compare(at, 4, "glyf") != 0) continue;
+        for (std::size_t i = be(at + 8), end = i + be(at + 12); i < end; ++i) {
+            state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+            noise[i] = static_cast<char>(state);
+        }
+    }
+    ASSERT_NE(noise, font);
+    Write("fonts/Noise.ttf", noise);
+    Write("lang/en.json", R"({"Play": "Play", "Zhong": "\u4e2d"})");
+    auto r = Run();
+    std::string all;
+    for (const auto& p : r.problems) all += p + "\n";
+    EXPECT_TRUE(Has(r, "data/fonts/NotoSans-Regular.ttf: no glyph for characters the texts use: U+4E2D"))
+        << all;
+    // The directory reads whole, so only FreeType's drawing finds the noise.
+    EXPECT_TRUE(std::any_of(r.problems.begin(), r.problems.end(), [](const std::string& p) {
+        return p.rfind("data/fonts/Noise.ttf: ", 0) == 0 && p.find("FreeType cannot") != std::string::npos;
+    })) << all;
 }
 
 // Files nested far too deeply are problems, not a crash of the check.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -296,8 +297,32 @@ std::size_t CheckSlices(Checker& c) {
 
 // Every picture, sound and font the game ships, decoded whole. Decoding hundreds of flags is
 // most of the check's time, so files are shared among a few threads.
-std::string CheckMedia(Checker& c) {
-    using Decode = std::string (*)(const std::filesystem::path&);
+// Adds the characters of every text in `node` (values, not keys) to `out`.
+void CollectCharacters(const json& node, std::set<char32_t>& out, int depth = 0) {
+    if (depth > engine::kMaxJsonDepth) return;
+    if (node.is_string()) {
+        const std::string& t = node.get_ref<const std::string&>();
+        for (std::size_t i = 0; i < t.size();) {
+            const auto lead = static_cast<unsigned char>(t[i]);
+            const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+            char32_t cp = extra ? lead & (0x3F >> extra) : lead;
+            for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < t.size(); ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(t[i + static_cast<std::size_t>(k)]) & 0x3F);
+            i += static_cast<std::size_t>(extra) + 1;
+            // Line breaks and tabs lay text out; they are never drawn.
+            if (cp >= 0x20 && cp != 0x7F) out.insert(cp);
+        }
+    } else if (node.is_structured()) {
+        for (const auto& child : node) CollectCharacters(child, out, depth + 1);
+    }
+}
+
+std::string CheckMedia(Checker& c, const std::vector<char32_t>& characters) {
+    using Decode = std::function<std::string(const std::filesystem::path&)>;
+    const Decode font = [&characters](const std::filesystem::path& file) {
+        std::string problem = media_check::Font(file);
+        return problem.empty() ? media_check::FontRenders(file, characters) : problem;
+    };
     struct Kind {
         const char* label;
         std::initializer_list<const char*> extensions;
@@ -305,7 +330,7 @@ std::string CheckMedia(Checker& c) {
     };
     const Kind kinds[] = {{"pictures", {".png"}, media_check::Png},
                           {"sounds", {".ogg", ".wav"}, media_check::Sound},
-                          {"fonts", {".ttf", ".otf"}, media_check::Font}};
+                          {"fonts", {".ttf", ".otf"}, font}};
     struct Job {
         std::string label;
         std::filesystem::path file;
@@ -622,7 +647,11 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
 
     const std::size_t layoutsBuilt = CheckLayouts(c);
     const std::size_t animations = CheckAnimations(c);
-    const std::string media = CheckMedia(c);
+    // Every font draws every character of every language.
+    std::set<char32_t> used;
+    CollectCharacters(en, used);
+    for (const auto& [file, texts] : translated) CollectCharacters(texts, used);
+    const std::string media = CheckMedia(c, std::vector<char32_t>(used.begin(), used.end()));
     const std::size_t slices = CheckSlices(c);
 
     Result result;
