@@ -91,8 +91,13 @@ public:
     // The upper bound of counts (lives, hints, energy, level numbers).
     static constexpr int kMaxCount = 1'000'000;
 
+    // True once after a start that found the save damaged (values lost, a damaged file or one
+    // written with another key put aside): whoever tells the player takes it.
+    static bool TakeDamageFound();
+
 private:
     static void Init();
     static void ClearCaches();
     static bool isInited;
+    static bool damageFound;
 };
