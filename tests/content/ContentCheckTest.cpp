@@ -11,6 +11,11 @@
 #include <iterator>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "economy/DailyTasks.h"
+#include "services/ServerConfigData.h"
+
 namespace {
 
 // A tiny data folder with one fault of each kind; pictures come from the build's flags.
@@ -201,6 +206,30 @@ TEST_F(ContentCheckTest, EveryReferenceResolvesAndEveryMediaFileDecodes) {
             << all;
     EXPECT_NE(r.summary.find("1 layouts built"), std::string::npos) << r.summary;
     EXPECT_NE(r.summary.find(", 7 sounds, "), std::string::npos) << r.summary;
+}
+
+// The check goes by the ranges the game reads with: one step below each minimum is reported,
+// for the configuration document (which the game then refuses whole) and the daily tasks.
+TEST_F(ContentCheckTest, NumbersOutsideTheGamesRangesAreProblems) {
+    nlohmann::json tasks = nlohmann::json::object();
+    for (const auto& row : DailyTasks::kCounts) tasks[row.key] = row.min - 1;
+    Write("assets/DailyTasks.json", tasks.dump());
+    for (const auto& row : ServerConfigData::kRanges) {
+        Write("assets/config.json", nlohmann::json{{row.key, static_cast<long long>(row.min) - 1}}.dump());
+        auto r = Run();
+        std::string all;
+        for (const auto& p : r.problems) all += p + "\n";
+        EXPECT_NE(all.find("data/assets/config.json: /: the game cannot read it as its configuration: \"" +
+                           std::string(row.key) + "\" runs from"),
+                  std::string::npos)
+            << all;
+        for (const auto& count : DailyTasks::kCounts)
+            EXPECT_TRUE(Has(r, "data/assets/DailyTasks.json: /" + std::string(count.key) +
+                                   ": expected a whole number from " + std::to_string(count.min) + " to " +
+                                   std::to_string(count.max)))
+                << count.key << "\n"
+                << all;
+    }
 }
 
 // A font must load and draw every character the texts use: one that lacks a character, and one

@@ -22,6 +22,7 @@
 #include "content/LevelTypeExtention.h"
 #include "content/Levels.h"
 #include "content/QuizValues.h"
+#include "economy/DailyTasks.h"
 #include "engine/assets/AnimationClip.h"
 #include "engine/assets/AnimatorController.h"
 #include "engine/assets/JsonReader.h"
@@ -158,14 +159,9 @@ void CheckKeys(Checker& c, const json& object, const std::string& file, const st
     }
 }
 
-struct CountRange {
-    const char* key;
-    int min, max;
-};
-
-// Whole numbers that count or pay something stay in a range the game's sums can hold.
-void CheckCounts(Checker& c, const json& object, const std::string& file,
-                 std::initializer_list<CountRange> ranges) {
+// Whole numbers that count or pay something stay in the range the game's reader allows.
+template <class Ranges>
+void CheckCounts(Checker& c, const json& object, const std::string& file, const Ranges& ranges) {
     engine::JsonReader reader(file);
     for (const auto& r : ranges)
         if (auto it = object.find(r.key); it != object.end() && it->is_number_integer()) {
@@ -573,22 +569,12 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
                     c.Problem(file, ContentReader::Step("/StartPercents", i),
                               "expected a number of at least 0");
         }
-        auto tasks = doc->find("TasksPerDay");
-        int perDay = 0;
-        if (tasks != doc->end() && tasks->is_number_integer() &&
-            (!engine::JsonReader::ToInt(*tasks, perDay) || perDay < 1 || perDay > kLevelTypeCount))
-            c.Problem(file, "/TasksPerDay", "expected 1 to 6: a batch holds one task per mode");
         std::set<std::string> enabled;
         if (geo)
             for (const auto& r : geo->Countries)
                 if (r && r->enabled) enabled.insert(r->Country);
         if (geo) daily_tasks_check::CheckNames(*doc, file, enabled, c.problems);
-        CheckCounts(c, *doc, file,
-                    {{"QuestionsInTasks", 1, 100},
-                     {"TasksRefreshHours", 1, 24 * 7},
-                     {"TasksStartDayHour", 0, 23},
-                     {"RewardPerTask", 0, 1000000000},
-                     {"RewardForAll", 0, 1000000000}});
+        CheckCounts(c, *doc, file, DailyTasks::kCounts);
     }
     if (auto doc = c.Document("assets/config", "data/assets/config.json"); doc && doc->is_object()) {
         CheckKeys(c, *doc, "data/assets/config.json", "",
