@@ -208,12 +208,14 @@ TEST_F(ContentCheckTest, EveryReferenceResolvesAndEveryMediaFileDecodes) {
     EXPECT_NE(r.summary.find(", 7 sounds, "), std::string::npos) << r.summary;
 }
 
-// The check goes by the ranges the game reads with: one step below each minimum is reported,
-// for the configuration document (which the game then refuses whole) and the daily tasks.
+// The check goes by the ranges the game reads with: one step past each end is reported, for the
+// configuration document (which the game then refuses whole), the daily tasks and experience.
 TEST_F(ContentCheckTest, NumbersOutsideTheGamesRangesAreProblems) {
     nlohmann::json tasks = nlohmann::json::object();
     for (const auto& row : DailyTasks::kCounts) tasks[row.key] = row.min - 1;
     Write("assets/DailyTasks.json", tasks.dump());
+    Write("assets/PlayerXP.json", R"({"settings": [10, 2147483648], "gameTypeOpening": [],
+                                      "gameLevelTypeProgresses": [{"levelType": "Title_Logo", "maxLevels": 0}]})");
     for (const auto& row : ServerConfigData::kRanges) {
         Write("assets/config.json", nlohmann::json{{row.key, static_cast<long long>(row.min) - 1}}.dump());
         auto r = Run();
@@ -229,6 +231,13 @@ TEST_F(ContentCheckTest, NumbersOutsideTheGamesRangesAreProblems) {
                                    std::to_string(count.max)))
                 << count.key << "\n"
                 << all;
+        EXPECT_TRUE(
+            Has(r, "data/assets/PlayerXP.json: /settings/1: expected a whole number from 1 to 1000000000"))
+            << all;
+        EXPECT_TRUE(Has(r,
+                        "data/assets/PlayerXP.json: /gameLevelTypeProgresses/0/maxLevels: expected a whole "
+                        "number from 1 to 1000000"))
+            << all;
     }
 }
 

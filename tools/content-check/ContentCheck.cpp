@@ -21,6 +21,7 @@
 #include "content/Groups.h"
 #include "content/LevelTypeExtention.h"
 #include "content/Levels.h"
+#include "content/PlayerXP.h"
 #include "content/QuizValues.h"
 #include "economy/DailyTasks.h"
 #include "engine/assets/AnimationClip.h"
@@ -541,15 +542,18 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
         CheckKeys(
             c, *doc, file, "",
             {{"settings", "array"}, {"gameTypeOpening", "array"}, {"gameLevelTypeProgresses", "array"}});
-        if (auto s = doc->find("settings"); s != doc->end() && s->is_array()) {
-            if (s->empty()) c.Problem(file, "/settings", "needs at least one threshold");
-            for (std::size_t i = 0; i < s->size(); ++i)
-                if (!(*s)[i].is_number_integer() || (*s)[i].get<long long>() <= 0)
-                    c.Problem(file, ContentReader::Step("/settings", i), "expected a whole number above 0");
-        }
         CheckLevelTypeRows(c, *doc, file, "gameTypeOpening",
                            {{"openInXpLevel", "int"}, {"coinsPrice", "int"}});
         CheckLevelTypeRows(c, *doc, file, "gameLevelTypeProgresses", {{"maxLevels", "int"}});
+        // The numbers as the game's reader takes them, with its ranges; a place reported above
+        // already is not reported twice.
+        std::set<std::string> places;
+        for (const auto& p : c.problems)
+            if (p.rfind(file + ": ", 0) == 0) places.insert(p.substr(0, p.find(": ", file.size() + 2)));
+        ContentReader reader = c.Reader(file);
+        PlayerXP::Read(*doc, reader);
+        for (const auto& e : reader.Errors())
+            if (!places.count(e.substr(0, e.find(": ", file.size() + 2)))) c.problems.push_back(e);
     }
     if (auto doc = c.Document("assets/DailyTasks", "data/assets/DailyTasks.json"); doc && doc->is_object()) {
         const std::string file = "data/assets/DailyTasks.json";
