@@ -241,6 +241,43 @@ TEST_F(ContentCheckTest, NumbersOutsideTheGamesRangesAreProblems) {
     }
 }
 
+// Every folder of SVG pictures has its width in pictures.txt, in lines that read: an emptied or
+// cut file would have the build render them all at the fallback width without a word.
+TEST_F(ContentCheckTest, EveryPictureFolderHasAWidth) {
+    for (const char* sub : {"flags", "art/Countries"}) std::filesystem::create_directories(dir / sub);
+    Write("flags/XX.svg", "<svg/>");
+    Write("art/Countries/XX.svg", "<svg/>");
+    const struct {
+        const char* text;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"# widths\nflags 720\nart 2048\nhalf flags\n", {}},
+        {"",
+         {"data/pictures.txt: /: no width for the pictures in data/art/Countries/ (they would be rendered at "
+          "512 px)",
+          "data/pictures.txt: /: no width for the pictures in data/flags/ (they would be rendered at 512 "
+          "px)"}},
+        {"flags 720\nart 2",  // cut inside the last line: too narrow to be meant
+         {"data/pictures.txt: line 2: expected \"FOLDER WIDTH\" (16 to 8192 px) or \"half FOLDER\", not "
+          "\"art 2\"",
+          "data/pictures.txt: /: no width for the pictures in data/art/Countries/ (they would be rendered at "
+          "512 px)"}},
+        {"flags 720\nart",
+         {"data/pictures.txt: line 2: expected \"FOLDER WIDTH\" (16 to 8192 px) or \"half FOLDER\", "
+          "not \"art\"",
+          "data/pictures.txt: /: no width for the pictures in data/art/Countries/ (they would be "
+          "rendered at 512 px)"}},
+    };
+    for (const auto& c : cases) {
+        Write("pictures.txt", c.text);
+        auto r = Run();
+        std::vector<std::string> found;
+        for (const auto& p : r.problems)
+            if (p.rfind("data/pictures.txt", 0) == 0) found.push_back(p);
+        EXPECT_EQ(found, c.expected) << c.text;
+    }
+}
+
 // A font must load and draw every character the texts use: one that lacks a character, and one
 // whose outlines are noise behind an intact table directory, are both found.
 TEST_F(ContentCheckTest, FontsDrawEveryCharacterOfTheTexts) {

@@ -292,6 +292,52 @@ std::size_t CheckSlices(Checker& c) {
     return count;
 }
 
+// The build renders each SVG picture at the width data/pictures.txt gives its folder, or at
+// 512 px when no line does: an emptied or cut file would quietly blur or bloat the pictures,
+// so every folder of pictures needs its line, and each line must read. Answers the rules read.
+std::size_t CheckPictureWidths(Checker& c) {
+    const std::string file = "data/pictures.txt";
+    const auto svgs = c.store.List("", {".svg"});
+    if (svgs.empty()) return 0;  // nothing is rendered from these folders
+    const auto found = c.store.Find("pictures", {".txt"});
+    std::string text;
+    if (!found || !engine::Resources::ReadTextFile(*found, text)) {
+        c.Problem(file, "", "missing; it gives the width of every SVG picture");
+        return 0;
+    }
+    std::vector<std::string> folders;
+    std::istringstream lines(text);
+    std::string line;
+    for (int n = 1; std::getline(lines, line); ++n) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string folder, width, extra;
+        words >> folder >> width >> extra;
+        int px = 0;
+        const bool number = !width.empty() && width.find_first_not_of("0123456789") == std::string::npos &&
+                            width.size() <= 5 && (px = std::stoi(width)) >= 16 && px <= 8192;
+        if (folder == "half" && !width.empty() && extra.empty()) continue;
+        if (folder.empty() || !number || !extra.empty())
+            c.Problem(file, "line " + std::to_string(n),
+                      "expected \"FOLDER WIDTH\" (16 to 8192 px) or \"half FOLDER\", not \"" + line + "\"");
+        else
+            folders.push_back(folder);
+    }
+    std::set<std::string> unlisted;
+    for (const auto& name : svgs) {
+        const bool listed = std::any_of(folders.begin(), folders.end(), [&](const std::string& f) {
+            return name.compare(0, f.size() + 1, f + "/") == 0;
+        });
+        if (!listed)
+            unlisted.insert(name.substr(0, name.rfind('/') == std::string::npos ? 0 : name.rfind('/')));
+    }
+    for (const auto& folder : unlisted)
+        c.Problem(file, "",
+                  "no width for the pictures in " + (folder.empty() ? "data/" : "data/" + folder + "/") +
+                      " (they would be rendered at 512 px)");
+    return folders.size();
+}
+
 // Every picture, sound and font the game ships, decoded whole. Decoding hundreds of flags is
 // most of the check's time, so files are shared among a few threads.
 // Adds the characters of every text in `node` (values, not keys) to `out`.
@@ -643,6 +689,7 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
     for (const auto& [file, texts] : translated) CollectCharacters(texts, used);
     const std::string media = CheckMedia(c, std::vector<char32_t>(used.begin(), used.end()));
     const std::size_t slices = CheckSlices(c);
+    CheckPictureWidths(c);
 
     Result result;
     std::ostringstream s;
