@@ -22,14 +22,16 @@ DailyBonus::Evaluation DailyBonus::Evaluate(int itemCount) {
     itemCount = std::max(0, itemCount);
     const auto now = NowUtc();
     const auto farAhead = [&](sys_seconds t) { return t - now > days{DamagedAheadDays}; };
-    // A record put aside while the clock stood far behind it applies again once the clock is
-    // near it, when it is the later one; the record used meanwhile is put aside in its place,
-    // so that sending the clock back again finds it instead of paying that day once more.
+    // A record put aside while the clock stood far behind it applies again once the clock has
+    // reached its day (when it is the later one), or at once in place of a record that is itself
+    // far ahead. The record used meanwhile is put aside in its place, so that sending the clock
+    // back again finds it instead of paying that day once more.
     const std::string keptText = Vars::DailyBonusKeptDay.Value();
-    if (const auto kept = StoredTime::ParseUtc(keptText); kept && !farAhead(*kept)) {
+    if (const auto kept = StoredTime::ParseUtc(keptText)) {
         const std::string current = Vars::DailyBonusLastCollectdDay.Value();
         const auto last = StoredTime::ParseUtc(current);
-        if (!last || farAhead(*last) || *kept > *last) {
+        const bool reached = floor<days>(now) >= floor<days>(*kept);
+        if (reached ? !last || *kept > *last : (!last || farAhead(*last)) && !farAhead(*kept)) {
             Vars::DailyBonusKeptDay.SetValue(current);
             Vars::DailyBonusLastCollectdDay.SetValue(keptText);
         }
