@@ -37,6 +37,7 @@
 #include "flow/RequiredContent.h"
 #include "services/AppUpdater.h"
 #include "services/ConsentService.h"
+#include "services/DamagedSaveNotice.h"
 #include "services/StoreUpdateService.h"
 #include "services/SimulatedAdNetwork.h"
 
@@ -342,6 +343,9 @@ int main(int argc, char** argv) {
         std::cerr << "mappora: " << prefs.LastError() << "\n";
         return 1;
     }
+    // A save that was put aside whole is news for the player as much as damage inside it.
+    DamagedSaveNotice::fileUnreadable =
+        prefs.Result() == engine::PreferenceStore::LoadResult::Unreadable && !prefs.BackupFile().empty();
 
     // A script's device clock is in place from the start, and its opening `clock` lines run before
     // the layout loads, so the opening sequence already sees that calendar.

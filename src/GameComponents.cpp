@@ -39,6 +39,7 @@
 #include "facts/ViewSharePanel.h"
 #include "services/AdMediationWrapper.h"
 #include "services/AddressNotice.h"
+#include "services/DamagedSaveNotice.h"
 #include "services/AdsManager.h"
 #include "services/AgeController.h"
 #include "services/AgeDigit.h"
@@ -117,6 +118,7 @@ void RegisterGameComponents() {
     r.Register<ViewInterestShare>();
     r.Register<ViewSharePanel>();
     r.Register<AddressNotice>();
+    r.Register<DamagedSaveNotice>();
     r.Register<AdMediationWrapper>();
     r.Register<AgeController>();
     r.Register<AppUpdater>();

@@ -35,6 +35,7 @@
 #include "flow/CanvasMainInstant.h"
 #include "flow/ViewMenu.h"
 #include "services/AppInstall.h"
+#include "services/DamagedSaveNotice.h"
 #include "services/Haptics.h"
 #include "services/Localization.h"
 #include "services/ViewSettings.h"
@@ -367,7 +368,8 @@ int main(int argc, char** argv) {
     game->prefsFile = engine::DataFolder::Path() / engine::DataFolder::PreferencesFile;
     mp_prefs_restore(game->prefsFile.c_str());
     game->prefs = std::make_unique<engine::PreferenceStore>(game->prefsFile);
-    if (!game->prefs->Load()) mp_prefs_keep_unreadable();  // the page tells the player
+    // The page tells the player of a save it kept a copy of; the game's own notice then stays away.
+    if (!game->prefs->Load()) DamagedSaveNotice::toldByPlatform = mp_prefs_keep_unreadable() != 0;
     struct stat st {};
     if (::stat(game->prefsFile.c_str(), &st) == 0) game->savedInode = st.st_ino;
     // Fonts first: text is measured as soon as the scene loads.

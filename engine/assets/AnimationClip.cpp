@@ -1,6 +1,7 @@
 #include "engine/assets/AnimationClip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -30,10 +31,16 @@ constexpr PropertyName kProperties[] = {
     {"fill", AnimationClip::Property::Fill},
 };
 
+// A value no property can use (a position a million canvas units away, a scale of 1e20)
+// is a mistake, not an effect.
+bool Number(const json& j, float& out) {
+    return JsonReader::ToFloat(j, out) && std::fabs(out) <= AnimationClip::kMaxValue;
+}
+
 bool Numbers(const json& j, float* out, std::size_t min, std::size_t max) {
     if (!j.is_array() || j.size() < min || j.size() > max) return false;
     for (std::size_t i = 0; i < j.size(); ++i)
-        if (!JsonReader::ToFloat(j[i], out[i])) return false;
+        if (!Number(j[i], out[i])) return false;
     return true;
 }
 
@@ -46,7 +53,7 @@ const char* ReadValue(AnimationClip::Property p, const json& j, float* v) {
         case P::Scale:
             v[2] = 1;
             if (j.is_number()) {
-                if (!JsonReader::ToFloat(j, v[0])) return "a number of at most 3.4e38 either way";
+                if (!Number(j, v[0])) return "a number of at most 100000 either way";
                 v[1] = v[0];
                 return nullptr;
             }
@@ -54,7 +61,7 @@ const char* ReadValue(AnimationClip::Property p, const json& j, float* v) {
         case P::Rotation:
         case P::Alpha:
         case P::Fill:
-            return JsonReader::ToFloat(j, v[0]) ? nullptr : "a number";
+            return Number(j, v[0]) ? nullptr : "a number of at most 100000 either way";
         case P::Color: {
             Color c;
             if (j.is_string() && Color::Parse(j.get<std::string>(), c)) {
@@ -152,11 +159,12 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const json& j, const std:
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         if (k == "length") {
-            if (float seconds = 0; JsonReader::ToFloat(*it, seconds) && seconds >= 0) {
+            if (float seconds = 0;
+                JsonReader::ToFloat(*it, seconds) && seconds >= 0 && seconds <= kMaxSeconds) {
                 clip->length = seconds;
                 haveLength = true;
             } else {
-                error("/length", "expected a number of seconds, 0 or more");
+                error("/length", "expected a number of seconds from 0 to 600");
             }
         } else if (k == "loop") {
             if (it->is_boolean())
@@ -208,8 +216,9 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const json& j, const std:
                     const json& key = (*keys)[ki];
                     const std::string kat = at + "/keys/" + std::to_string(ki);
                     Key made;
-                    if (!key.is_object() || !key.contains("t") || !JsonReader::ToFloat(key["t"], made.time)) {
-                        error(kat + "/t", "expected a time in seconds");
+                    if (!key.is_object() || !key.contains("t") || !JsonReader::ToFloat(key["t"], made.time) ||
+                        !(made.time >= 0 && made.time <= kMaxSeconds)) {
+                        error(kat + "/t", "expected a time from 0 to 600 seconds");
                         continue;
                     }
                     if (!key.contains("v")) {

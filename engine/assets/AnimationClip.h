@@ -31,6 +31,10 @@ class Resources;
 class AnimationClip : public AssetOf<AssetKind::AnimationClip> {
 public:
     enum class Property { Position, Scale, Rotation, Alpha, Color, Active, Fill };
+    // The longest clip, and the largest value of any property either way; a file past either is
+    // reported and the number left out.
+    static constexpr float kMaxSeconds = 600;
+    static constexpr float kMaxValue = 100000;
     struct Key {
         float time = 0;
         float value[4] = {0, 0, 0, 0};

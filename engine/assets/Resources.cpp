@@ -51,8 +51,9 @@ void Resources::ReadSliceBorders(const nlohmann::json& b, JsonReader& reader, Sp
     for (const auto& [key, out] : borders) {
         float v = 0;
         if (!reader.Float(b, "", key, v)) continue;
-        if (v < 0)
-            reader.Fail(JsonReader::Step("", key), "expected pixels, 0 or more");
+        if (!(v >= 0 && v <= kMaxSliceBorder))
+            reader.Fail(JsonReader::Step("", key),
+                        "expected pixels from 0 to " + std::to_string(static_cast<int>(kMaxSliceBorder)));
         else
             *out = v;
     }

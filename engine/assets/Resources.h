@@ -59,6 +59,8 @@ public:
     // Nine-slice borders from a picture's <name>.slice.json; each bad value is recorded in
     // `reader` and its border stays 0.
     static void ReadSliceBorders(const nlohmann::json& document, JsonReader& reader, Sprite& sprite);
+    // The widest nine-slice border a picture can have: no picture the game draws is larger.
+    static constexpr float kMaxSliceBorder = 4096;
 
     using Loader = std::function<std::unique_ptr<Asset>(Resources&, const std::filesystem::path&, std::string_view name)>;
     // Teaches the store a kind it does not load itself (layouts, animation data).

@@ -448,9 +448,10 @@ private:
 
 void RegisterLayoutLoader(Resources& resources) {
     resources.RegisterLoader(AssetKind::Layout, {".json"},
-                             [](Resources&, const std::filesystem::path& file, std::string_view name) -> std::unique_ptr<Asset> {
+                             [](Resources&, const std::filesystem::path& file, std::string_view) -> std::unique_ptr<Asset> {
                                  auto asset = std::make_unique<LayoutAsset>();
-                                 asset->file = "data/" + std::string(name) + ".json";
+                                 // The file as found: a designer fixes the copy that was read.
+                                 asset->file = file.string();
                                  asset->root = Resources::ReadJsonFile(file);
                                  if (asset->root.is_discarded()) return nullptr;
                                  return asset;

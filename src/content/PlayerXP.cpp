@@ -62,8 +62,10 @@ std::unique_ptr<PlayerXP> PlayerXP::Read(const nlohmann::json& document, Content
         for (std::size_t i = 0; i < list->size(); ++i) {
             const auto& v = (*list)[i];
             int need = 0;
-            if (!v.is_number_integer() || !ContentReader::ToInt(v, need) || need <= 0)
-                reader.Fail(ContentReader::Step("/settings", i), "expected a whole number above 0");
+            // A threshold past the most experience a save holds could never be reached.
+            if (!v.is_number_integer() || !ContentReader::ToInt(v, need) || need <= 0 || need > kMaxThreshold)
+                reader.Fail(ContentReader::Step("/settings", i),
+                            "expected a whole number from 1 to " + std::to_string(kMaxThreshold));
             else
                 xp->settings.push_back(need);
         }

@@ -15,6 +15,8 @@ class PlayerXP : public AssetSingleton<PlayerXP> {
 public:
     static constexpr const char* kAssetName = "PlayerXP";
     static constexpr int kMaxLevel = 100;
+    // The largest experience threshold of a level (the most experience a save holds).
+    static constexpr int kMaxThreshold = 1'000'000'000;
 
     class GameTypesOpening {
     public:

@@ -21,6 +21,21 @@ DailyBonus::Evaluation DailyBonus::Evaluate(int itemCount) {
     Evaluation e;
     itemCount = std::max(0, itemCount);
     const auto now = NowUtc();
+    const auto farAhead = [&](sys_seconds t) { return t - now > days{DamagedAheadDays}; };
+    // A record put aside while the clock stood far behind it applies again once the clock has
+    // reached its day (when it is the later one), or at once in place of a record that is itself
+    // far ahead. The record used meanwhile is put aside in its place, so that sending the clock
+    // back again finds it instead of paying that day once more.
+    const std::string keptText = Vars::DailyBonusKeptDay.Value();
+    if (const auto kept = StoredTime::ParseUtc(keptText)) {
+        const std::string current = Vars::DailyBonusLastCollectdDay.Value();
+        const auto last = StoredTime::ParseUtc(current);
+        const bool reached = floor<days>(now) >= floor<days>(*kept);
+        if (reached ? !last || *kept > *last : (!last || farAhead(*last)) && !farAhead(*kept)) {
+            Vars::DailyBonusKeptDay.SetValue(current);
+            Vars::DailyBonusLastCollectdDay.SetValue(keptText);
+        }
+    }
     const std::string stored = Vars::DailyBonusLastCollectdDay.Value();
     // The index as stored may lie outside this row (an edited save, a shorter row).
     int index = std::clamp(Vars::DailyBonusIndex.Value(), -1, std::max(-1, itemCount - 1));
@@ -28,9 +43,11 @@ DailyBonus::Evaluation DailyBonus::Evaluate(int itemCount) {
         e.IsNewAvailable = true;
     } else if (const auto last = StoredTime::ParseUtc(stored); !last) {
         e.IsNewAvailable = true;
-    } else if (*last - now > days{DamagedAheadDays}) {
-        // Only a damaged save or a clock that once jumped far ahead holds such a time: today
-        // counts as collected, so it costs the player one day rather than holding the row for years.
+    } else if (farAhead(*last)) {
+        // A damaged save or a clock that once jumped far ahead: today counts as collected, so it
+        // costs the player one day rather than holding the row for years. The far record is kept
+        // aside for a clock that comes back to it.
+        Vars::DailyBonusKeptDay.SetValue(stored);
         Vars::DailyBonusLastCollectdDay.SetValue(StoredTime::FormatUtc(now));
     } else if (now - *last >= days{DailyResetDays}) {
         // Start over: the first item counts as collected yesterday, so the second stays offered

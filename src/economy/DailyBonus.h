@@ -3,7 +3,9 @@
 // (the first item counts as collected, the second is offered). The time of the last collection
 // is stored in the invariant form of StoredTime (ISO 8601 UTC), and the culture forms of older
 // saves still read; a text that reads as no date counts as a new day. A clock set back never
-// makes anything collectable. Used by ViewDailyBonus.
+// makes anything collectable. A record so far ahead of the clock that it can only be damaged, or
+// left by a clock that once jumped ahead, gives way to today (nothing paid today) and is kept
+// aside until the clock comes back near it. Used by ViewDailyBonus.
 #pragma once
 
 #include <string>
@@ -12,7 +14,7 @@
 class DailyBonus {
 public:
     static constexpr int DailyResetDays = 7;
-    // A stored collection time further ahead of the clock than this can only be damaged.
+    // A stored collection time further ahead of the clock than this is put aside, not waited for.
     static constexpr int DamagedAheadDays = 30;
 
     enum class State { NotAvailable = 0, Available = 1, Collected = 2 };

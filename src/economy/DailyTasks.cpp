@@ -304,14 +304,18 @@ std::optional<DailyTasks::Day> DailyTasks::FromJson(const std::string& text, std
     return day;
 }
 
+const DailyTasks::Count DailyTasks::kCounts[6] = {
+    {"TasksPerDay", &DailyTasks::TasksPerDay, 1, kLevelTypeCount},  // one task per mode at most
+    {"QuestionsInTasks", &DailyTasks::QuestionsInTasks, 1, 100},
+    {"TasksRefreshHours", &DailyTasks::TasksRefreshHours, 1, 24 * 7},
+    {"TasksStartDayHour", &DailyTasks::TasksStartDayHour, 0, 23},
+    {"RewardPerTask", &DailyTasks::RewardPerTask, 0, 1000000000},
+    {"RewardForAll", &DailyTasks::RewardForAll, 0, 1000000000},
+};
+
 std::unique_ptr<DailyTasks> DailyTasks::Read(const json& document, ContentReader& reader) {
     auto d = std::make_unique<DailyTasks>();
-    reader.Int(document, "", "TasksPerDay", d->TasksPerDay, 1, kLevelTypeCount);
-    reader.Int(document, "", "QuestionsInTasks", d->QuestionsInTasks, 1, 100);
-    reader.Int(document, "", "TasksRefreshHours", d->TasksRefreshHours, 1, 24 * 7);
-    reader.Int(document, "", "TasksStartDayHour", d->TasksStartDayHour, 0, 23);
-    reader.Int(document, "", "RewardPerTask", d->RewardPerTask, 0, 1000000000);
-    reader.Int(document, "", "RewardForAll", d->RewardForAll, 0, 1000000000);
+    for (const Count& c : kCounts) reader.Int(document, "", c.key, (*d).*c.field, c.min, c.max);
     if (const json* p = reader.Array(document, "", "StartPercents")) {
         for (std::size_t i = 0; i < p->size(); ++i) {
             float f = 0;

@@ -60,6 +60,15 @@ public:
     int TasksStartDayHour = 10;
     int RewardPerTask = 20;
     int RewardForAll = 20;
+
+    // The whole numbers of the settings with the range the game can use, one row each: the
+    // reader and the content check both go by it.
+    struct Count {
+        const char* key;
+        int DailyTasks::*field;
+        int min, max;
+    };
+    static const Count kCounts[6];
     std::vector<float> StartPercents;
     // The questions of the very first task, so that a new player meets well-known countries.
     // A name missing from the catalogue makes the first task an ordinary draw.

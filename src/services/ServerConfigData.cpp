@@ -81,6 +81,20 @@ bool ReadGame(const json& v, ServerConfigData::CrossPromoGame& g, std::string& b
     return true;
 }
 
+// Why `value` of `key` is outside the range the game uses; empty when it is inside (or the
+// key has no range).
+std::string OutOfRange(std::string_view key, double value) {
+    for (const auto& r : ServerConfigData::kRanges)
+        if (SameLetters(key, r.key) && !(value >= r.min && value <= r.max)) {
+            nlohmann::json v = value;
+            if (value == std::trunc(value) && std::abs(value) < 1e15) v = static_cast<long long>(value);
+            return "\"" + std::string(key) + "\" runs from " + std::to_string(static_cast<long long>(r.min)) +
+                   " to " + std::to_string(static_cast<long long>(r.max)) + "; " + v.dump() +
+                   " is outside it";
+        }
+    return {};
+}
+
 }  // namespace
 
 std::optional<ServerConfigData> ServerConfigData::Parse(std::string_view text, std::string* problem) {
@@ -126,6 +140,7 @@ std::optional<ServerConfigData> ServerConfigData::Parse(std::string_view text, s
             if (SameLetters(key, k.name)) {
                 known = true;
                 if (!ReadInt(v, d.*k.field)) return fail("\"" + key + "\" is not a whole number");
+                if (auto range = OutOfRange(key, d.*k.field); !range.empty()) return fail(range);
             }
         for (const auto& k : bools)
             if (SameLetters(key, k.name)) {
@@ -139,6 +154,7 @@ std::optional<ServerConfigData> ServerConfigData::Parse(std::string_view text, s
             if (!v.is_number() || !std::isfinite(v.get<double>()))
                 return fail("\"" + key + "\" is not a number");
             d.AdInterMins = v.get<double>();
+            if (auto range = OutOfRange(key, d.AdInterMins); !range.empty()) return fail(range);
         } else if (SameLetters(key, "CrossPromoGames")) {
             d.CrossPromoGames.clear();
             if (v.is_null()) continue;

@@ -33,6 +33,23 @@ struct ServerConfigData {
     bool VideoAds = false;
     std::vector<CrossPromoGame> CrossPromoGames;
 
+    // The numbers the game can use, one row per key: the reader refuses a document with a value
+    // outside its row, and the content check reports the same through the reader.
+    struct Range {
+        const char* key;
+        double min;
+        double max;
+    };
+    static constexpr Range kRanges[] = {
+        {"CoinsRewardForLevel", 0, 1'000'000},
+        {"VideoCoins", 0, 1'000'000},
+        {"XpWin", 0, 1'000'000},
+        {"XpLose", 0, 1'000'000},
+        {"XpWinDaily", 0, 1'000'000},
+        {"XpLoseDaily", 0, 1'000'000},
+        {"AdInterMins", 0, 24 * 60},  // minutes between interstitials: at most a day
+    };
+
     // The record of a JSON text; nothing (and the reason in `problem`) when the text is empty,
     // `null`, malformed, not an object, or has a known key of the wrong type.
     static std::optional<ServerConfigData> Parse(std::string_view text, std::string* problem = nullptr);

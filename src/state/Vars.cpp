@@ -4,6 +4,7 @@
 #include <climits>
 #include <map>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Log.h"
@@ -31,6 +32,7 @@ std::string Text(const T& value) {
 }  // namespace
 
 bool Vars::isInited = false;
+bool Vars::damageFound = false;
 
 #define MAPPORA_DEFINE_VAR(type, key, value) \
     Var<type> Vars::key{Var<type>::Deferred{}, #key, type(value), &Vars::Init};
@@ -73,7 +75,7 @@ std::string JoinNames(const std::vector<std::string>& names) {
 // Sees which entries of the store this build can read before any variable is loaded: a
 // save written with another key is put aside whole, unreadable entries are dropped (the
 // copy of the file keeps them). Answers whether the save was damaged.
-bool SortOutTheStore(engine::PreferenceStore& store) {
+bool SortOutTheStore(engine::PreferenceStore& store, bool& foreign) {
     const bool salvaged = store.TakeSalvaged();
     std::vector<std::string> unreadable;
     std::size_t readableKeys = 0;
@@ -94,6 +96,7 @@ bool SortOutTheStore(engine::PreferenceStore& store) {
             line += "the game starts afresh";
         engine::Log::Error(line);
         store.DeleteAll();
+        foreign = true;
         return false;
     }
     for (const auto& key : unreadable) store.DeleteKey(key);
@@ -120,7 +123,8 @@ void Vars::Init() {
     // Set first: a variable's first use calls Init, and Load below must not call it again.
     isInited = true;
     engine::PreferenceStore& store = engine::PreferenceStore::Current();
-    const bool damaged = SortOutTheStore(store);
+    bool foreign = false;
+    const bool damaged = SortOutTheStore(store, foreign);
     // In a damaged save a missing value is one that was lost.
     std::vector<std::string> lost;
 #define MAPPORA_LOAD_VAR(type, key, value)                                                         \
@@ -129,6 +133,7 @@ void Vars::Init() {
         lost.push_back(#key);
     MAPPORA_VARS(MAPPORA_LOAD_VAR)
 #undef MAPPORA_LOAD_VAR
+    damageFound = damaged || foreign || !lost.empty();
     if (damaged || !lost.empty()) {
         store.KeepBackup("damaged");
         std::string line = "Saved state: the save was damaged; ";
@@ -154,6 +159,11 @@ void Vars::ClearCaches() {
     Var<bool>::Cache().Clear();
     Var<float>::Cache().Clear();
     Var<std::string>::Cache().Clear();
+}
+
+bool Vars::TakeDamageFound() {
+    if (!isInited) Init();
+    return std::exchange(damageFound, false);
 }
 
 void Vars::ResetAll() {

@@ -53,6 +53,7 @@
     X(int, DailyBonusIndex, -1)                   \
     X(std::string, DailyBonusLastCollectdDay, "") \
     X(bool, DailyBonusNextWeek, false)            \
+    X(std::string, DailyBonusKeptDay, "")         \
     X(int, energy, 30)                            \
     X(std::string, TimeForEnergy, "")             \
     X(std::string, AnsweredCountries, "")
@@ -92,8 +93,13 @@ public:
     // The upper bound of counts (lives, hints, energy, level numbers).
     static constexpr int kMaxCount = 1'000'000;
 
+    // True once after a start that found the save damaged (values lost, a damaged file or one
+    // written with another key put aside): whoever tells the player takes it.
+    static bool TakeDamageFound();
+
 private:
     static void Init();
     static void ClearCaches();
     static bool isInited;
+    static bool damageFound;
 };

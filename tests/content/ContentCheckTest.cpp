@@ -8,7 +8,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "economy/DailyTasks.h"
+#include "services/ServerConfigData.h"
 
 namespace {
 
@@ -200,6 +206,118 @@ TEST_F(ContentCheckTest, EveryReferenceResolvesAndEveryMediaFileDecodes) {
             << all;
     EXPECT_NE(r.summary.find("1 layouts built"), std::string::npos) << r.summary;
     EXPECT_NE(r.summary.find(", 7 sounds, "), std::string::npos) << r.summary;
+}
+
+// The check goes by the ranges the game reads with: one step past each end is reported, for the
+// configuration document (which the game then refuses whole), the daily tasks and experience.
+TEST_F(ContentCheckTest, NumbersOutsideTheGamesRangesAreProblems) {
+    nlohmann::json tasks = nlohmann::json::object();
+    for (const auto& row : DailyTasks::kCounts) tasks[row.key] = row.min - 1;
+    Write("assets/DailyTasks.json", tasks.dump());
+    Write("assets/PlayerXP.json", R"({"settings": [10, 2147483648], "gameTypeOpening": [],
+                                      "gameLevelTypeProgresses": [{"levelType": "Title_Logo", "maxLevels": 0}]})");
+    for (const auto& row : ServerConfigData::kRanges) {
+        Write("assets/config.json", nlohmann::json{{row.key, static_cast<long long>(row.min) - 1}}.dump());
+        auto r = Run();
+        std::string all;
+        for (const auto& p : r.problems) all += p + "\n";
+        EXPECT_NE(all.find("data/assets/config.json: /: the game cannot read it as its configuration: \"" +
+                           std::string(row.key) + "\" runs from"),
+                  std::string::npos)
+            << all;
+        for (const auto& count : DailyTasks::kCounts)
+            EXPECT_TRUE(Has(r, "data/assets/DailyTasks.json: /" + std::string(count.key) +
+                                   ": expected a whole number from " + std::to_string(count.min) + " to " +
+                                   std::to_string(count.max)))
+                << count.key << "\n"
+                << all;
+        EXPECT_TRUE(
+            Has(r, "data/assets/PlayerXP.json: /settings/1: expected a whole number from 1 to 1000000000"))
+            << all;
+        EXPECT_TRUE(Has(r,
+                        "data/assets/PlayerXP.json: /gameLevelTypeProgresses/0/maxLevels: expected a whole "
+                        "number from 1 to 1000000"))
+            << all;
+    }
+}
+
+// Every folder of SVG pictures has its width in pictures.txt, in lines that read: an emptied or
+// cut file would have the build render them all at the fallback width without a word.
+TEST_F(ContentCheckTest, EveryPictureFolderHasAWidth) {
+    for (const char* sub : {"flags", "art/Countries"}) std::filesystem::create_directories(dir / sub);
+    Write("flags/XX.svg", "<svg/>");
+    Write("art/Countries/XX.svg", "<svg/>");
+    const struct {
+        const char* text;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"# widths\nflags 720\nart 2048\nhalf flags\n", {}},
+        {"",
+         {"data/pictures.txt: /: no width for the pictures in data/art/Countries/ (they would be rendered at "
+          "512 px)",
+          "data/pictures.txt: /: no width for the pictures in data/flags/ (they would be rendered at 512 "
+          "px)"}},
+        {"flags 720\nart 2",  // cut inside the last line: too narrow to be meant
+         {"data/pictures.txt: line 2: expected \"FOLDER WIDTH\" (16 to 8192 px) or \"half FOLDER\", not "
+          "\"art 2\"",
+          "data/pictures.txt: /: no width for the pictures in data/art/Countries/ (they would be rendered at "
+          "512 px)"}},
+        {"flags 720\nart",
+         {"data/pictures.txt: line 2: expected \"FOLDER WIDTH\" (16 to 8192 px) or \"half FOLDER\", "
+          "not \"art\"",
+          "data/pictures.txt: /: no width for the pictures in data/art/Countries/ (they would be "
+          "rendered at 512 px)"}},
+    };
+    for (const auto& c : cases) {
+        Write("pictures.txt", c.text);
+        auto r = Run();
+        std::vector<std::string> found;
+        for (const auto& p : r.problems)
+            if (p.rfind("data/pictures.txt", 0) == 0) found.push_back(p);
+        EXPECT_EQ(found, c.expected) << c.text;
+    }
+}
+
+// A font must load and draw every character the texts use: one that lacks a character, and one
+// whose outlines are noise behind an intact table directory, are both found.
+TEST_F(ContentCheckTest, FontsDrawEveryCharacterOfTheTexts) {
+    std::filesystem::create_directories(dir / "fonts");
+    std::ifstream in(std::filesystem::path(MAPPORA_SOURCE_DATA_DIR) / "fonts/NotoSans-Regular.ttf",
+                     std::ios::binary);
+    const std::string font{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(font.size(), 1000u);
+    Write("fonts/NotoSans-Regular.ttf", font);
+    // Noise over the glyph outlines: the table directory still says the file is whole.
+    std::string noise = font;
+    const auto be = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v = (v << 8) | static_cast<unsigned char>(noise[at + static_cast<std::size_t>(i)]);
+        return v;
+    };
+    const std::size_t tables =
+        (static_cast<unsigned char>(noise[4]) << 8) | static_cast<unsigned char>(noise[5]);
+    std::uint32_t state = 12345;
+    for (std::size_t t = 0; t < tables; ++t) {
+        const std::size_t at = 12 + 16 * t;
+        if (noise.compare(at, 4, "glyf") != 0) continue;
+        for (std::size_t i = be(at + 8), end = i + be(at + 12); i < end; ++i) {
+            state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+            noise[i] = static_cast<char>(state);
+        }
+    }
+    ASSERT_NE(noise, font);
+    Write("fonts/Noise.ttf", noise);
+    Write("lang/en.json", R"({"Play": "Play", "Zhong": "\u4e2d"})");
+    auto r = Run();
+    std::string all;
+    for (const auto& p : r.problems) all += p + "\n";
+    EXPECT_TRUE(Has(r, "data/fonts/NotoSans-Regular.ttf: no glyph for characters the texts use: U+4E2D"))
+        << all;
+    // The directory reads whole, so only FreeType's drawing finds the noise.
+    EXPECT_TRUE(std::any_of(r.problems.begin(), r.problems.end(), [](const std::string& p) {
+        return p.rfind("data/fonts/Noise.ttf: ", 0) == 0 && p.find("FreeType cannot") != std::string::npos;
+    })) << all;
 }
 
 // Files nested far too deeply are problems, not a crash of the check.

@@ -265,7 +265,7 @@ TEST(ContentReaderTest, CountsOutsideTheirSaneRangeAreReported) {
     EXPECT_EQ(
         reader.Errors(),
         (std::vector<std::string>{
-            "data/assets/PlayerXP.json: /settings/1: expected a whole number above 0",
+            "data/assets/PlayerXP.json: /settings/1: expected a whole number from 1 to 1000000000",
             "data/assets/PlayerXP.json: /gameLevelTypeProgresses/0/maxLevels: expected a whole number from 1 "
             "to 1000000"}));
 }

@@ -144,6 +144,83 @@ TEST_F(DailyBonusTest, ClockToggledAWeekBackAndForthPaysOnce) {
     EXPECT_EQ(CollectOffered(), 2);
 }
 
+// Walks of the clock to dates far apart: each pays no more than moving the clock forward through
+// the same days once would. A record left far ahead is kept aside, not erased, so coming back to
+// its day finds it collected.
+TEST_F(DailyBonusTest, ClockWalksFarBackAndForthPayNoMoreThanGoingForward) {
+    const auto T = [](int y, int mo, int d, int h, int mi = 0) {
+        return sys_days{year{y} / mo / d} + hours{h} + minutes{mi};
+    };
+    using Steps = std::vector<std::pair<sys_seconds, int>>;  // the clock, then the position paid or -1
+    Steps roundTrips{{T(2026, 3, 3, 0, 10), 0}};
+    for (int i = 0; i < 10; ++i) {
+        roundTrips.push_back({T(2025, 1, 1, 12), -1});
+        roundTrips.push_back({T(2026, 3, 3, 23), -1});
+    }
+    roundTrips.push_back({T(2026, 3, 4, 0, 10), 1});
+    const struct Walk {
+        const char* name;
+        Steps steps;
+    } walks[] = {
+        {"back a year and to the same day",
+         {{T(2026, 3, 3, 0, 10), 0},
+          {T(2025, 1, 1, 0), -1},
+          {T(2026, 3, 3, 23), -1},
+          {T(2026, 3, 4, 0, 10), 1}}},
+        {"ten round trips", roundTrips},
+        {"a real jump ahead, then back",
+         {{T(2026, 3, 3, 10), 0},
+          {T(2030, 6, 1, 10), 1},  // years on: the row starts over
+          {T(2026, 3, 3, 12), -1},
+          {T(2026, 3, 3, 23), -1},
+          {T(2026, 3, 4, 10), 2},
+          {T(2026, 3, 5, 10), 3}}},
+        {"a day passed at the back date, then round trips",
+         {{T(2026, 3, 3, 10), 0},
+          {T(2025, 1, 1, 10), -1},
+          {T(2025, 1, 2, 10), 1},
+          {T(2026, 3, 3, 12), -1},
+          {T(2025, 1, 1, 10), -1},
+          {T(2025, 1, 2, 10), -1},
+          {T(2026, 3, 3, 20), -1},
+          {T(2026, 3, 4, 10), 2}}},
+        // Thirteen months on from the back date the row starts over; the kept day, once reached,
+        // is the latest collection again and the row goes on from there.
+        {"back a year, then on to just before the kept day",
+         {{T(2026, 3, 3, 10), 0},
+          {T(2025, 1, 1, 10), -1},
+          {T(2026, 2, 20, 10), 1},
+          {T(2026, 3, 3, 12), -1},
+          {T(2026, 3, 4, 10), 2}}},
+        // Years later the clock comes up to the day it once jumped to: play goes on as usual up to
+        // that day, which counts as collected, and costs the player that one day.
+        {"a real jump ahead and back, then the clock catches up with it",
+         {{T(2026, 3, 3, 10), 0},
+          {T(2030, 6, 1, 10), 1},
+          {T(2026, 3, 3, 12), -1},
+          {T(2030, 5, 20, 10), 1},
+          {T(2030, 5, 21, 10), 2},
+          {T(2030, 6, 1, 12), -1},
+          {T(2030, 6, 2, 10), 3}}},
+        {"two records far ahead",
+         {{T(2026, 3, 3, 10), 0},
+          {T(2030, 6, 1, 10), 1},
+          {T(2026, 3, 3, 12), -1},
+          {T(2020, 1, 1, 10), -1},
+          {T(2026, 3, 3, 20), -1},
+          {T(2026, 3, 4, 10), 2}}},
+    };
+    for (const auto& w : walks) {
+        Vars::DailyBonusIndex.SetValue(-1);
+        Vars::DailyBonusLastCollectdDay.SetValue("");
+        Vars::DailyBonusKeptDay.SetValue("");
+        for (const auto& [now, paid] : w.steps) {
+            clock.Set(now);
+            EXPECT_EQ(CollectOffered(), paid) << w.name << " at " << StoredTime::FormatUtc(now);
+        }
+    }
+}
+
 TEST_F(DailyBonusTest, AfterTheSeventhNothingUntilAWeekThenTheSecondItem) {
     Vars::DailyBonusIndex.SetValue(5);
     Vars::DailyBonusLastCollectdDay.SetValue(StoredTime::FormatUtc(At(1, 9, 0)));

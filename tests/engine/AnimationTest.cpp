@@ -103,6 +103,14 @@ TEST_F(AnimationTest, ClipAndControllerErrorsNameTheFileAndThePlace) {
          "clip.json: /tracks/0/keys/0/t:"},
         {R"({"tracks": [{"property": "alpha", "keys": [{"t": 0, "v": -1e39}]}]})",
          "clip.json: /tracks/0/keys/0/v:"},
+        // Numbers that read but that no clip can use.
+        {R"({"length": 2147483648})", "clip.json: /length: expected a number of seconds from 0 to 600"},
+        {R"({"tracks": [{"property": "fill", "keys": [{"t": 1e20, "v": 1}]}]})",
+         "clip.json: /tracks/0/keys/0/t: expected a time from 0 to 600 seconds"},
+        {R"({"tracks": [{"property": "position", "keys": [{"t": 0, "v": [1e20, 0]}]}]})",
+         "clip.json: /tracks/0/keys/0/v: expected [x, y]"},
+        {R"({"tracks": [{"property": "scale", "keys": [{"t": 0, "v": 2147483648}]}]})",
+         "clip.json: /tracks/0/keys/0/v: expected a number of at most 100000 either way"},
     };
     for (const Case& c : clipCases) {
         std::vector<std::string> errors;

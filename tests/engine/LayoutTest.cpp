@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
+#include "engine/assets/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
@@ -86,7 +90,7 @@ TEST_F(LayoutTest, GridPlacesChildrenInFixedColumns) {
                         "constraintCount": 3, "fitContent": true}],
         "children": [{"name": "0"}, {"name": "1"}, {"name": "2"}, {"name": "3"},
                      {"name": "Skip", "components": [{"type": "LayoutElement", "ignoreLayout": true}]}]})",
-                            errors);
+                           errors);
     ASSERT_TRUE(errors.empty()) << errors.front();
     engine->RunLayout();
     EXPECT_FLOAT_EQ(root->Size().y, 105);  // two rows of 50 and one gap of 5
@@ -126,6 +130,25 @@ TEST_F(LayoutTest, NestingIsCutAtTheDepthLimit) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("test.json: /children/0/children/0/", 0), 0u) << errors[0];
     EXPECT_NE(errors[0].find(": objects nested deeper than 64; left out"), std::string::npos) << errors[0];
+}
+
+// A layout's problems name the file that was read, wherever its folder is, so the copy at
+// fault can be found from the message alone.
+TEST_F(LayoutTest, ProblemsNameTheFileThatWasRead) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("mappora-layouts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "layouts/menus");
+    std::ofstream(dir / "layouts/menus/broken.json") << R"({"name": "Broken", "colour": "red"})";
+    Resources folder(backend, {dir});
+    RegisterLayoutLoader(folder);
+    Resources* previous = Resources::CurrentOrNull();
+    Resources::SetCurrent(&folder);
+    std::vector<std::string> errors;
+    Layouts::Load("menus/broken", &Canvas(), &errors);
+    Resources::SetCurrent(previous);
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], (dir / "layouts/menus/broken.json").string() + ": /colour: unknown node field");
 }
 
 // Includes multiply: a layout that includes itself is refused at once, and one whose

@@ -37,7 +37,12 @@ TEST_F(ResourcesTest, BadSliceBordersAreReportedAndTheSpriteStillLoads) {
     };
     const Case cases[] = {
         {R"({"left": "48", "top": 10})", "data/ui/rounded.slice.json: /left: expected a number", 0, 10},
-        {R"({"left": 5, "top": -2})", "data/ui/rounded.slice.json: /top: expected pixels, 0 or more", 5, 0},
+        {R"({"left": 5, "top": -2})", "data/ui/rounded.slice.json: /top: expected pixels from 0 to 4096", 5,
+         0},
+        {R"({"left": 2147483648, "top": 3})",
+         "data/ui/rounded.slice.json: /left: expected pixels from 0 to 4096", 0, 3},
+        {R"({"left": 6, "top": 1e20})", "data/ui/rounded.slice.json: /top: expected pixels from 0 to 4096", 6,
+         0},
         {R"({"left": 1e300, "top": 3})", "data/ui/rounded.slice.json: /left: expected a number", 0, 3},
         {R"([48, 48])", "data/ui/rounded.slice.json: /: expected an object", 0, 0},
     };

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "ServicesFixture.h"
 #include "engine/platform/DataFolder.h"
 #include "services/ServerConfig.h"
+#include "services/ServerConfigData.h"
 
 namespace {
 
@@ -77,7 +79,10 @@ TEST_F(ServerConfigTest, UnusableLocalFileFallsBackToTheBuiltInOne) {
                          R"({"VideoAds": 1})",
                          R"({"AdInterMins": "2"})",
                          R"({"CrossPromoGames": {}})",
-                         R"({"CrossPromoGames": [{"active": "yes"}]})"};
+                         R"({"CrossPromoGames": [{"active": "yes"}]})",
+                         R"({"XpWin": -1})",  // numbers the game cannot use
+                         R"({"CoinsRewardForLevel": -1})",
+                         R"({"AdInterMins": -1})"};
     for (const char* text : bad) {
         ServerConfig::Reset();
         WriteLocal(text);
@@ -89,6 +94,20 @@ TEST_F(ServerConfigTest, UnusableLocalFileFallsBackToTheBuiltInOne) {
         EXPECT_TRUE(log.Contains("config.json")) << text;
     }
     EXPECT_EQ(ServerConfigData::Parse(R"({"XpWin": 4.0})")->XpWin, 4);  // a whole number written as 4.0
+}
+
+// Each number is read up to the ends of its range and refused one step past either, with the
+// reason naming the key and the range.
+TEST(ServerConfigRanges, EachNumberIsReadWithinItsRangeOnly) {
+    for (const auto& r : ServerConfigData::kRanges) {
+        const auto text = [&](double v) { return nlohmann::json{{r.key, static_cast<long long>(v)}}.dump(); };
+        for (double v : {r.min, r.max}) EXPECT_TRUE(ServerConfigData::Parse(text(v))) << text(v);
+        for (double v : {r.min - 1, r.max + 1}) {
+            std::string why;
+            EXPECT_FALSE(ServerConfigData::Parse(text(v), &why)) << text(v);
+            EXPECT_NE(why.find(std::string("\"") + r.key + "\" runs from "), std::string::npos) << why;
+        }
+    }
 }
 
 TEST_F(ServerConfigTest, NoDocumentAtAllGivesDefaultsWithAdvertisingOff) {

@@ -55,6 +55,7 @@ const Expected SavedVariables[] = {
     {"DailyBonusIndex", "int", "-1"},
     {"DailyBonusLastCollectdDay", "string", ""},
     {"DailyBonusNextWeek", "bool", "False"},
+    {"DailyBonusKeptDay", "string", ""},
     {"energy", "int", "30"},
     {"TimeForEnergy", "string", ""},
     {"AnsweredCountries", "string", ""},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,7 +21,9 @@
 #include "content/Groups.h"
 #include "content/LevelTypeExtention.h"
 #include "content/Levels.h"
+#include "content/PlayerXP.h"
 #include "content/QuizValues.h"
+#include "economy/DailyTasks.h"
 #include "engine/assets/AnimationClip.h"
 #include "engine/assets/AnimatorController.h"
 #include "engine/assets/JsonReader.h"
@@ -52,6 +55,15 @@ struct Checker {
 
     void Problem(const std::string& file, const std::string& path, const std::string& what) {
         problems.push_back(file + ": " + (path.empty() ? "/" : path) + ": " + what);
+    }
+    // A line that starts with a file under one of the roots, named as the check names every
+    // file: under data/.
+    std::string AsDataPath(const std::string& line) const {
+        for (const auto& root : roots) {
+            const std::string prefix = (root / "").string();
+            if (line.rfind(prefix, 0) == 0) return "data/" + line.substr(prefix.size());
+        }
+        return line;
     }
     void Take(const ContentReader& reader) {
         problems.insert(problems.end(), reader.Errors().begin(), reader.Errors().end());
@@ -148,14 +160,9 @@ void CheckKeys(Checker& c, const json& object, const std::string& file, const st
     }
 }
 
-struct CountRange {
-    const char* key;
-    int min, max;
-};
-
-// Whole numbers that count or pay something stay in a range the game's sums can hold.
-void CheckCounts(Checker& c, const json& object, const std::string& file,
-                 std::initializer_list<CountRange> ranges) {
+// Whole numbers that count or pay something stay in the range the game's reader allows.
+template <class Ranges>
+void CheckCounts(Checker& c, const json& object, const std::string& file, const Ranges& ranges) {
     engine::JsonReader reader(file);
     for (const auto& r : ranges)
         if (auto it = object.find(r.key); it != object.end() && it->is_number_integer()) {
@@ -234,8 +241,10 @@ std::size_t CheckLayouts(Checker& c) {
         engine::Layouts::Build(*layout, errors);
         ++built;
         // An included layout's problems come once, not once per layout that includes it.
-        for (auto& e : errors)
+        for (auto& e : errors) {
+            e = c.AsDataPath(e);
             if (seen.insert(e).second) c.problems.push_back(std::move(e));
+        }
     }
     engine::Resources::SetCurrent(previous);
     return built;
@@ -283,10 +292,80 @@ std::size_t CheckSlices(Checker& c) {
     return count;
 }
 
+// The build renders each SVG picture at the width data/pictures.txt gives its folder, or at
+// 512 px when no line does: an emptied or cut file would quietly blur or bloat the pictures,
+// so every folder of pictures needs its line, and each line must read. Answers the rules read.
+std::size_t CheckPictureWidths(Checker& c) {
+    const std::string file = "data/pictures.txt";
+    const auto svgs = c.store.List("", {".svg"});
+    if (svgs.empty()) return 0;  // nothing is rendered from these folders
+    const auto found = c.store.Find("pictures", {".txt"});
+    std::string text;
+    if (!found || !engine::Resources::ReadTextFile(*found, text)) {
+        c.Problem(file, "", "missing; it gives the width of every SVG picture");
+        return 0;
+    }
+    std::vector<std::string> folders;
+    std::istringstream lines(text);
+    std::string line;
+    for (int n = 1; std::getline(lines, line); ++n) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string folder, width, extra;
+        words >> folder >> width >> extra;
+        int px = 0;
+        const bool number = !width.empty() && width.find_first_not_of("0123456789") == std::string::npos &&
+                            width.size() <= 5 && (px = std::stoi(width)) >= 16 && px <= 8192;
+        if (folder == "half" && !width.empty() && extra.empty()) continue;
+        if (folder.empty() || !number || !extra.empty())
+            c.Problem(file, "line " + std::to_string(n),
+                      "expected \"FOLDER WIDTH\" (16 to 8192 px) or \"half FOLDER\", not \"" + line + "\"");
+        else
+            folders.push_back(folder);
+    }
+    std::set<std::string> unlisted;
+    for (const auto& name : svgs) {
+        const bool listed = std::any_of(folders.begin(), folders.end(), [&](const std::string& f) {
+            return name.compare(0, f.size() + 1, f + "/") == 0;
+        });
+        if (!listed)
+            unlisted.insert(name.substr(0, name.rfind('/') == std::string::npos ? 0 : name.rfind('/')));
+    }
+    for (const auto& folder : unlisted)
+        c.Problem(file, "",
+                  "no width for the pictures in " + (folder.empty() ? "data/" : "data/" + folder + "/") +
+                      " (they would be rendered at 512 px)");
+    return folders.size();
+}
+
 // Every picture, sound and font the game ships, decoded whole. Decoding hundreds of flags is
 // most of the check's time, so files are shared among a few threads.
-std::string CheckMedia(Checker& c) {
-    using Decode = std::string (*)(const std::filesystem::path&);
+// Adds the characters of every text in `node` (values, not keys) to `out`.
+void CollectCharacters(const json& node, std::set<char32_t>& out, int depth = 0) {
+    if (depth > engine::kMaxJsonDepth) return;
+    if (node.is_string()) {
+        const std::string& t = node.get_ref<const std::string&>();
+        for (std::size_t i = 0; i < t.size();) {
+            const auto lead = static_cast<unsigned char>(t[i]);
+            const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+            char32_t cp = extra ? lead & (0x3F >> extra) : lead;
+            for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < t.size(); ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(t[i + static_cast<std::size_t>(k)]) & 0x3F);
+            i += static_cast<std::size_t>(extra) + 1;
+            // Line breaks and tabs lay text out; they are never drawn.
+            if (cp >= 0x20 && cp != 0x7F) out.insert(cp);
+        }
+    } else if (node.is_structured()) {
+        for (const auto& child : node) CollectCharacters(child, out, depth + 1);
+    }
+}
+
+std::string CheckMedia(Checker& c, const std::vector<char32_t>& characters) {
+    using Decode = std::function<std::string(const std::filesystem::path&)>;
+    const Decode font = [&characters](const std::filesystem::path& file) {
+        std::string problem = media_check::Font(file);
+        return problem.empty() ? media_check::FontRenders(file, characters) : problem;
+    };
     struct Kind {
         const char* label;
         std::initializer_list<const char*> extensions;
@@ -294,7 +373,7 @@ std::string CheckMedia(Checker& c) {
     };
     const Kind kinds[] = {{"pictures", {".png"}, media_check::Png},
                           {"sounds", {".ogg", ".wav"}, media_check::Sound},
-                          {"fonts", {".ttf", ".otf"}, media_check::Font}};
+                          {"fonts", {".ttf", ".otf"}, font}};
     struct Job {
         std::string label;
         std::filesystem::path file;
@@ -509,15 +588,18 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
         CheckKeys(
             c, *doc, file, "",
             {{"settings", "array"}, {"gameTypeOpening", "array"}, {"gameLevelTypeProgresses", "array"}});
-        if (auto s = doc->find("settings"); s != doc->end() && s->is_array()) {
-            if (s->empty()) c.Problem(file, "/settings", "needs at least one threshold");
-            for (std::size_t i = 0; i < s->size(); ++i)
-                if (!(*s)[i].is_number_integer() || (*s)[i].get<long long>() <= 0)
-                    c.Problem(file, ContentReader::Step("/settings", i), "expected a whole number above 0");
-        }
         CheckLevelTypeRows(c, *doc, file, "gameTypeOpening",
                            {{"openInXpLevel", "int"}, {"coinsPrice", "int"}});
         CheckLevelTypeRows(c, *doc, file, "gameLevelTypeProgresses", {{"maxLevels", "int"}});
+        // The numbers as the game's reader takes them, with its ranges; a place reported above
+        // already is not reported twice.
+        std::set<std::string> places;
+        for (const auto& p : c.problems)
+            if (p.rfind(file + ": ", 0) == 0) places.insert(p.substr(0, p.find(": ", file.size() + 2)));
+        ContentReader reader = c.Reader(file);
+        PlayerXP::Read(*doc, reader);
+        for (const auto& e : reader.Errors())
+            if (!places.count(e.substr(0, e.find(": ", file.size() + 2)))) c.problems.push_back(e);
     }
     if (auto doc = c.Document("assets/DailyTasks", "data/assets/DailyTasks.json"); doc && doc->is_object()) {
         const std::string file = "data/assets/DailyTasks.json";
@@ -537,22 +619,12 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
                     c.Problem(file, ContentReader::Step("/StartPercents", i),
                               "expected a number of at least 0");
         }
-        auto tasks = doc->find("TasksPerDay");
-        int perDay = 0;
-        if (tasks != doc->end() && tasks->is_number_integer() &&
-            (!engine::JsonReader::ToInt(*tasks, perDay) || perDay < 1 || perDay > kLevelTypeCount))
-            c.Problem(file, "/TasksPerDay", "expected 1 to 6: a batch holds one task per mode");
         std::set<std::string> enabled;
         if (geo)
             for (const auto& r : geo->Countries)
                 if (r && r->enabled) enabled.insert(r->Country);
         if (geo) daily_tasks_check::CheckNames(*doc, file, enabled, c.problems);
-        CheckCounts(c, *doc, file,
-                    {{"QuestionsInTasks", 1, 100},
-                     {"TasksRefreshHours", 1, 24 * 7},
-                     {"TasksStartDayHour", 0, 23},
-                     {"RewardPerTask", 0, 1000000000},
-                     {"RewardForAll", 0, 1000000000}});
+        CheckCounts(c, *doc, file, DailyTasks::kCounts);
     }
     if (auto doc = c.Document("assets/config", "data/assets/config.json"); doc && doc->is_object()) {
         CheckKeys(c, *doc, "data/assets/config.json", "",
@@ -611,8 +683,13 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
 
     const std::size_t layoutsBuilt = CheckLayouts(c);
     const std::size_t animations = CheckAnimations(c);
-    const std::string media = CheckMedia(c);
+    // Every font draws every character of every language.
+    std::set<char32_t> used;
+    CollectCharacters(en, used);
+    for (const auto& [file, texts] : translated) CollectCharacters(texts, used);
+    const std::string media = CheckMedia(c, std::vector<char32_t>(used.begin(), used.end()));
     const std::size_t slices = CheckSlices(c);
+    CheckPictureWidths(c);
 
     Result result;
     std::ostringstream s;

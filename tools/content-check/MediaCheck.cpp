@@ -1,5 +1,7 @@
 #include "MediaCheck.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <png.h>
 #include <vorbis/vorbisfile.h>
 
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/assets/Resources.h"
@@ -201,6 +204,43 @@ std::string Font(const std::filesystem::path& file) {
     }
     if (!head || !cmap) return "no character map or header table";
     return "";
+}
+
+std::string FontRenders(const std::filesystem::path& file, const std::vector<char32_t>& characters) {
+    std::string b;
+    if (!engine::Resources::ReadTextFile(file, b)) return "cannot be read";
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return "FreeType cannot start";
+    // Freeing the library frees the face with it.
+    const std::unique_ptr<FT_LibraryRec_, FT_Error (*)(FT_Library)> owner(library, FT_Done_FreeType);
+    FT_Face face = nullptr;
+    if (const FT_Error e = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(b.data()),
+                                              static_cast<FT_Long>(b.size()), 0, &face))
+        return "FreeType cannot load it (error " + std::to_string(e) + ")";
+    if (FT_Set_Pixel_Sizes(face, 0, 48) != 0) return "FreeType cannot size it";
+    std::vector<char32_t> missing, broken;
+    for (char32_t ch : characters) {
+        const FT_UInt glyph = FT_Get_Char_Index(face, ch);
+        if (glyph == 0)
+            missing.push_back(ch);
+        else if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER) != 0)
+            broken.push_back(ch);
+    }
+    const auto list = [](const std::vector<char32_t>& chars) {
+        std::string out;
+        char code[16];
+        for (std::size_t i = 0; i < chars.size() && i < 12; ++i) {
+            std::snprintf(code, sizeof code, "%sU+%04X", i ? ", " : "", static_cast<unsigned>(chars[i]));
+            out += code;
+        }
+        if (chars.size() > 12) out += " and " + std::to_string(chars.size() - 12) + " more";
+        return out;
+    };
+    std::string problem;
+    if (!missing.empty()) problem = "no glyph for characters the texts use: " + list(missing);
+    if (!broken.empty())
+        problem += (problem.empty() ? "" : "; ") + std::string("FreeType cannot render ") + list(broken);
+    return problem;
 }
 
 }  // namespace media_check
