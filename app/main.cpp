@@ -32,6 +32,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Time.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Layout.h"
 #include "flow/CanvasMainInstant.h"
 #include "flow/RequiredContent.h"
@@ -453,6 +454,10 @@ int main(int argc, char** argv) {
         for (int i = 1; i < opt.frames; ++i) eng.Frame();
         if (!eng.GetBackend().CaptureScreen(opt.screenshot)) code = 1;
     } else {
+        // On the wall clock a pose is shown again once it has moved a little over half a
+        // pixel of the usual window (which the backend would otherwise hold back as a creep):
+        // the loop sleeps between the steps of a slow sway.
+        engine::Animator::visibleStep = 1.2f;
         const double step = 1.0 / engine::Time::targetFrameRate();
         double next = backend->RealTimeSeconds();
         long frames = 1;

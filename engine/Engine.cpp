@@ -70,6 +70,9 @@ void Engine::Frame() {
     double gameStep = dt;
     // Woken by something due: what it changes may need a frame more to show.
     const bool woken = lastRealTime >= 0 && idleUntil > lastRealTime && real >= idleUntil;
+    // Woken only for an animation that draws (the hero's next visible pose): it is drawn in this
+    // frame and nothing else reacts to it, so no frame more is needed.
+    const bool wokenToDraw = woken && real < idleUntilOther;
     // The loop may have slept with nothing moving: game time and the delays of tweens follow
     // the whole sleep, so what waits for them still starts when due.
     if (lastRealTime >= 0 && idleUntil > lastRealTime) {
@@ -128,7 +131,8 @@ void Engine::Frame() {
     scheduler.RunEndOfFrame(t.frame, t.gameTime, t.realTime);
     const bool destroyed = FlushDestroyed();
     prefs->SaveIfDirty();
-    idleUntil = ComputeIdleUntil(woken || !events.empty() || drawn || tweening || destroyed ||
+    const bool followUp = (woken || drawn) && !(wokenToDraw && events.empty());
+    idleUntil = ComputeIdleUntil(followUp || !events.empty() || tweening || destroyed ||
                                  scheduler.Resumes() != resumesBefore);
 }
 
@@ -137,10 +141,12 @@ double Engine::ComputeIdleUntil(bool active) {
     const double now = t.realTime;
     // Whatever happened in this frame may give the next one work (an Update reacts a frame
     // late): only a frame in which nothing happened lets the loop sleep.
+    idleUntilOther = now;
     if (active || quit || forceDraw || prefs->IsDirty() || backend.NeedsRedraw()) return now;
     // A delay is counted in float steps: waking a millisecond after it surely ends it.
     double due = std::min(scheduler.NextDue(t.gameTime, now, t.timeScale), tweens.NextDue(now, t.timeScale) + 0.001);
     if (due <= now) return now;
+    double other = due;
     updateList.clear();
     std::size_t underOccluder = 0;
     CollectActive(*canvas, updateList, occluder, &underOccluder);
@@ -152,7 +158,9 @@ double Engine::ComputeIdleUntil(bool active) {
         if (next <= now && i < underOccluder && c->DrawsOnly() && !c->owner->IsAncestorOf(occluder)) continue;
         due = std::min(due, next);
         if (due <= now) return now;
+        if (!c->DrawsOnly()) other = std::min(other, next);
     }
+    idleUntilOther = other;
     return due;
 }
 

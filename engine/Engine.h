@@ -102,6 +102,8 @@ private:
     long presented = 0;
     double lastRealTime = -1;
     double idleUntil = 0;
+    // Of what idleUntil waits for, the earliest that is not an animation that only draws.
+    double idleUntilOther = 0;
     bool quit = false;
 };
 

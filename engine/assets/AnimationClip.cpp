@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/assets/AnimatorController.h"
@@ -133,6 +134,110 @@ void AnimationClip::Sample(GameObject& root, float time) const {
     }
 }
 
+namespace {
+
+// The largest factor by which the ancestors of `o` scale what it draws.
+float AncestorScale(const GameObject& o) {
+    float s = 1;
+    for (const GameObject* p = o.Parent(); p; p = p->Parent())
+        s *= std::max(std::fabs(p->rect.localScale.x), std::fabs(p->rect.localScale.y));
+    return s;
+}
+
+// Seconds from `from` until the track's value first differs from `v0` by `step[i]` in some
+// component i, looking no further than `end`; infinity when it does not.
+float SecondsToStep(const AnimationClip::Track& track, float from, float end, const float* v0,
+                    const float* step) {
+    const auto differs = [&](const float* v) {
+        for (int i = 0; i < 4; ++i)
+            if (std::fabs(v[i] - v0[i]) >= step[i]) return true;
+        return false;
+    };
+    float a[4], b[4];
+    Evaluate(track, from, a);
+    if (differs(a)) return 0;
+    // Piecewise linear: between keys the distance from v0 is largest at an end of the stretch.
+    float t = from;
+    for (const auto& key : track.keys) {
+        if (key.time <= t) continue;
+        const float t1 = std::min(key.time, end);
+        Evaluate(track, t1, b);
+        if (differs(b)) {
+            if (track.property == AnimationClip::Property::Active) return t1 - from;
+            float first = t1;
+            for (int i = 0; i < 4; ++i) {
+                const float d = b[i] - v0[i];
+                if (std::fabs(d) < step[i] || b[i] == a[i]) continue;
+                const float target = v0[i] + (d > 0 ? step[i] : -step[i]);
+                first = std::min(first, t + (target - a[i]) * (t1 - t) / (b[i] - a[i]));
+            }
+            return std::max(0.f, first - from);
+        }
+        if (t1 >= end) break;
+        std::copy(b, b + 4, a);
+        t = t1;
+    }
+    return std::numeric_limits<float>::infinity();
+}
+
+}  // namespace
+
+float AnimationClip::SecondsToVisibleChange(GameObject& root, float time, float pixels) const {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kColorStep = 1.f / 255;
+    time = std::clamp(time, 0.f, std::max(0.f, length));
+    float soonest = kInf;
+    for (const Track& track : tracks) {
+        if (track.keys.size() < 2) continue;  // one key holds still
+        GameObject* target = track.path.empty() ? &root : root.Find(track.path);
+        if (!target) continue;
+        const Rect r = target->LocalRect();
+        const float scale = AncestorScale(*target);
+        const float own =
+            std::max(std::fabs(target->rect.localScale.x), std::fabs(target->rect.localScale.y));
+        // How far the farthest corner lies from the pivot, in canvas pixels: what a turn or a
+        // scale moves most.
+        const float far = std::max({std::hypot(r.x, r.y), std::hypot(r.xMax(), r.y),
+                                    std::hypot(r.x, r.yMax()), std::hypot(r.xMax(), r.yMax())});
+        const float reach = std::max(1.f, far * scale);
+        float step[4] = {kInf, kInf, kInf, kInf};
+        switch (track.property) {
+            case Property::Position:
+                step[0] = step[1] = pixels / std::max(scale, 1e-6f);
+                break;
+            case Property::Scale:
+                step[0] = step[1] = step[2] = pixels / reach;
+                break;
+            case Property::Rotation:
+                step[0] = pixels / (reach * std::max(own, 1e-6f)) * 57.29578f;
+                break;
+            case Property::Alpha:
+                step[0] = kColorStep;
+                break;
+            case Property::Color:
+                step[0] = step[1] = step[2] = step[3] = kColorStep;
+                break;
+            case Property::Fill:
+                step[0] = pixels / reach;
+                break;
+            case Property::Active:
+                step[0] = 0.5f;
+                break;
+        }
+        float v0[4];
+        Evaluate(track, time, v0);
+        float wait = SecondsToStep(track, time, length, v0, step);
+        // A looping clip goes on from its start once it has played through.
+        if (wait == kInf && loop && length > 0) {
+            const float rest = length - time;
+            const float again = SecondsToStep(track, 0, time, v0, step);
+            if (again != kInf) wait = rest + again;
+        }
+        soonest = std::min(soonest, wait);
+    }
+    return soonest;
+}
+
 std::string_view AnimationClip::ShortName() const {
     std::string_view n = name;
     auto slash = n.rfind('/');
@@ -247,7 +352,6 @@ std::unique_ptr<AnimationClip> AnimationClip::FromJson(const json& j, const std:
         for (const Track& t : clip->tracks) clip->length = std::max(clip->length, t.keys.back().time);
     return clip;
 }
-
 
 void RegisterAnimationLoaders(Resources& resources) {
     resources.RegisterLoader(

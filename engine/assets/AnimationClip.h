@@ -52,6 +52,10 @@ public:
     // Puts every track's value at `time` (seconds, clamped to the clip) on `root` and below.
     // Targets missing from the tree are skipped.
     void Sample(GameObject& root, float time) const;
+    // Clip seconds from `time` until some track has moved a drawn point by `pixels` canvas
+    // pixels or changed a colour by a step from its value at `time`, wrapping round a looping
+    // clip; infinity when nothing changes that much. What waits less is not worth a frame.
+    float SecondsToVisibleChange(GameObject& root, float time, float pixels) const;
     // The name without its folders ("anim/hero/idle" -> "idle").
     std::string_view ShortName() const;
     // Whether `query` names this clip: its full name, the name below anim/ or its short name.

@@ -1,6 +1,8 @@
 #include "engine/ui/Animator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/assets/AnimationClip.h"
 #include "engine/platform/Log.h"
@@ -91,10 +93,32 @@ void Animator::Enter(int next) {
 void Animator::SampleState() {
     if (!bound || state < 0) return;
     const AnimationClip* clip = bound->states[static_cast<std::size_t>(state)].clip;
+    nextSample = std::numeric_limits<float>::infinity();  // nothing to show
     if (!clip) return;
     float t = stateTime;
     if (clip->loop && clip->length > 0) t = std::fmod(t, clip->length);
     clip->Sample(gameObject(), t);
+    nextSample =
+        visibleStep > 0 ? stateTime + clip->SecondsToVisibleChange(gameObject(), t, visibleStep) : stateTime;
+}
+
+double Animator::NextUpdateDue() const {
+    if (visibleStep <= 0) return kEveryFrame;
+    if (!bound || state < 0 || controller != bound) return kEveryFrame;
+    const auto& current = bound->states[static_cast<std::size_t>(state)];
+    float due = nextSample;
+    // A transition waiting for its exit time must be looked at when that comes.
+    const float length = current.clip ? current.clip->length : 0;
+    for (const auto& t : bound->transitions) {
+        if (t.from >= 0 && t.from != state) continue;
+        if (Holds(t, length > 0 ? stateTime / length : 1.f)) return kEveryFrame;
+        if (t.exitTime && length > 0 && *t.exitTime * length > stateTime)
+            due = std::min(due, *t.exitTime * length);
+    }
+    const double rate = static_cast<double>(current.speed) * Time::timeScale();
+    if (due <= stateTime) return kEveryFrame;
+    if (std::isinf(due) || rate <= 0) return kNever;
+    return RealTimeIn((due - stateTime) / rate);
 }
 
 void Animator::Update() {
@@ -116,7 +140,7 @@ void Animator::Update() {
             }
         }
     if (!fired) {
-        SampleState();
+        if (stateTime >= nextSample) SampleState();
         return;
     }
     if (fired->trigger >= 0) values[static_cast<std::size_t>(fired->trigger)] = false;

@@ -4,6 +4,10 @@
 // from "Any" first, then the current state's, in file order) and shows the clip's pose.
 // A trigger stays set until a transition that needs it fires, which uses it up.
 //
+// With `visibleStep` set, a pose is shown again only once some part has moved that many canvas
+// pixels (or a colour by a step), and the animator tells the frame loop when that is due, so a
+// slow sway does not rebuild the frame every frame.
+//
 // Enabling the object starts over in the default state with the parameters at their
 // defaults. Names the controller does not know are reported once each per animator.
 #pragma once
@@ -33,6 +37,11 @@ public:
     void OnEnable() override;
     void Update() override;
     bool DrawsOnly() const override { return true; }
+    double NextUpdateDue() const override;
+
+    // Canvas pixels a part must move before the pose is shown again; 0 shows every frame's
+    // pose (tests and screenshots at a fixed step need the exact one).
+    static inline float visibleStep = 0;
 
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
@@ -59,6 +68,7 @@ private:
     std::vector<bool> values;  // per parameter: the bool's value or whether the trigger is set
     int state = -1;
     float stateTime = 0;
+    float nextSample = 0;  // the state time at which the pose next changes visibly
     std::set<std::string, std::less<>> warned;
 };
 

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <limits>
 
 #include "engine/assets/AnimationClip.h"
 #include "engine/assets/AnimatorController.h"
@@ -83,6 +84,58 @@ TEST_F(AnimationTest, SamplingBlendsKeysHoldsTheEndsAndStepsActive) {
         EXPECT_FLOAT_EQ(hand->GetComponent<Image>()->color.a, 1);
         EXPECT_NEAR(image->fillAmount, c.fill, 1e-4);
         EXPECT_EQ(hand->ActiveSelf(), c.handActive);
+    }
+}
+
+// How long a pose may stand before some part has visibly moved: a pixel of travel for places,
+// scales and turns (turns and scales reach the corners of the 100 x 100 figure, 71 pixels from
+// its middle), a step of colour, any change of active; a loop looks on past its end.
+TEST_F(AnimationTest, SecondsToAVisibleChangeFollowTheFastestTrack) {
+    GameObject* f = Figure();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        const char* clip;
+        float from, pixels, seconds;
+    } cases[] = {
+        {"a slide of 100 pixels a second", kSlide, 0.2f, 1, 0.01f},
+        {"two pixels at a time", kSlide, 0.2f, 2, 0.02f},
+        {"the slide has ended", kSlide, 1, 1, kInf},
+        {"a turn of 10 degrees a second",
+         R"({"length": 1, "tracks": [{"path": "", "property": "rotation", "keys": [{"t": 0, "v": 0}, {"t": 1, "v": 10}]}]})",
+         0, 1, 0.0810f},
+        {"a scale, and a slower slide beside it",
+         R"({"length": 1, "tracks": [{"path": "", "property": "scale", "keys": [{"t": 0, "v": 1}, {"t": 1, "v": 2}]},
+             {"path": "", "property": "position", "keys": [{"t": 0, "v": [0, 0]}, {"t": 1, "v": [1, 0]}]}]})",
+         0, 1, 0.01414f},
+        {"a fade of one step in 255",
+         R"({"length": 1, "tracks": [{"path": "", "property": "alpha", "keys": [{"t": 0, "v": 0}, {"t": 1, "v": 1}]}]})",
+         0.5f, 1, 1.f / 255},
+        {"a hand switched off later",
+         R"({"length": 2, "tracks": [{"path": "Arm/Hand", "property": "active", "keys": [{"t": 0, "v": true}, {"t": 1.5, "v": false}]}]})",
+         0.25f, 1, 1.25f},
+        {"a blink after a still stretch",
+         R"({"length": 2, "tracks": [{"path": "", "property": "position", "keys": [{"t": 0, "v": [0, 0]}, {"t": 1, "v": [0, 0]},
+             {"t": 1.5, "v": [0, 50]}]}]})",
+         0.5f, 1, 0.51f},
+        {"there and back in a loop, looked at from the way back",
+         R"({"length": 2, "loop": true, "tracks": [{"path": "", "property": "position", "keys": [{"t": 0, "v": [0, 0]},
+             {"t": 0.5, "v": [0, 0]}, {"t": 1, "v": [10, 0]}, {"t": 1.5, "v": [0, 0]}]}]})",
+         1.6f, 1, 0.95f},
+        {"a track missing from the figure, and one key that holds",
+         R"({"length": 2, "loop": true, "tracks": [{"path": "Nowhere", "property": "position", "keys": [{"t": 0, "v": [0, 0]},
+             {"t": 1, "v": [10, 0]}]}, {"path": "", "property": "rotation", "keys": [{"t": 0, "v": 5}]}]})",
+         0, 1, kInf},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AnimationClip* clip = PutClip("anim/test/visible" + std::to_string(n++), c.clip);
+        const float got = clip->SecondsToVisibleChange(*f, c.from, c.pixels);
+        if (c.seconds == kInf)
+            EXPECT_EQ(got, kInf);
+        else
+            EXPECT_NEAR(got, c.seconds, 2e-4);
     }
 }
 
@@ -331,6 +384,39 @@ TEST_F(AnimatorTest, BoolsHoldAStateAndExitTimeWaitsForThePlayedFraction) {
     EXPECT_EQ(animator->CurrentStateName(), "idle");
     Frame(1.0 / 3);
     EXPECT_EQ(animator->CurrentStateName(), "bored");
+}
+
+// On the wall clock the idle turn (10 degrees a second) is shown a pixel of travel at a time:
+// between the steps the frame loop sleeps, each pose shown is the exact one for its time, and
+// the frame that shows it needs none after it.
+TEST_F(AnimatorTest, ASlowMotionLetsTheLoopSleepUntilItHasMovedAPixel) {
+    struct Step {
+        Step() { Animator::visibleStep = 1; }
+        ~Step() { Animator::visibleStep = 0; }
+    } step;
+    animator->Restart();
+    // A frame that showed a new pose keeps the next one running; that one shows the same.
+    for (int i = 0; i < 4 && engine->IdleUntil() <= Time::realtimeSinceStartup(); ++i) Frame();
+    const double now = Time::realtimeSinceStartup();
+    const double until = engine->IdleUntil();
+    ASSERT_GT(until, now) << "the loop is kept awake by a sway of under a pixel a frame";
+    EXPECT_LT(until, now + 0.085) << "a pixel of travel takes 0.08 s";
+    const float before = hero->rect.rotation;
+    backend.Advance(until - backend.RealTimeSeconds());
+    Frame();
+    EXPECT_NEAR(hero->rect.rotation, animator->StateTime() * 10, 1e-3);
+    EXPECT_GE(hero->rect.rotation - before, 0.8f) << "a pixel of travel at the corners";
+    EXPECT_GT(engine->IdleUntil(), Time::realtimeSinceStartup())
+        << "the new pose is drawn in the frame that woke for it: asleep again until the next pixel";
+
+    // A trigger is seen at once, and the new state's pose with it.
+    animator->SetTrigger("wave");
+    Frame();
+    EXPECT_TRUE(animator->IsInState("wave"));
+    Frame(0.25);
+    EXPECT_NEAR(X(hero), 25, 1.01f);
+    Frame(0.3);
+    EXPECT_TRUE(animator->IsInState("idle")) << "the wave's end still leads back";
 }
 
 TEST_F(AnimatorTest, UnknownNamesWarnOnceAndEnablingStartsOver) {

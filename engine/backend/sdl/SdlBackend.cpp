@@ -46,6 +46,12 @@ constexpr std::size_t kMaxPictureParts = 16;
 constexpr std::size_t kFacesPerFont = 4;
 // Textures of earlier sizes kept for each picture (see Picture::spares).
 constexpr std::size_t kMaxSpares = 3;
+// A frame that only moves things less than this (window pixels) or changes colours by no more
+// than this many steps from the frame on screen waits, at most kMaxHeldSlots drawing slots
+// (which then come 15 a second, about a quarter of a second in all).
+constexpr float kCreepPixels = 0.5f;
+constexpr int kCreepColorSteps = 2;
+constexpr int kMaxHeldSlots = 4;
 
 int MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<int>(Key::A) + (k - SDLK_a);
@@ -374,8 +380,9 @@ void SdlBackend::WaitUntil(double t) {
     }
     // On the CPU a frame is drawn at most 30 times a second (see Present): a frame before
     // that would only be held back, so wait for the next drawing slot, at once on input.
-    if (software && lastDrawTime >= 0) {
-        const double slot = lastDrawTime + 1.0 / 30.0 - 0.002;
+    // While a slow motion is held back, look again half as often.
+    if (software && lastSlotTime >= 0) {
+        const double slot = lastSlotTime + (heldSlots > 0 ? 2.0 : 1.0) / 30.0 - 0.002;
         if (slot > t) {
             if (slot - now > 0.0005)
                 SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil((slot - now) * 1000)));
@@ -964,6 +971,29 @@ void SdlBackend::DirtyRegions(int outputW, int outputH) {
     if (tooMuch) dirty.assign(1, Box{0, 0, static_cast<float>(outputW), static_cast<float>(outputH)});
 }
 
+bool SdlBackend::OnlyCreeps() const {
+    const std::vector<Triangle>&a = shownTriangles, &b = triangles;
+    if (a.size() != b.size()) return false;
+    bool moved = false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const Triangle &s = a[i], &t = b[i];
+        if (s == t) continue;
+        if (s.texture != t.texture || s.clipped != t.clipped ||
+            std::memcmp(s.clip, t.clip, sizeof s.clip) != 0)
+            return false;
+        for (int k = 0; k < 3; ++k) {
+            if (std::fabs(s.xyuv[k][0] - t.xyuv[k][0]) >= kCreepPixels ||
+                std::fabs(s.xyuv[k][1] - t.xyuv[k][1]) >= kCreepPixels || s.xyuv[k][2] != t.xyuv[k][2] ||
+                s.xyuv[k][3] != t.xyuv[k][3])
+                return false;
+            for (int c = 0; c < 4; ++c)
+                if (std::abs(s.rgba[k][c] - t.rgba[k][c]) > kCreepColorSteps) return false;
+        }
+        moved = true;
+    }
+    return moved;
+}
+
 void SdlBackend::ClassifyQuads(const DrawList& list) {
     // Quads that are upright rectangles of one colour go to the blitters, which are many
     // times faster on the CPU than the triangle rasteriser; the rest stay triangles.
@@ -1290,22 +1320,31 @@ void SdlBackend::Draw(const DrawList& list, const Viewport& v, const SDL_Rect* a
 void SdlBackend::Present(const DrawList& list) {
     // On the CPU, animation draws at most 30 times a second (the eye does not tell on these
     // screens); a frame answering input is drawn at once. Fixed-step runs draw every frame.
-    if (software && fixedStep <= 0 && !exposed && !fullRedraw && !inputSeen) {
-        const double now = RealTimeSeconds();
-        if (now - lastDrawTime < 1.0 / 30.0 - 0.002) {
-            pending = true;
-            return;
-        }
+    const bool paced = software && fixedStep <= 0 && !exposed && !fullRedraw && !inputSeen;
+    const double now = RealTimeSeconds();
+    if (paced && now - lastSlotTime < (heldSlots > 0 ? 2.0 : 1.0) / 30.0 - 0.002) {
+        pending = true;
+        return;
     }
-    lastDrawTime = RealTimeSeconds();
-    pending = false;
-    inputSeen = false;
+    lastSlotTime = now;
     ++frameCounter;
     lastList = &list;
     const Viewport v = ComputeViewport();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     Flatten(list, v);
+    // A slow motion (the hero's sway, a long ease-out) moves things by a fraction of a pixel
+    // a slot: drawn again once it has gone half a pixel, or after a few slots at the latest.
+    if (paced && heldSlots < kMaxHeldSlots && w == shownW && h == shownH && OnlyCreeps()) {
+        ++heldSlots;
+        pending = true;
+        lastDrawnArea = 0;
+        return;
+    }
+    heldSlots = 0;
+    lastDrawTime = now;
+    pending = false;
+    inputSeen = false;
     repainted.clear();
     RealizePictures();
     vertexBuffer.resize(list.vertices.size() * sizeof(SDL_Vertex));

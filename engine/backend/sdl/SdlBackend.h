@@ -12,7 +12,9 @@
 // instead of its triangle rasteriser (several times faster; blended pixels may round one
 // step apart). The layers over the whole canvas at the bottom of a frame (a screen's picture
 // and its tint) are composited once and copied from there; a picture with a copy at half its
-// size beside it (NAME.half.png) decodes from that when drawn no bigger.
+// size beside it (NAME.half.png) decodes from that when drawn no bigger. On the wall clock a
+// frame that only moves things by a fraction of a pixel (the hero's idle sway) waits until
+// the motion adds up to half a pixel, a quarter of a second at most.
 // MAPPORA_FULL_REDRAW=1 draws every frame whole, MAPPORA_FILE_PICTURES=1 keeps pictures at
 // their files' size and MAPPORA_TRIANGLES=1 draws every quad as triangles: with all three
 // the pixels match the plain way exactly (bench/compare-shots.sh checks it).
@@ -70,7 +72,8 @@ public:
     void DropPictures();
     // Bytes of decoded picture pixels held now.
     std::size_t PictureBytes() const { return pictureBytes; }
-    // The smallest canvas area redrawn by the last frame, in window pixels (0: nothing drawn).
+    // The smallest canvas area redrawn by the last frame, in window pixels (0: nothing drawn,
+    // or the frame held back for a motion under half a pixel).
     long LastDrawnArea() const { return lastDrawnArea; }
 
     double RealTimeSeconds() override;
@@ -148,6 +151,9 @@ private:
     void Fill(const SDL_Rect& r, SDL_Color c);
     // Window-pixel regions where this frame differs from the one on screen.
     void DirtyRegions(int outputW, int outputH);
+    // Whether this frame differs from the one on screen only by things moved less than half a
+    // pixel or colours a step or two apart (nothing added, removed or swapped).
+    bool OnlyCreeps() const;
 
     bool ok = false;
     bool noDisplay = false;
@@ -264,9 +270,11 @@ private:
     int shownW = 0, shownH = 0;
     long lastDrawnArea = 0;
     double lastDrawTime = -1;
-    bool pending = false;    // a frame held back by the 30-a-second pace
-    bool settling = false;   // a picture is drawn at a size its texture does not have yet
-    bool inputSeen = false;  // a press or key since the last frame drawn
+    double lastSlotTime = -1;  // the last drawing slot, drawn or held
+    int heldSlots = 0;         // slots in a row held for a motion under half a pixel
+    bool pending = false;      // a frame held back by the 30-a-second pace
+    bool settling = false;     // a picture is drawn at a size its texture does not have yet
+    bool inputSeen = false;    // a press or key since the last frame drawn
     // MAPPORA_DRAW_STATS=1: pixels and calls of each way of drawing, logged when the window closes.
     struct DrawStats {
         long long frames = 0, partialFrames = 0, area = 0;

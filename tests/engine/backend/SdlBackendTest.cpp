@@ -130,6 +130,53 @@ TEST(SdlBackend, AFrameWhereOnlyASmallThingMovesRedrawsOnlyAroundIt) {
     EXPECT_LT(b->LastDrawnArea(), 2L * 17 * 17);
 }
 
+// On the wall clock a frame that only moves a marker by a fraction of a pixel, or changes its
+// colour by a step, waits for the motion to add up; anything more is drawn in the next slot,
+// and what waits is drawn after a few slots even if it never adds up.
+TEST(SdlBackend, MotionUnderHalfAPixelWaitsAFewSlotsBeforeItIsDrawn) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SdlBackend::Options o;
+    o.width = 270;  // a quarter of the canvas: 4 canvas pixels to a window pixel
+    o.height = 480;
+    o.software = true;
+    o.hidden = true;
+    o.audio = false;
+    auto b = std::make_unique<SdlBackend>(o);
+    ASSERT_TRUE(b->Ok()) << b->Error();
+    DrawList list;
+    auto frame = [&](float markerX, float alpha) {
+        list.Clear();
+        Quad(list, 0, {0, 0, 1080, 1920}, {0.9f, 0.9f, 0.9f, 1});
+        Quad(list, 0, {markerX, 40, 50, 50}, {1, 0, 0, alpha});
+        SDL_Delay(80);  // past the next drawing slot
+        b->Present(list);
+        return b->LastDrawnArea();
+    };
+    struct Case {
+        const char* what;
+        float x, alpha;
+        bool drawn;
+    } cases[] = {
+        {"a move of a tenth of a pixel", 100.4f, 1, false},
+        {"a second tenth", 100.8f, 1, false},
+        {"a colour a step apart", 100.8f, 254.f / 255, false},
+        {"past half a pixel from what is shown", 102.4f, 254.f / 255, true},
+        {"a colour ten steps apart", 102.4f, 244.f / 255, true},
+        {"a move of three pixels", 114.4f, 244.f / 255, true},
+    };
+    ASSERT_GT(frame(100, 1), 0);  // the first frame
+    for (const Case& c : cases) {
+        const long area = frame(c.x, c.alpha);
+        EXPECT_EQ(area > 0, c.drawn) << c.what;
+        EXPECT_EQ(b->NeedsRedraw(), !c.drawn) << c.what << ": a frame held back is asked for again";
+    }
+    // Held back, a last small step still reaches the screen within a few slots.
+    frame(114.6f, 244.f / 255);
+    bool drawn = false;
+    for (int i = 0; i < 8 && !drawn; ++i) drawn = frame(114.6f, 244.f / 255) > 0;
+    EXPECT_TRUE(drawn) << "a small last step never drawn";
+}
+
 // The stretched parts of a card are drawn scaled; a thing moving over one must not make
 // the frame redraw the whole card (nor the window).
 TEST(SdlBackend, AMarkerMovingOverAStretchedCardRedrawsOnlyAroundIt) {
