@@ -23,6 +23,8 @@ int mp_has_work();
 unsigned mp_load_texture(const char* path, int* width, int* height);
 void mp_delete_texture(unsigned texture);
 int mp_load_font(const char* path);
+void mp_set_fallbacks(int font, const int* fonts, int count);
+void mp_set_text_locale(int rtl, const char* language);
 float mp_measure(int font, float pixels, const char* utf8, int length);
 unsigned mp_text_line(int font, float pixels, float ascent, int height, const char* utf8, int length,
                       unsigned reuse, int* width);
@@ -38,8 +40,8 @@ void mp_play(int channel, unsigned clip, float volume, int loop);
 void mp_stop(int channel);
 void mp_volume(int channel, float volume);
 int mp_playing(int channel);
-void mp_mix(float musicGain, float duckGain, float duckAttack, float duckRelease, float musicFade, float soundFade,
-            float ceiling);
+void mp_mix(float musicGain, float duckGain, float duckAttack, float duckRelease, float musicFade,
+            float soundFade, float ceiling);
 int mp_open_url(const char* url);
 int mp_online();
 int mp_fine_pointer();
@@ -247,6 +249,24 @@ float WebBackend::MeasureText(FontId font, int pixelSize, std::string_view utf8)
                       static_cast<int>(utf8.size()));
 }
 
+void WebBackend::SetFontChain(FontId font, const std::vector<FontId>& chain) {
+    std::vector<int> ids(chain.begin(), chain.end());
+    mp_set_fallbacks(static_cast<int>(font), ids.data(), static_cast<int>(ids.size()));
+    // Lines drawn before hold the old faces.
+    ForgetLines();
+}
+
+void WebBackend::SetTextLocale(bool rtl, std::string_view language) {
+    rightToLeft = rtl;
+    const std::string lang(language);
+    mp_set_text_locale(rtl ? 1 : 0, lang.c_str());
+}
+
+void WebBackend::ForgetLines() {
+    for (auto& [k, l] : lines) freeTextures.push_back(l.texture);
+    lines.clear();
+}
+
 TextureId WebBackend::TextLine(FontId font, int pixelSize, std::string_view utf8, int& width, int& height) {
     // Drawn at the screen's density so it stays sharp; sizes reported in canvas pixels.
     const float scale = Scale();
@@ -254,7 +274,7 @@ TextureId WebBackend::TextLine(FontId font, int pixelSize, std::string_view utf8
         std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * scale)));
     key.clear();
     key += std::to_string(font);
-    key += ':';
+    key += rightToLeft ? 'r' : ':';  // the same line may be ordered otherwise in the other direction
     key += std::to_string(devicePixels);
     key += ':';
     key.append(utf8);

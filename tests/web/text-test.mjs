@@ -1,0 +1,59 @@
+// The browser's text against the desktop's: the desktop lays out sample lines of every script
+// (mappora_text_sample: the engine's line breaking over SDL_ttf/HarfBuzz/FriBidi widths), and
+// the canvas measures the same lines with the same faces, direction and language, as the
+// browser build does. The widths agree within 2 px, and every break falls where the canvas
+// would put it too (the line fits the box, the line with the next piece does not).
+import { execFileSync } from 'node:child_process';
+import { resolve } from 'node:path';
+import { launch, serve, testRun } from './harness.mjs';
+
+const run = testRun();
+const samples = JSON.parse(execFileSync(run.args.sample, [resolve(run.args.data)], { encoding: 'utf-8' }));
+const server = await serve(resolve(run.args.data));
+const browser = await launch();
+try {
+  const page = await browser.newPage();
+  await page.goto(server.url + 'fonts/OFL.txt');
+  const measured = await page.evaluate(async (samples) => {
+    const loaded = {};
+    const family = async (file) => {
+      if (!loaded[file]) {
+        const bytes = await (await fetch('/fonts/' + file)).arrayBuffer();
+        const face = new FontFace('f-' + file.replace(/\W/g, ''), bytes);
+        document.fonts.add(await face.load());
+        loaded[file] = '"' + face.family + '"';
+      }
+      return loaded[file];
+    };
+    const ctx = document.createElement('canvas').getContext('2d');
+    const out = [];
+    for (const s of samples) {
+      const list = [];
+      for (const f of s.fonts) list.push(await family(f));
+      ctx.font = s.px + 'px ' + list.join(', ');
+      ctx.direction = s.rtl ? 'rtl' : 'ltr';
+      if ('lang' in ctx) ctx.lang = s.lang;
+      out.push(s.lines.map((l) => ({
+        width: ctx.measureText(l.text).width,
+        longer: l.longer === undefined ? null : ctx.measureText(l.longer).width,
+      })));
+    }
+    return out;
+  }, samples);
+  samples.forEach((s, i) => {
+    s.lines.forEach((l, k) => {
+      const m = measured[i][k];
+      run.check(Math.abs(m.width - l.width) <= 2,
+        `${s.lang} line ${k + 1} "${l.text}": canvas ${m.width.toFixed(1)} px, desktop ${l.width} px`);
+      run.check(m.width <= s.box + 0.5, `${s.lang} line ${k + 1} fits its ${s.box} px box in the browser too`);
+      if (m.longer !== null)
+        run.check(m.longer > s.box + 0.5,
+          `${s.lang} line ${k + 1} breaks where the browser breaks it ("${l.longer}" is ${m.longer.toFixed(1)} px)`);
+    });
+    run.check(s.lines.length > 1, `${s.lang} sample wraps (${s.lines.length} lines)`);
+  });
+} finally {
+  await browser.close();
+  await server.close();
+}
+process.exit(run.failures ? 1 : 0);
