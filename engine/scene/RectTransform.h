@@ -27,16 +27,6 @@ struct RectTransform {
         Vector2 a{Lerp(anchorMin.x, anchorMax.x, pivot.x), Lerp(anchorMin.y, anchorMax.y, pivot.y)};
         return (a - parentPivot) * parentSize;
     }
-    // Mirrored across the parent's vertical centre line (a right-to-left layout); `flip` also
-    // turns the picture round (an arrow that points the other way).
-    void MirrorHorizontally(bool flip) {
-        const float min = anchorMin.x;
-        anchorMin.x = 1 - anchorMax.x;
-        anchorMax.x = 1 - min;
-        pivot.x = 1 - pivot.x;
-        anchoredPosition.x = -anchoredPosition.x;
-        if (flip) localScale.x = -localScale.x;
-    }
     // Full-stretch helper: anchors 0..1, no offsets.
     void Stretch() {
         anchorMin = {0, 0};

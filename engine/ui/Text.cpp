@@ -23,6 +23,7 @@ std::string_view TrimEnd(std::string_view s) {
 
 void Text::SetRightToLeft(bool rtl) {
     rightToLeft = rtl;
+    GameObject::SetRightToLeft(rtl);
     ++localeGeneration;
 }
 bool Text::RightToLeft() {

@@ -51,7 +51,8 @@ public:
     void Draw(DrawContext& ctx) override;
     void SetText(std::string value) { text = std::move(value); }
 
-    // Set with the language: in a right-to-left language left and right alignment swap.
+    // Set with the language: in a right-to-left language left and right alignment swap and
+    // every screen is laid out mirrored (GameObject::RightToLeft).
     static void SetRightToLeft(bool rtl);
     static bool RightToLeft();
     // The fonts behind every text changed (another language's faces): layouts are redone.

@@ -297,13 +297,12 @@ std::vector<int> ViewMenu::CardPositions(int level, int listSize, int cards) {
 }
 
 void ViewMenu::MirrorForDirection() {
-    // In a right-to-left language the next mode lies to the left: the arrows (turned round)
-    // and the next mode's label change sides.
+    // In a right-to-left language the screen is mirrored, so the next mode lies to the left:
+    // the arrows are turned round to point outwards again.
     if (mirrored == engine::Text::RightToLeft()) return;
     mirrored = !mirrored;
-    if (btnTasksLeft) btnTasksLeft->gameObject().rect.MirrorHorizontally(true);
-    if (btnTasksRight) btnTasksRight->gameObject().rect.MirrorHorizontally(true);
-    if (nextLevelTypeGo) nextLevelTypeGo->rect.MirrorHorizontally(false);
+    for (ButtonActivePassive* b : {btnTasksLeft, btnTasksRight})
+        if (b) b->gameObject().rect.localScale.x = -b->gameObject().rect.localScale.x;
 }
 
 void ViewMenu::UpdateTask() {

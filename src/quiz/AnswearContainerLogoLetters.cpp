@@ -546,8 +546,7 @@ void AnswearContainerLogoLetters::ArrangeWord() {
                 -lineWidth / 2 + w / 2 +
                 static_cast<float>(static_cast<std::ptrdiff_t>(i) - static_cast<std::ptrdiff_t>(first)) *
                     step;
-            // A right-to-left word starts at the right.
-            r.anchoredPosition = {engine::Text::RightToLeft() ? -x : x, y};
+            r.anchoredPosition = {x, y};  // mirrored with the screen in a right-to-left language
             if (place->text) place->text->fontSize = font;
         }
     }
