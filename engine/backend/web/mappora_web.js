@@ -66,6 +66,14 @@ var MapporaWeb = {
       MP.measure = document.createElement('canvas').getContext('2d');
       MP.textCanvas = document.createElement('canvas');
       MP.textCtx = MP.textCanvas.getContext('2d', { willReadFrequently: false });
+      // In the page, unseen, so that its style holds: full-width punctuation keeps its whole
+      // width (no trimming of 。「 pairs), as the desktop's shaping gives it.
+      [MP.measure.canvas, MP.textCanvas].forEach(function (c) {
+        c.style.cssText = 'position:absolute;left:-10000px;top:0;visibility:hidden;pointer-events:none;' +
+                          'text-spacing-trim:space-all';
+        c.setAttribute('aria-hidden', 'true');
+        document.body.appendChild(c);
+      });
       canvas.addEventListener('webglcontextlost', function (e) { e.preventDefault(); });
       MP.listen();
       MP.layout();
