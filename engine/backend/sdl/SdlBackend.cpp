@@ -686,7 +686,10 @@ FontId SdlBackend::LoadFont(const std::filesystem::path& file) {
 }
 
 void SdlBackend::SetFontChain(FontId font, const std::vector<FontId>& chain) {
-    if (text) text->SetChain(font, chain);
+    auto& known = chains[font];
+    if (!text || known == chain) return;  // every language change sets it again
+    known = chain;
+    text->SetChain(font, chain);
     // Lines drawn before may hold other faces; the next frame draws them again whole.
     for (auto& [k, l] : lines) {
         SDL_DestroyTexture(textures[l.texture]);

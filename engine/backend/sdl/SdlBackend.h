@@ -165,8 +165,9 @@ private:
     std::vector<SDL_Texture*> textures{nullptr};  // id 0 is "no texture"
     // Fonts, their fallbacks and the shaping of lines (a few open faces per font).
     std::unique_ptr<TtfText> text;
-    // The direction lines are cached for.
+    // The direction lines are cached for, and the font chains they were drawn with.
     bool rightToLeft = false;
+    std::unordered_map<FontId, std::vector<FontId>> chains;
     struct CachedLine {
         TextureId texture;
         int width, height;  // window pixels

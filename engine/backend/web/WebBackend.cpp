@@ -250,6 +250,9 @@ float WebBackend::MeasureText(FontId font, int pixelSize, std::string_view utf8)
 }
 
 void WebBackend::SetFontChain(FontId font, const std::vector<FontId>& chain) {
+    auto& known = chains[font];
+    if (known == chain) return;  // every language change sets it again
+    known = chain;
     std::vector<int> ids(chain.begin(), chain.end());
     mp_set_fallbacks(static_cast<int>(font), ids.data(), static_cast<int>(ids.size()));
     // Lines drawn before hold the old faces.

@@ -84,6 +84,7 @@ private:
     std::vector<TextureId> freeTextures;
     std::string key;  // reused for cache lookups
     bool rightToLeft = false;
+    std::unordered_map<FontId, std::vector<FontId>> chains;  // as last handed to the page
     void ForgetLines();
     unsigned long long frameCounter = 0;
     const DrawList* lastList = nullptr;
