@@ -152,6 +152,12 @@ std::vector<std::size_t> LineBreaks(std::string_view paragraph) {
     return out;
 }
 
+bool NeedsRoom(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0xD6 && c <= 0xE0) return true;  // lead bytes of U+0580 to U+097F (and a little around)
+    return false;
+}
+
 const char* ScriptOf(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
         const char32_t c = Next(s, i);

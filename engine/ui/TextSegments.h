@@ -31,6 +31,10 @@ std::vector<std::string> Clusters(std::string_view s);
 // The byte offsets (> 0, < size) where a line may begin, in order.
 std::vector<std::size_t> LineBreaks(std::string_view paragraph);
 
+// Whether the text holds letters of scripts whose marks reach past a Latin face's line
+// (Hebrew to Devanagari: U+0590 to U+097F).
+bool NeedsRoom(std::string_view s);
+
 // The ISO 15924 code of the first strong letter ("Arab", "Deva", "Jpan", "Latn"...), or ""
 // when the text holds none (digits, punctuation).
 const char* ScriptOf(std::string_view s);

@@ -190,8 +190,10 @@ SDL_Surface* TtfText::Render(FontId font, int px, std::string_view utf8) {
     std::vector<int> tops;
     int width = 0;
     TTF_Font* base = Face(font, px);
-    const int ascent = base ? TTF_FontAscent(base) : px;
-    const int height = base ? TTF_FontHeight(base) : px;
+    // Room above and below for other scripts' marks, the line centred as before.
+    const int pad = text::NeedsRoom(utf8) ? (px + 3) / 4 : 0;
+    const int ascent = (base ? TTF_FontAscent(base) : px) + pad;
+    const int height = (base ? TTF_FontHeight(base) : px) + 2 * pad;
     for (const Run& r : runs) {
         TTF_Font* f = Prepare(r, utf8, px, piece);
         SDL_Surface* s =

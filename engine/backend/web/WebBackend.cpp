@@ -1,5 +1,7 @@
 #include "engine/backend/web/WebBackend.h"
 
+#include "engine/ui/TextSegments.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -307,12 +309,15 @@ TextureId WebBackend::TextLine(FontId font, int pixelSize, std::string_view utf8
     const FontMetrics m = MetricsFor(font, devicePixels);
     const TextureId reuse = freeTextures.empty() ? 0 : freeTextures.back();
     int w = 0;
-    const TextureId t =
-        mp_text_line(static_cast<int>(font), static_cast<float>(devicePixels), m.ascent,
-                     static_cast<int>(m.lineHeight), utf8.data(), static_cast<int>(utf8.size()), reuse, &w);
+    // Other scripts' marks reach past the Latin face's line (the dots under an Arabic yeh): room
+    // above and below, the line centred as before.
+    const int pad = engine::text::NeedsRoom(utf8) ? (devicePixels + 3) / 4 : 0;
+    const int tall = static_cast<int>(m.lineHeight) + 2 * pad;
+    const TextureId t = mp_text_line(static_cast<int>(font), static_cast<float>(devicePixels), m.ascent + pad,
+                                     tall, utf8.data(), static_cast<int>(utf8.size()), reuse, &w);
     if (!t) return 0;
     if (reuse && t == reuse) freeTextures.pop_back();
-    CachedLine line{t, w, static_cast<int>(m.lineHeight), frameCounter};
+    CachedLine line{t, w, tall, frameCounter};
     auto [it, inserted] = lines.emplace(key, line);
     return report(it->second);
 }
