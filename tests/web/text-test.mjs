@@ -31,9 +31,11 @@ try {
       return loaded[file];
     };
     // As the browser build measures: a canvas in the page that keeps full-width punctuation whole.
-    const canvas = document.createElement('canvas');
-    canvas.style.cssText = 'position:absolute;left:-10000px;visibility:hidden;text-spacing-trim:space-all';
-    document.body.appendChild(canvas);
+    const box = document.createElement('div'), canvas = document.createElement('canvas');
+    box.style.cssText = 'position:fixed;width:0;height:0;overflow:hidden;contain:strict;visibility:hidden;' +
+                        'text-spacing-trim:space-all';
+    box.appendChild(canvas);
+    document.body.appendChild(box);
     const ctx = canvas.getContext('2d');
     const out = [];
     for (const s of samples) {

@@ -254,11 +254,13 @@ float WebBackend::MeasureText(FontId font, int pixelSize, std::string_view utf8)
 void WebBackend::SetFontChain(FontId font, const std::vector<FontId>& chain) {
     auto& known = chains[font];
     if (known == chain) return;  // every language change sets it again
+    const bool first = known.empty();
     known = chain;
     std::vector<int> ids(chain.begin(), chain.end());
     mp_set_fallbacks(static_cast<int>(font), ids.data(), static_cast<int>(ids.size()));
-    // Lines drawn before hold the old faces.
-    ForgetLines();
+    // Lines drawn before hold the old faces; before the first chain the browser's own
+    // fallback drew them, so they stay.
+    if (!first) ForgetLines();
 }
 
 void WebBackend::SetTextLocale(bool rtl, std::string_view language) {

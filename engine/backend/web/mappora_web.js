@@ -67,13 +67,15 @@ var MapporaWeb = {
       MP.textCanvas = document.createElement('canvas');
       MP.textCtx = MP.textCanvas.getContext('2d', { willReadFrequently: false });
       // In the page, unseen, so that its style holds: full-width punctuation keeps its whole
-      // width (no trimming of 。「 pairs), as the desktop's shaping gives it.
-      [MP.measure.canvas, MP.textCanvas].forEach(function (c) {
-        c.style.cssText = 'position:absolute;left:-10000px;top:0;visibility:hidden;pointer-events:none;' +
-                          'text-spacing-trim:space-all';
-        c.setAttribute('aria-hidden', 'true');
-        document.body.appendChild(c);
-      });
+      // width (no trimming of 。「 pairs), as the desktop's shaping gives it. A box of no size
+      // that contains itself: a line's canvas changing size lays nothing else out again.
+      var box = document.createElement('div');
+      box.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;overflow:hidden;contain:strict;' +
+                          'visibility:hidden;pointer-events:none;text-spacing-trim:space-all';
+      box.setAttribute('aria-hidden', 'true');
+      box.appendChild(MP.measure.canvas);
+      box.appendChild(MP.textCanvas);
+      document.body.appendChild(box);
       canvas.addEventListener('webglcontextlost', function (e) { e.preventDefault(); });
       MP.listen();
       MP.layout();
@@ -725,9 +727,10 @@ var MapporaWeb = {
   mp_set_fallbacks: function (font, ptr, count) {
     var chain = [];
     for (var i = 0; i < count; i++) chain.push(HEAP32[(ptr >> 2) + i]);
+    var first = !MP.chains[font];
     MP.chains[font] = chain;
     MP.lastFont = '';
-    MP.redraw();
+    if (!first) MP.redraw();
   },
 
   mp_set_text_locale: function (rtl, langPtr) {
