@@ -95,7 +95,12 @@ def subset_fonts(source_data, fonts_out):
     # Typed letters of the six languages beyond the texts: Latin-1, Latin Extended-A, Cyrillic.
     chars.update(chr(c) for c in list(range(0xa0, 0x180)) + list(range(0x400, 0x460)))
     text = ''.join(sorted(c for c in chars if c >= ' '))
+    import shutil
     for n in fonts:
+        if not n.startswith('NotoSans-'):
+            # The faces of other scripts are cut to their texts already (tools/fonts/subset.py).
+            shutil.copyfile(os.path.join(source_data, 'fonts', n), os.path.join(fonts_out, n))
+            continue
         options = subset.Options()
         options.layout_features = ['*']
         options.name_IDs = ['*']

@@ -59,8 +59,19 @@ private:
 
 struct InputEvent {
     // FocusLost / FocusGained: the window lost or regained focus, or was minimised or restored.
-    enum class Type { PointerDown, PointerUp, PointerMove, Wheel, KeyDown, KeyUp, Text, Quit, Expose,
-                      FocusLost, FocusGained };
+    enum class Type {
+        PointerDown,
+        PointerUp,
+        PointerMove,
+        Wheel,
+        KeyDown,
+        KeyUp,
+        Text,
+        Quit,
+        Expose,
+        FocusLost,
+        FocusGained
+    };
     InputEvent(Type t = Type::Expose, Vector2 p = {}) : type(t), position(p) {}
     Type type;
     Vector2 position;  // canvas pixels, y down; PointerMove/Down/Up
@@ -103,7 +114,19 @@ public:
     virtual FontMetrics Metrics(FontId font, int pixelSize) = 0;
     virtual float MeasureText(FontId font, int pixelSize, std::string_view utf8) = 0;
     // A texture holding one line in white, cached by the backend; width and height in pixels.
-    virtual TextureId TextLine(FontId font, int pixelSize, std::string_view utf8, int& width, int& height) = 0;
+    virtual TextureId TextLine(FontId font, int pixelSize, std::string_view utf8, int& width,
+                               int& height) = 0;
+    // Text in `font` takes each character from the first font of `chain` that has it (a
+    // language's own faces before the Latin one); `font` is tried last when not in the chain.
+    virtual void SetFontChain(FontId font, const std::vector<FontId>& chain) {
+        (void)font;
+        (void)chain;
+    }
+    // The paragraph direction and the language (BCP 47) of the lines measured and drawn from now on.
+    virtual void SetTextLocale(bool rightToLeft, std::string_view language) {
+        (void)rightToLeft;
+        (void)language;
+    }
 
     // Draws and shows the frame.
     virtual void Present(const DrawList& list) = 0;

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string objectName, bool active) : name(std::move(objectName)), activeSelf(active) {}
+GameObject::GameObject(std::string objectName, bool active)
+    : name(std::move(objectName)), activeSelf(active) {}
 
 GameObject::~GameObject() {
     // Children and components go first; then no tween may keep moving this object.
@@ -29,8 +30,10 @@ void GameObject::SetActive(bool value) {
     const bool was = ActiveInHierarchy();
     activeSelf = value;
     const bool now = ActiveInHierarchy();
-    if (!was && now) ActivateTree();
-    else if (was && !now) DeactivateTree();
+    if (!was && now)
+        ActivateTree();
+    else if (was && !now)
+        DeactivateTree();
 }
 
 void GameObject::ActivateTree() {
@@ -75,8 +78,10 @@ void GameObject::DeactivateTree() {
 GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child, int index) {
     GameObject* raw = child.get();
     raw->parent = this;
-    if (index < 0 || index > ChildCount()) children.push_back(std::move(child));
-    else children.insert(children.begin() + index, std::move(child));
+    if (index < 0 || index > ChildCount())
+        children.push_back(std::move(child));
+    else
+        children.insert(children.begin() + index, std::move(child));
     if (raw->ActiveInHierarchy()) raw->ActivateTree();
     return raw;
 }
@@ -89,15 +94,20 @@ void GameObject::SetParent(GameObject* newParent, int index) {
     if (!parent || !newParent || newParent == this || IsAncestorOf(newParent)) return;
     const bool was = ActiveInHierarchy();
     auto& siblings = parent->children;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
     parent = newParent;
-    if (index < 0 || index > newParent->ChildCount()) newParent->children.push_back(std::move(self));
-    else newParent->children.insert(newParent->children.begin() + index, std::move(self));
+    if (index < 0 || index > newParent->ChildCount())
+        newParent->children.push_back(std::move(self));
+    else
+        newParent->children.insert(newParent->children.begin() + index, std::move(self));
     const bool now = ActiveInHierarchy();
-    if (!was && now) ActivateTree();
-    else if (was && !now) DeactivateTree();
+    if (!was && now)
+        ActivateTree();
+    else if (was && !now)
+        DeactivateTree();
 }
 
 int GameObject::SiblingIndex() const {
@@ -113,8 +123,10 @@ void GameObject::SetSiblingIndex(int index) {
     int at = SiblingIndex();
     std::unique_ptr<GameObject> self = std::move(siblings[static_cast<std::size_t>(at)]);
     siblings.erase(siblings.begin() + at);
-    if (index < 0 || index > static_cast<int>(siblings.size())) siblings.push_back(std::move(self));
-    else siblings.insert(siblings.begin() + index, std::move(self));
+    if (index < 0 || index > static_cast<int>(siblings.size()))
+        siblings.push_back(std::move(self));
+    else
+        siblings.insert(siblings.begin() + index, std::move(self));
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
@@ -140,8 +152,10 @@ GameObject* GameObject::Find(std::string_view path) const {
         if (end == std::string_view::npos) end = path.size();
         std::string_view part = path.substr(start, end - start);
         const GameObject* next = nullptr;
-        if (part == "..") next = node->parent;
-        else if (part.empty() || part == ".") next = node;
+        if (part == "..")
+            next = node->parent;
+        else if (part.empty() || part == ".")
+            next = node;
         else
             for (const auto& c : node->children)
                 if (c->name == part) {
@@ -210,10 +224,10 @@ private:
     const CloneMaps& maps;
 };
 
-std::unique_ptr<GameObject> CloneTree(const GameObject& src, CloneMaps& maps,
-                                      std::vector<Component*>& made) {
+std::unique_ptr<GameObject> CloneTree(const GameObject& src, CloneMaps& maps, std::vector<Component*>& made) {
     auto copy = std::make_unique<GameObject>(src.name, src.ActiveSelf());
     copy->rect = src.rect;
+    copy->keepsDirection = src.keepsDirection;
     maps.objects[&src] = copy.get();
     for (const auto& c : src.Components()) {
         auto cc = c->Clone();
@@ -273,12 +287,26 @@ Affine GameObject::LocalMatrix() const {
 }
 
 Affine GameObject::LocalMatrixIn(Vector2 parentSize, Vector2 parentPivot) const {
-    Vector2 pos = parent ? rect.AnchorReference(parentSize, parentPivot) + rect.anchoredPosition : rect.anchoredPosition;
+    Vector2 pos = parent ? rect.AnchorReference(parentSize, parentPivot) + rect.anchoredPosition
+                         : rect.anchoredPosition;
+    if (rightToLeft && parent && !KeepsDirection()) {
+        // The rect [x - pivot w, x + (1 - pivot) w] goes to its mirror image about the
+        // parent's centre, the pivot staying where it is inside the rect.
+        const float centre = (0.5f - parentPivot.x) * parentSize.x;
+        const float width = rect.SizeIn(parentSize).x;
+        pos.x = 2 * centre - pos.x - (1 - 2 * rect.pivot.x) * width;
+    }
     Affine m = Affine::Translate(pos);
     if (rect.rotation != 0) m = m * Affine::RotateDegrees(rect.rotation);
     if (rect.localScale.x != 1 || rect.localScale.y != 1)
         m = m * Affine::Scale({rect.localScale.x, rect.localScale.y});
     return m;
+}
+
+bool GameObject::KeepsDirection() const {
+    for (const GameObject* o = this; o; o = o->parent)
+        if (o->keepsDirection) return true;
+    return false;
 }
 
 Affine GameObject::WorldMatrix() const {

@@ -22,6 +22,13 @@ public:
 
     std::string name;
     RectTransform rect;
+    // Never mirrored, nor anything under it, in a right-to-left language (the world map).
+    bool keepsDirection = false;
+
+    // Right-to-left languages lay every screen out mirrored: each object sits where its
+    // mirror image across its parent's vertical centre line would (pictures are not turned).
+    static void SetRightToLeft(bool rtl) { rightToLeft = rtl; }
+    static bool RightToLeft() { return rightToLeft; }
 
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const;
@@ -91,6 +98,8 @@ public:
     Affine LocalMatrix() const;
     // The same for a parent whose size and pivot the caller already knows (tree walks).
     Affine LocalMatrixIn(Vector2 parentSize, Vector2 parentPivot) const;
+    // This object or one above it keeps its direction in a right-to-left language.
+    bool KeepsDirection() const;
     // The first enabled component with a trait, or nullptr.
     Component* FindTrait(Component::Trait trait) const {
         for (const auto& c : components)
@@ -110,6 +119,7 @@ private:
     void ActivateTree();
     void DeactivateTree();
     void DestroyHooks();
+    static inline bool rightToLeft = false;
     bool activeSelf = true;
     bool destroyRequested = false;
     GameObject* parent = nullptr;

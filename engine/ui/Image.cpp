@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include "engine/ui/Text.h"
+
 #include <cmath>
 
 namespace engine {
@@ -37,8 +39,10 @@ void Image::Draw(DrawContext& ctx) {
         Color oc = outlineColor;
         oc.a *= ctx.alpha * c.a;
         const float w = outline;
-        const Rect sides[4] = {{r.x - w, r.y - w, r.width + 2 * w, w}, {r.x - w, r.yMax(), r.width + 2 * w, w},
-                               {r.x - w, r.y, w, r.height}, {r.xMax(), r.y, w, r.height}};
+        const Rect sides[4] = {{r.x - w, r.y - w, r.width + 2 * w, w},
+                               {r.x - w, r.yMax(), r.width + 2 * w, w},
+                               {r.x - w, r.y, w, r.height},
+                               {r.xMax(), r.y, w, r.height}};
         const Vector2 none[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
         for (const Rect& side : sides) {
             Vector2 corners[4];
@@ -71,7 +75,8 @@ void Image::DrawSliced(DrawContext& ctx, const Rect& r, Color c) {
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
             Vector2 corners[4];
             ctx.Corners({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, corners);
-            const Vector2 uvs[4] = {{us[i], vs[j]}, {us[i + 1], vs[j]}, {us[i + 1], vs[j + 1]}, {us[i], vs[j + 1]}};
+            const Vector2 uvs[4] = {
+                {us[i], vs[j]}, {us[i + 1], vs[j]}, {us[i + 1], vs[j + 1]}, {us[i], vs[j + 1]}};
             ctx.list->AddQuad(sprite->texture, corners, uvs, c, ctx.clip);
         }
 }
@@ -85,12 +90,17 @@ void Image::DrawFilled(DrawContext& ctx, const Rect& r, Color c) {
         float u0 = 0, u1 = 1, v0 = 1, v1 = 0;  // v at the bottom and at the top
         if (fillMethod == FillMethod::Horizontal) {
             part.width = r.width * f;
-            if (fillOrigin == 1) part.x = r.xMax() - part.width, u0 = 1 - f;
-            else u1 = f;
+            // Bars fill from where a line starts to read: from the right in a right-to-left language.
+            if ((fillOrigin == 1) != Text::RightToLeft())
+                part.x = r.xMax() - part.width, u0 = 1 - f;
+            else
+                u1 = f;
         } else {
             part.height = r.height * f;
-            if (fillOrigin == 1) part.y = r.yMax() - part.height, v0 = f;
-            else v1 = 1 - f;
+            if (fillOrigin == 1)
+                part.y = r.yMax() - part.height, v0 = f;
+            else
+                v1 = 1 - f;
         }
         Vector2 corners[4];
         ctx.Corners(part, corners);

@@ -47,7 +47,9 @@ struct Context {
     Resources& resources;
     std::vector<std::string>& errors;
     std::string file;
-    void Error(const std::string& where, const std::string& what) { errors.push_back(file + ": " + where + ": " + what); }
+    void Error(const std::string& where, const std::string& what) {
+        errors.push_back(file + ": " + where + ": " + what);
+    }
 };
 
 struct Pending {
@@ -70,7 +72,11 @@ public:
 
     std::set<std::string, std::less<>> used;
 
-    void Field(std::string_view n, bool& v) override { Value(n, v, [](const json& j, bool& o) { return j.is_boolean() ? (o = j.get<bool>(), true) : false; }, "true or false"); }
+    void Field(std::string_view n, bool& v) override {
+        Value(
+            n, v, [](const json& j, bool& o) { return j.is_boolean() ? (o = j.get<bool>(), true) : false; },
+            "true or false");
+    }
     void Field(std::string_view n, int& v) override {
         Value(
             n, v, [](const json& j, int& o) { return j.is_number_integer() && JsonReader::ToInt(j, o); },
@@ -81,58 +87,80 @@ public:
             n, v, [](const json& j, float& o) { return JsonReader::ToFloat(j, o); }, "a number");
     }
     void Field(std::string_view n, std::string& v) override {
-        Value(n, v, [](const json& j, std::string& o) { return j.is_string() ? (o = j.get<std::string>(), true) : false; }, "a text");
+        Value(
+            n, v,
+            [](const json& j, std::string& o) {
+                return j.is_string() ? (o = j.get<std::string>(), true) : false;
+            },
+            "a text");
     }
     void Field(std::string_view n, Vector2& v) override {
-        Value(n, v, [](const json& j, Vector2& o) {
-            float f[2];
-            return ReadNumbers(j, f, 2, 2) ? (o = {f[0], f[1]}, true) : false;
-        }, "[x, y]");
+        Value(
+            n, v,
+            [](const json& j, Vector2& o) {
+                float f[2];
+                return ReadNumbers(j, f, 2, 2) ? (o = {f[0], f[1]}, true) : false;
+            },
+            "[x, y]");
     }
     void Field(std::string_view n, Vector3& v) override {
-        Value(n, v, [](const json& j, Vector3& o) {
-            float f[3] = {0, 0, 1};
-            return ReadNumbers(j, f, 2, 3) ? (o = {f[0], f[1], j.size() == 3 ? f[2] : 1.f}, true) : false;
-        }, "[x, y, z]");
+        Value(
+            n, v,
+            [](const json& j, Vector3& o) {
+                float f[3] = {0, 0, 1};
+                return ReadNumbers(j, f, 2, 3) ? (o = {f[0], f[1], j.size() == 3 ? f[2] : 1.f}, true) : false;
+            },
+            "[x, y, z]");
     }
     void Field(std::string_view n, Color& v) override {
-        Value(n, v, [](const json& j, Color& o) { return j.is_string() && Color::Parse(j.get<std::string>(), o); },
-              "a colour \"#rrggbb\" or \"#rrggbbaa\"");
+        Value(
+            n, v,
+            [](const json& j, Color& o) { return j.is_string() && Color::Parse(j.get<std::string>(), o); },
+            "a colour \"#rrggbb\" or \"#rrggbbaa\"");
     }
     void Field(std::string_view n, std::vector<std::string>& v) override {
-        Value(n, v, [](const json& j, std::vector<std::string>& o) {
-            if (!j.is_array()) return false;
-            o.clear();
-            for (const auto& e : j) {
-                if (!e.is_string()) return false;
-                o.push_back(e.get<std::string>());
-            }
-            return true;
-        }, "a list of texts");
+        Value(
+            n, v,
+            [](const json& j, std::vector<std::string>& o) {
+                if (!j.is_array()) return false;
+                o.clear();
+                for (const auto& e : j) {
+                    if (!e.is_string()) return false;
+                    o.push_back(e.get<std::string>());
+                }
+                return true;
+            },
+            "a list of texts");
     }
     void Field(std::string_view n, std::vector<float>& v) override {
-        Value(n, v, [](const json& j, std::vector<float>& o) {
-            if (!j.is_array()) return false;
-            o.clear();
-            for (const auto& e : j) {
-                float f = 0;
-                if (!JsonReader::ToFloat(e, f)) return false;
-                o.push_back(f);
-            }
-            return true;
-        }, "a list of numbers");
+        Value(
+            n, v,
+            [](const json& j, std::vector<float>& o) {
+                if (!j.is_array()) return false;
+                o.clear();
+                for (const auto& e : j) {
+                    float f = 0;
+                    if (!JsonReader::ToFloat(e, f)) return false;
+                    o.push_back(f);
+                }
+                return true;
+            },
+            "a list of numbers");
     }
     void Field(std::string_view n, std::vector<Color>& v) override {
-        Value(n, v, [](const json& j, std::vector<Color>& o) {
-            if (!j.is_array()) return false;
-            o.clear();
-            for (const auto& e : j) {
-                Color c;
-                if (!e.is_string() || !Color::Parse(e.get<std::string>(), c)) return false;
-                o.push_back(c);
-            }
-            return true;
-        }, "a list of colours");
+        Value(
+            n, v,
+            [](const json& j, std::vector<Color>& o) {
+                if (!j.is_array()) return false;
+                o.clear();
+                for (const auto& e : j) {
+                    Color c;
+                    if (!e.is_string() || !Color::Parse(e.get<std::string>(), c)) return false;
+                    o.push_back(c);
+                }
+                return true;
+            },
+            "a list of colours");
     }
     void Field(std::string_view n, GameObject*& ref) override {
         const json* j = Take(n, true);
@@ -166,14 +194,15 @@ public:
         if (!j) return;
         ref = ResolveComponent(*j, std::string(n), accepts, typeName);
     }
-    void ComponentListField(std::string_view n, std::vector<Component*>& refs, bool (*accepts)(const Component*),
-                            const char* typeName) override {
+    void ComponentListField(std::string_view n, std::vector<Component*>& refs,
+                            bool (*accepts)(const Component*), const char* typeName) override {
         const json* j = Take(n, true);
         if (!j) return;
         if (!j->is_array()) return Bad(n, "a list of references");
         refs.clear();
         for (std::size_t i = 0; i < j->size(); ++i)
-            if (auto* c = ResolveComponent((*j)[i], std::string(n) + "/" + std::to_string(i), accepts, typeName))
+            if (auto* c =
+                    ResolveComponent((*j)[i], std::string(n) + "/" + std::to_string(i), accepts, typeName))
                 refs.push_back(c);
     }
     void AssetField(std::string_view n, const Asset*& asset, AssetKind kind) override {
@@ -196,7 +225,8 @@ public:
                 Bad(std::string(n) + "/" + std::to_string(i), "an asset name");
                 continue;
             }
-            if (auto* a = LoadAsset((*j)[i].get<std::string>(), kind, std::string(n) + "/" + std::to_string(i)))
+            if (auto* a =
+                    LoadAsset((*j)[i].get<std::string>(), kind, std::string(n) + "/" + std::to_string(i)))
                 assets.push_back(a);
         }
     }
@@ -214,8 +244,10 @@ private:
         const json* j = Take(n, false);
         if (!j) return;
         T parsed = v;
-        if (parse(*j, parsed)) v = std::move(parsed);
-        else Bad(n, expected);
+        if (parse(*j, parsed))
+            v = std::move(parsed);
+        else
+            Bad(n, expected);
     }
     void Bad(std::string_view n, const std::string& expected) {
         context.Error(at + "/" + std::string(n), "expected " + expected);
@@ -272,11 +304,16 @@ bool ReadRect(const json& j, RectTransform& r, Context& ctx, const std::string& 
             ok = ReadNumbers(*it, f, 2, 2);
             Vector2 v{f[0], f[1]};
             if (ok) {
-                if (k == "anchorMin") r.anchorMin = v;
-                else if (k == "anchorMax") r.anchorMax = v;
-                else if (k == "pivot") r.pivot = v;
-                else if (k == "pos") r.anchoredPosition = v;
-                else r.sizeDelta = v;
+                if (k == "anchorMin")
+                    r.anchorMin = v;
+                else if (k == "anchorMax")
+                    r.anchorMax = v;
+                else if (k == "pivot")
+                    r.pivot = v;
+                else if (k == "pos")
+                    r.anchoredPosition = v;
+                else
+                    r.sizeDelta = v;
             }
         } else if (k == "anchor") {  // both anchors at one point
             ok = ReadNumbers(*it, f, 2, 2);
@@ -362,11 +399,20 @@ private:
             const std::string here = where + "/" + k;
             if (k == "layout" || k == "comment") continue;
             if (k == "name") {
-                if (it->is_string()) self->name = it->get<std::string>();
-                else ctx.Error(here, "expected a text");
+                if (it->is_string())
+                    self->name = it->get<std::string>();
+                else
+                    ctx.Error(here, "expected a text");
             } else if (k == "active") {
-                if (it->is_boolean()) self->SetActive(it->get<bool>());
-                else ctx.Error(here, "expected true or false");
+                if (it->is_boolean())
+                    self->SetActive(it->get<bool>());
+                else
+                    ctx.Error(here, "expected true or false");
+            } else if (k == "keepsDirection") {
+                if (it->is_boolean())
+                    self->keepsDirection = it->get<bool>();
+                else
+                    ctx.Error(here, "expected true or false");
             } else if (k == "rect") {
                 ReadRect(*it, self->rect, ctx, here);
             } else if (k == "components") {
@@ -415,7 +461,8 @@ private:
         return Build(*other, includeDepth + 1, nodeDepth);
     }
 
-    void AddComponent(const json& j, const std::string& where, GameObject* node, GameObject* root, Context& ctx) {
+    void AddComponent(const json& j, const std::string& where, GameObject* node, GameObject* root,
+                      Context& ctx) {
         if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
             ctx.Error(where, "a component needs a \"type\"");
             return;
@@ -447,15 +494,16 @@ private:
 }  // namespace
 
 void RegisterLayoutLoader(Resources& resources) {
-    resources.RegisterLoader(AssetKind::Layout, {".json"},
-                             [](Resources&, const std::filesystem::path& file, std::string_view) -> std::unique_ptr<Asset> {
-                                 auto asset = std::make_unique<LayoutAsset>();
-                                 // The file as found: a designer fixes the copy that was read.
-                                 asset->file = file.string();
-                                 asset->root = Resources::ReadJsonFile(file);
-                                 if (asset->root.is_discarded()) return nullptr;
-                                 return asset;
-                             });
+    resources.RegisterLoader(
+        AssetKind::Layout, {".json"},
+        [](Resources&, const std::filesystem::path& file, std::string_view) -> std::unique_ptr<Asset> {
+            auto asset = std::make_unique<LayoutAsset>();
+            // The file as found: a designer fixes the copy that was read.
+            asset->file = file.string();
+            asset->root = Resources::ReadJsonFile(file);
+            if (asset->root.is_discarded()) return nullptr;
+            return asset;
+        });
 }
 
 std::unique_ptr<GameObject> Layouts::Build(const LayoutAsset& layout, std::vector<std::string>& errors) {
@@ -465,7 +513,8 @@ std::unique_ptr<GameObject> Layouts::Build(const LayoutAsset& layout, std::vecto
     return tree;
 }
 
-GameObject* Layouts::Instantiate(const LayoutAsset& layout, GameObject* parent, std::vector<std::string>* errors) {
+GameObject* Layouts::Instantiate(const LayoutAsset& layout, GameObject* parent,
+                                 std::vector<std::string>* errors) {
     std::vector<std::string> found;
     auto tree = Build(layout, found);
     for (const auto& e : found) Log::Warning(e);

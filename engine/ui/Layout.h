@@ -8,7 +8,8 @@
 //                     { "type": "Button", "targetGraphic": "@." } ],
 //     "children": [ ... ] }
 //
-// "rect": "stretch" fills the parent. "layout": "name" puts another layout file in place
+// "keepsDirection": true keeps the node and everything under it as it is in a right-to-left
+// language (the world map), where every other node is mirrored. "rect": "stretch" fills the parent. "layout": "name" puts another layout file in place
 // of the node (its "name", "active" and "rect" override the included root). References
 // start with "@": "@A/B" is a path from the layout's root, "@.", "@./A", "@../A" are
 // relative to the node. Loading checks every type, field and reference and reports each

@@ -1,21 +1,60 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/Resources.h"
+#include "engine/ui/TextSegments.h"
 
 namespace engine {
 
 namespace {
-// Byte length of the UTF-8 sequence that starts with `c`.
-std::size_t SequenceLength(unsigned char c) {
-    if (c < 0x80) return 1;
-    if ((c >> 5) == 0x6) return 2;
-    if ((c >> 4) == 0xE) return 3;
-    if ((c >> 3) == 0x1E) return 4;
-    return 1;
+bool rightToLeft = false;
+unsigned localeGeneration = 0;
+
+// The line without the spaces it ends with (the break sits after them).
+std::string_view TrimEnd(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    while (s.size() >= 3 && s.substr(s.size() - 3) == "\xE3\x80\x80")
+        s.remove_suffix(3);  // ideographic space
+    return s;
 }
 }  // namespace
+
+void Text::SetRightToLeft(bool rtl) {
+    rightToLeft = rtl;
+    GameObject::SetRightToLeft(rtl);
+    ++localeGeneration;
+}
+bool Text::RightToLeft() {
+    return rightToLeft;
+}
+void Text::FontsChanged() {
+    ++localeGeneration;
+}
+
+void Text::SetLanguage(Backend& backend, Resources& resources, bool rtl, std::string_view language,
+                       const std::vector<std::string>& families, const std::vector<std::string>& others) {
+    for (const char* style : {"Regular", "Bold"}) {
+        const Font* base = resources.Load<Font>(std::string("fonts/NotoSans-") + style, true);
+        if (!base || !base->id) continue;
+        std::vector<FontId> chain;
+        auto add = [&](const std::vector<std::string>& list) {
+            for (const std::string& family : list) {
+                const std::string name = "fonts/" + family + "-" + style;
+                const Font* f = Resources::IsSafeName(name) ? resources.Load<Font>(name) : nullptr;
+                if (f && f->id && std::find(chain.begin(), chain.end(), f->id) == chain.end())
+                    chain.push_back(f->id);
+            }
+        };
+        add(families);
+        chain.push_back(base->id);
+        add(others);
+        backend.SetFontChain(base->id, chain);
+    }
+    backend.SetTextLocale(rtl, language);
+    SetRightToLeft(rtl);
+}
 
 void Text::Awake() {
     if (!font) font = Resources::Current().Load<Font>(kDefaultFont, true);
@@ -27,8 +66,8 @@ void Text::Reflect(FieldVisitor& v) {
     v.Field("font", font);
     v.Field("fontSize", fontSize);
     v.Enum("alignment", alignment,
-           {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
-            "LowerCenter", "LowerRight"});
+           {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+            "LowerLeft", "LowerCenter", "LowerRight"});
     v.Field("wrap", wrap);
     v.Field("bestFit", bestFit);
     v.Field("minSize", minSize);
@@ -49,38 +88,44 @@ bool Text::LayoutAt(Backend& backend, int px, Vector2 size, std::vector<Line>& o
             float w = measure(paragraph);
             fits = fits && w <= size.x + 0.5f;
             out.push_back({paragraph, w});
+        } else if (paragraph.empty()) {
+            out.push_back({paragraph, 0});
         } else {
-            std::string current;
-            std::size_t pos = 0;
-            while (pos <= paragraph.size()) {
-                std::size_t space = paragraph.find(' ', pos);
-                if (space == std::string::npos) space = paragraph.size();
-                std::string word = paragraph.substr(pos, space - pos);
-                std::string candidate = current.empty() ? word : current + " " + word;
-                if (current.empty() || measure(candidate) <= size.x + 0.5f) {
-                    current = std::move(candidate);
+            const float limit = size.x + 0.5f;
+            std::vector<std::size_t> ends = text::LineBreaks(paragraph);
+            ends.push_back(paragraph.size());
+            const std::string_view para = paragraph;
+            std::size_t lineStart = 0, lineEnd = 0;
+            auto line = [&](std::size_t from, std::size_t to) {
+                return std::string(TrimEnd(para.substr(from, to - from)));
+            };
+            for (std::size_t pieceEnd : ends) {
+                if (lineEnd == lineStart || measure(line(lineStart, pieceEnd)) <= limit) {
+                    lineEnd = pieceEnd;
                 } else {
-                    out.push_back({current, measure(current)});
-                    current = word;
+                    std::string done = line(lineStart, lineEnd);
+                    out.push_back({done, measure(done)});
+                    lineStart = lineEnd;
+                    lineEnd = pieceEnd;
                 }
-                // A single word wider than the line breaks between characters.
-                while (measure(current) > size.x + 0.5f && current.size() > 1) {
-                    std::size_t cut = 0, best = 0;
-                    while (cut < current.size()) {
-                        std::size_t next = cut + SequenceLength(static_cast<unsigned char>(current[cut]));
-                        if (measure(current.substr(0, next)) > size.x + 0.5f) break;
-                        best = next;
-                        cut = next;
+                // A piece wider than the line breaks between clusters (never inside one).
+                while (measure(line(lineStart, lineEnd)) > limit) {
+                    const std::string current = line(lineStart, lineEnd);
+                    const std::vector<std::size_t> starts = text::ClusterStarts(current);
+                    if (starts.size() < 2) break;
+                    std::size_t best = 0;
+                    for (std::size_t k = 1; k < starts.size(); ++k) {
+                        if (measure(current.substr(0, starts[k])) > limit) break;
+                        best = starts[k];
                     }
-                    if (best == 0) best = SequenceLength(static_cast<unsigned char>(current[0]));
-                    if (best >= current.size()) break;
+                    if (best == 0) best = starts[1];
                     fits = false;
                     out.push_back({current.substr(0, best), measure(current.substr(0, best))});
-                    current = current.substr(best);
+                    lineStart += best;
                 }
-                pos = space + 1;
             }
-            out.push_back({current, measure(current)});
+            std::string last = line(lineStart, lineEnd);
+            out.push_back({last, measure(last)});
         }
         start = end + 1;
     }
@@ -91,9 +136,11 @@ bool Text::LayoutAt(Backend& backend, int px, Vector2 size, std::vector<Line>& o
 }
 
 void Text::Layout(Backend& backend, Vector2 size) {
-    if (laidText == text && laidFont == font && laidSize == fontSize && laidMin == minSize && laidWrap == wrap &&
-        laidBestFit == bestFit && laidRect == size && laidSpacing == lineSpacing)
+    if (laidText == text && laidFont == font && laidSize == fontSize && laidMin == minSize &&
+        laidWrap == wrap && laidBestFit == bestFit && laidRect == size && laidSpacing == lineSpacing &&
+        laidGeneration == localeGeneration)
         return;
+    laidGeneration = localeGeneration;
     laidText = text, laidFont = font, laidSize = fontSize, laidMin = minSize, laidWrap = wrap;
     laidBestFit = bestFit, laidRect = size, laidSpacing = lineSpacing;
     usedSize = std::max(1, fontSize);
@@ -117,7 +164,9 @@ void Text::Draw(DrawContext& ctx) {
     Layout(*ctx.backend, ctx.rect.Size());
     const Rect& r = ctx.rect;
     const int a = static_cast<int>(alignment);
-    const int column = a % 3, row = a / 3;  // row 0 is the top
+    int column = a % 3;
+    const int row = a / 3;                 // row 0 is the top
+    if (rightToLeft) column = 2 - column;  // a right-to-left language starts its lines at the right
     float total = lineHeight * static_cast<float>(lines.size());
     float top = row == 0 ? r.yMax() : row == 1 ? r.y + (r.height + total) / 2 : r.y + total;
     const FontId id = font ? font->id : 0;

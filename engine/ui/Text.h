@@ -1,10 +1,11 @@
-// Text: a UTF-8 label drawn with a font at a size, aligned inside its rect, wrapped at
-// word boundaries when `wrap` is set, and shrunk down to `minSize` when `bestFit` is set
-// and the text would not fit. Lines are laid out again only when something changed.
+// Text: a UTF-8 label drawn with a font at a size, aligned inside its rect, wrapped where
+// the line-breaking rules allow (TextSegments) when `wrap` is set, and shrunk down to `minSize` when
+// `bestFit` is set and the text would not fit. Lines are laid out again only when something changed.
 #pragma once
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/Assets.h"
@@ -12,8 +13,19 @@
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
+class Resources;
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 class Text : public ComponentT<Text, Graphic> {
 public:
@@ -40,6 +52,20 @@ public:
     void Draw(DrawContext& ctx) override;
     void SetText(std::string value) { text = std::move(value); }
 
+    // Set with the language: in a right-to-left language left and right alignment swap and
+    // every screen is laid out mirrored (GameObject::RightToLeft).
+    static void SetRightToLeft(bool rtl);
+    static bool RightToLeft();
+    // The fonts behind every text changed (another language's faces): layouts are redone.
+    static void FontsChanged();
+    // Sets the direction, language and faces of every text for a language: each default face
+    // (fonts/NotoSans-Regular, -Bold) takes a character first from the language's own
+    // families ("NotoSansArabic": fonts/NotoSansArabic-Regular, -Bold), then from itself, then
+    // from `others` (other languages' faces, so their names in the language list show). A
+    // missing face is warned about and left out.
+    static void SetLanguage(Backend& backend, Resources& resources, bool rtl, std::string_view language,
+                            const std::vector<std::string>& families, const std::vector<std::string>& others);
+
     // Lays out for a rect size now (normally done when drawn).
     void Layout(Backend& backend, Vector2 size);
     // After layout: whether the text is wider or taller than its rect even at its smallest size.
@@ -52,6 +78,7 @@ public:
         for (const Line& l : lines) w = std::max(w, l.width);
         return w;
     }
+    const std::string& LineText(int i) const { return lines[static_cast<std::size_t>(i)].text; }
 
 private:
     struct Line {
@@ -66,6 +93,7 @@ private:
     bool laidWrap = false, laidBestFit = false;
     Vector2 laidRect{-1, -1};
     float laidSpacing = 0;
+    unsigned laidGeneration = 0;
 
     std::vector<Line> lines;
     int usedSize = 0;

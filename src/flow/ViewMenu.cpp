@@ -1,5 +1,7 @@
 #include "flow/ViewMenu.h"
 
+#include "engine/ui/Text.h"
+
 #include <algorithm>
 
 #include "content/Extensions.h"
@@ -300,7 +302,17 @@ std::vector<int> ViewMenu::CardPositions(int level, int listSize, int cards) {
     return positions;
 }
 
+void ViewMenu::MirrorForDirection() {
+    // In a right-to-left language the screen is mirrored, so the next mode lies to the left:
+    // the arrows are turned round to point outwards again.
+    if (mirrored == engine::Text::RightToLeft()) return;
+    mirrored = !mirrored;
+    for (ButtonActivePassive* b : {btnTasksLeft, btnTasksRight})
+        if (b) b->gameObject().rect.localScale.x = -b->gameObject().rect.localScale.x;
+}
+
 void ViewMenu::UpdateTask() {
+    MirrorForDirection();
     const auto lt = static_cast<LevelType>(Vars::ActiveTask.Value());
     const bool known = IsKnown(lt);
     const int L = QuestionGenerator::LevelCounter(lt);
@@ -654,8 +666,11 @@ void ViewMenu::Update() {
     if (TakesInput()) {
         if (Input::GetKeyDown(engine::Key::Enter) || Input::GetKeyDown(engine::Key::Space))
             PressIfOnTop(buttonPlay);
-        if (Input::GetKeyDown(engine::Key::Left) && btnTasksLeft) PressIfOnTop(btnTasksLeft->button);
-        if (Input::GetKeyDown(engine::Key::Right) && btnTasksRight) PressIfOnTop(btnTasksRight->button);
+        // The arrow keys press the arrow on their side of the screen.
+        ButtonActivePassive* onLeft = mirrored ? btnTasksRight : btnTasksLeft;
+        ButtonActivePassive* onRight = mirrored ? btnTasksLeft : btnTasksRight;
+        if (Input::GetKeyDown(engine::Key::Left) && onLeft) PressIfOnTop(onLeft->button);
+        if (Input::GetKeyDown(engine::Key::Right) && onRight) PressIfOnTop(onRight->button);
     }
 
     // The swipe detector only reports; modes change through the tiles and the buttons.

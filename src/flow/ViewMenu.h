@@ -116,6 +116,8 @@ public:
     void OnPlayClick();
     void SelectPrevious();
     void SelectNext();
+    void MirrorForDirection();
+    bool mirrored = false;  // the arrows stand as a right-to-left language has them
     void PurchasePack();
     // Spends the coins and opens the mode (after the question, when there is one).
     void ConfirmPurchasePack();

@@ -8,6 +8,8 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/tweens/Tweens.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextSegments.h"
 
 namespace {
 
@@ -100,9 +102,26 @@ char32_t Base(char32_t c) {
 
 bool IsLetterCode(char32_t c) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-    if (c >= 0xC0 && c <= 0x24F) return c != 0xD7 && c != 0xF7;     // Latin-1 and Latin Extended
-    if (c >= 0x370 && c <= 0x3FF) return c != 0x37E && c != 0x387;  // Greek
-    return c >= 0x400 && c <= 0x4FF;                                // Cyrillic
+    if (c >= 0xC0 && c <= 0x24F) return c != 0xD7 && c != 0xF7;                 // Latin-1 and Latin Extended
+    if (c >= 0x370 && c <= 0x3FF) return c != 0x37E && c != 0x387;              // Greek
+    if (c >= 0x400 && c <= 0x4FF) return true;                                  // Cyrillic
+    if ((c >= 0x621 && c <= 0x64A) || (c >= 0x671 && c <= 0x6D3)) return true;  // Arabic
+    if ((c >= 0x904 && c <= 0x939) || (c >= 0x958 && c <= 0x961) || (c >= 0x972 && c <= 0x97F))
+        return true;  // Devanagari letters (a cluster begins with one)
+    if ((c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC) return true;  // kana, ー
+    return c >= 0x4E00 && c <= 0x9FFF;  // a kanji name without its reading
+}
+
+// Arabic letters that join the letter after them (dual-joining); the others (alef, dal,
+// reh, waw...) join only the one before.
+bool JoinsNext(char32_t c) {
+    static constexpr char32_t kRightOnly[] = {0x622, 0x623, 0x624, 0x625, 0x627, 0x629, 0x62F, 0x630,
+                                              0x631, 0x632, 0x648, 0x671, 0x688, 0x691, 0x698};
+    if (c < 0x626 || c > 0x6D3 || (c > 0x64A && c < 0x671)) return false;
+    return std::find(std::begin(kRightOnly), std::end(kRightOnly), c) == std::end(kRightOnly);
+}
+bool JoinsPrevious(char32_t c) {
+    return (c >= 0x622 && c <= 0x64A) || (c >= 0x671 && c <= 0x6D3);
 }
 
 }  // namespace
@@ -130,11 +149,50 @@ std::string AnswearContainerLogoLetters::ToUpperInvariant(std::string_view text)
 }
 
 void AnswearContainerLogoLetters::SplitCharacters(std::string_view text, std::vector<std::string>& out) {
+    // Whole clusters: a Devanagari consonant keeps its vowel sign, a letter its accents.
+    out = engine::text::Clusters(text);
+}
+
+void AnswearContainerLogoLetters::SplitAlphabet(std::string_view text, std::vector<std::string>& out) {
+    if (text.find(' ') == std::string_view::npos) {
+        SplitCharacters(text, out);
+        return;
+    }
+    // Space-separated: each item is one tile (Devanagari syllables).
     out.clear();
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t len = std::min(CharLength(static_cast<unsigned char>(text[i])), text.size() - i);
-        out.emplace_back(text.substr(i, len));
-        i += len;
+        std::size_t end = text.find(' ', i);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > i) out.emplace_back(text.substr(i, end - i));
+        i = end + 1;
+    }
+}
+
+void AnswearContainerLogoLetters::ShowJoinedForms() {
+    // Arabic letters in the word show the form they take joined to their neighbours (a
+    // zero-width joiner on the joining side), so the word reads joined while each tile shows
+    // the isolated letter.
+    static const std::string kJoiner = "\xE2\x80\x8D";
+    auto code = [](const AnswearLetter* p) {
+        return p && p->IsActive() && !p->Value.empty()
+                   ? Decode(p->Value.substr(0, CharLength(static_cast<unsigned char>(p->Value[0]))))
+                   : char32_t{0};
+    };
+    for (std::size_t i = 0; i < wordLetters.size(); ++i) {
+        AnswearLetter* place = wordLetters[i];
+        if (!place->text) continue;
+        const char32_t c = code(place);
+        if (!JoinsPrevious(c)) {
+            if (c) place->text->text = place->Value;
+            continue;
+        }
+        const char32_t before = i > 0 ? code(wordLetters[i - 1]) : 0;
+        const char32_t after = i + 1 < wordLetters.size() ? code(wordLetters[i + 1]) : 0;
+        std::string shown;
+        if (JoinsNext(before)) shown += kJoiner;
+        shown += place->Value;
+        if (JoinsNext(c) && JoinsPrevious(after)) shown += kJoiner;
+        place->text->text = std::move(shown);
     }
 }
 
@@ -218,6 +276,23 @@ void AnswearContainerLogoLetters::Update() {
     for (std::size_t i = 0; i < typed.size();) {
         std::size_t len = std::min(CharLength(static_cast<unsigned char>(typed[i])), typed.size() - i);
         char32_t c = Upper(Decode(std::string_view(typed).substr(i, len)));
+        // A syllable typed whole (an input method's Devanagari) takes the tile of that syllable.
+        std::size_t end = i;
+        engine::text::Next(typed, end);
+        for (char32_t last = c; end < typed.size();) {
+            std::size_t after = end;
+            const char32_t next = engine::text::Next(typed, after);
+            if (!engine::text::IsMark(next) && !(last == 0x094D && engine::text::IsDevanagari(next))) break;
+            last = next;
+            end = after;
+        }
+        if (end > i + len) {
+            AnswearLetter* tile = FirstVisibleTile(std::string_view(typed).substr(i, end - i));
+            i = end;
+            if (tile) OnLetterClick(tile);
+            if (!Interactable()) return;
+            continue;
+        }
         i += len;
         if (c == U' ') continue;
         char buffer[4];
@@ -255,7 +330,7 @@ void AnswearContainerLogoLetters::SetInteractable(bool value) {
 
 void AnswearContainerLogoLetters::SetAnswear(const std::string& answear, std::string_view alphabet) {
     ReadTemplates();
-    SplitCharacters(ToUpperInvariant(alphabet), alphabetChars);
+    SplitAlphabet(ToUpperInvariant(alphabet), alphabetChars);
     // Only letters make tiles: a stray space or mark in the alphabet is no decoy.
     alphabetChars.erase(std::remove_if(alphabetChars.begin(), alphabetChars.end(),
                                        [](const std::string& c) { return !IsLetter(c); }),
@@ -306,6 +381,7 @@ void AnswearContainerLogoLetters::PrepareWord() {
         place->SetActive(false);
     }
     ArrangeWord();
+    ShowJoinedForms();
 }
 
 void AnswearContainerLogoLetters::PrepareTiles() {
@@ -470,7 +546,7 @@ void AnswearContainerLogoLetters::ArrangeWord() {
                 -lineWidth / 2 + w / 2 +
                 static_cast<float>(static_cast<std::ptrdiff_t>(i) - static_cast<std::ptrdiff_t>(first)) *
                     step;
-            r.anchoredPosition = {x, y};
+            r.anchoredPosition = {x, y};  // mirrored with the screen in a right-to-left language
             if (place->text) place->text->fontSize = font;
         }
     }
@@ -547,6 +623,7 @@ void AnswearContainerLogoLetters::Backspace() {
             }
         place->SetLeterQuestionId(-1);
         place->SetValue("");
+        ShowJoinedForms();
         ShowWrongWord(false);
         OnInput.Raise(static_cast<int>(i));
         return;
@@ -556,6 +633,7 @@ void AnswearContainerLogoLetters::Backspace() {
 void AnswearContainerLogoLetters::CheckWord() {
     // Complete when every place of the word holds a letter; counted in places, not bytes,
     // so letters of different UTF-8 lengths cannot make a short word look complete.
+    ShowJoinedForms();
     joined.clear();
     std::size_t filled = 0;
     for (AnswearLetter* place : wordLetters) {
@@ -585,6 +663,7 @@ void AnswearContainerLogoLetters::UseHintValue(std::int32_t hintType) {
             place->SetValue(c);
             place->SetVisible(true);
             place->SetLeterQuestionId(tile->idValue.first);
+            ShowJoinedForms();
             lockFirstLetter = true;
             lockedPlace = static_cast<int>(i);
             return;

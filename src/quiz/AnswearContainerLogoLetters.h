@@ -103,15 +103,19 @@ public:
     };
     static GridPlan PlanGrid(int n);
     // Culture-independent upper case of a UTF-8 text (ASCII, Latin-1, Latin Extended-A,
-    // Greek, Cyrillic), and its split into one string per character.
+    // Greek, Cyrillic), and its split into one string per character (a whole cluster: a
+    // letter with its marks, a Devanagari syllable).
     static std::string ToUpperInvariant(std::string_view text);
     static void SplitCharacters(std::string_view text, std::vector<std::string>& out);
+    // The decoy tiles of an "Alphabet" text: its characters, or its space-separated items.
+    static void SplitAlphabet(std::string_view text, std::vector<std::string>& out);
 
 private:
     void UseHintValue(std::int32_t hintType);
     void PrepareWord();
     void PrepareTiles();
     void CheckWord();
+    void ShowJoinedForms();
     bool Interactable() const { return !canvasGroup || canvasGroup->interactable; }
     void SetInteractable(bool value);
     // Puts letter c (from tile) into the first empty non-space place; false when none.

@@ -21,6 +21,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/Haptics.h"
 #include "services/Localization.h"
+#include "services/LocalizationPackage.h"
 #include "services/LocalizedText.h"
 #include "services/ServerConfig.h"
 #include "services/SoundManager.h"
@@ -568,7 +569,7 @@ void ViewQuizMain::CreateAnswears() {
     if (!generator.CurrentQuestion()) return;
     const auto& set = generator.CreateAnswears();
     if (QuizModes::Of(levelType).letters) {
-        if (anwearLetters) anwearLetters->SetAnswear(Localization::LocalizeAsKey(set.word), LetterAlphabet());
+        if (anwearLetters) anwearLetters->SetAnswear(LetterSpelling(set.word), LetterAlphabet());
     } else {
         const auto& buttons = CurrentAnswears();
         for (std::size_t k = 0; k < buttons.size(); ++k) {
@@ -835,9 +836,8 @@ void ViewQuizMain::ContinueRevive() {
     if (QuizModes::Of(levelType).letters) {
         if (anwearLetters && anwearLetters->AnswearValue().size() && generator.CurrentQuestion() &&
             generator.CurrentQuestion()->Country())
-            anwearLetters->SetAnswear(
-                Localization::LocalizeAsKey(generator.CurrentQuestion()->Country()->Country),
-                LetterAlphabet());
+            anwearLetters->SetAnswear(LetterSpelling(generator.CurrentQuestion()->Country()->Country),
+                                      LetterAlphabet());
     } else {
         for (auto* b : CurrentAnswears()) {
             if (!b || !b->IsActive() || b->IsSelected()) continue;
@@ -1056,6 +1056,16 @@ void ViewQuizMain::ChangeLanguage(const std::string& lang) {
     Localization::ChangeLanguage(lang);
 }
 
+std::string ViewQuizMain::LetterSpelling(const std::string& country) {
+    // "<Country>#spell": how the letters mode spells the name (Japanese: the kana of its
+    // reading); without it, the name itself.
+    std::string name = Localization::LocalizeAsKey(country);  // also starts the language
+    if (const std::string* spell = LocalizationPackage::Instance().Text(country + "#spell");
+        spell && !spell->empty())
+        return *spell;
+    return name;
+}
+
 std::string ViewQuizMain::LetterAlphabet() {
     // The language's own letters for the random tiles; without that text, A-Y.
     std::string alphabet = Localization::LocalizeAsKey("Alphabet");
@@ -1066,8 +1076,8 @@ void ViewQuizMain::OnChangedLanguage(const std::string&) {
     // A word being spelled starts again in the new language's spelling.
     if (QuizModes::Of(levelType).letters && anwearLetters && !anwearLetters->AnswearValue().empty() &&
         generator.CurrentQuestion() && generator.CurrentQuestion()->Country())
-        anwearLetters->SetAnswear(
-            Localization::LocalizeAsKey(generator.CurrentQuestion()->Country()->Country), LetterAlphabet());
+        anwearLetters->SetAnswear(LetterSpelling(generator.CurrentQuestion()->Country()->Country),
+                                  LetterAlphabet());
     if (QuestionContainer* panel = CurrentQuestionContainer()) panel->UpdateTexts();
     UpdateInstruction();
     if (textTimeUp && textTimeUp->gameObject().ActiveSelf())

@@ -201,6 +201,7 @@ private:
     void ShowTimeUp();
     void UpdateInstruction();
     // The random letters' alphabet of the current language (the text "Alphabet").
+    static std::string LetterSpelling(const std::string& country);
     static std::string LetterAlphabet();
     void AssignKeyLabels();
     void PlayClip(bool right);

@@ -5,7 +5,9 @@
 
 #include "engine/Engine.h"
 #include "engine/assets/JsonReader.h"
+#include "engine/assets/Resources.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/Text.h"
 #include "services/SystemLanguage.h"
 
 LocalizationPackage& LocalizationPackage::Instance() {
@@ -67,6 +69,29 @@ std::vector<LocalizationPackage::Culture> LocalizationPackage::ReadCultures(cons
         reader.String(c, at, "decimal", culture.decimal);
         reader.String(c, at, "group", culture.group);
         reader.Int(c, at, "minimumGrouping", culture.minimumGrouping, 1, 4);
+        std::string direction = "ltr";
+        reader.String(c, at, "direction", direction);
+        if (direction != "ltr" && direction != "rtl")
+            reader.Fail(engine::JsonReader::Step(at, "direction"),
+                        "expected \"ltr\" or \"rtl\"; left to right");
+        culture.rightToLeft = direction == "rtl";
+        reader.String(c, at, "script", culture.script);
+        if (auto fonts = c.find("fonts"); fonts != c.end()) {
+            const std::string fat = engine::JsonReader::Step(at, "fonts");
+            if (!fonts->is_array() || fonts->size() > 8) {
+                reader.Fail(fat, "expected a list of at most 8 font family names; none used");
+            } else {
+                for (std::size_t k = 0; k < fonts->size(); ++k) {
+                    const auto& f = (*fonts)[k];
+                    if (f.is_string() && engine::Resources::IsSafeName("fonts/" + f.get<std::string>()) &&
+                        f.get<std::string>().find('/') == std::string::npos)
+                        culture.fonts.push_back(f.get<std::string>());
+                    else
+                        reader.Fail(engine::JsonReader::Step(fat, k),
+                                    "not a plain font family name; left out");
+                }
+            }
+        }
         out.push_back(std::move(culture));
     }
     return out;
@@ -134,6 +159,14 @@ void LocalizationPackage::ReadTexts(const nlohmann::json& doc, engine::JsonReade
 bool LocalizationPackage::SetCulture(const Culture& culture) {
     current = std::make_unique<Culture>(culture);
     texts = LoadTexts(culture.code);
+    if (engine::Engine::Exists()) {
+        engine::Engine& e = engine::Engine::Current();
+        std::vector<std::string> others;
+        for (const Culture& c : cultures)
+            if (c.code != culture.code) others.insert(others.end(), c.fonts.begin(), c.fonts.end());
+        engine::Text::SetLanguage(e.GetBackend(), e.GetResources(), culture.rightToLeft, culture.code,
+                                  culture.fonts, others);
+    }
     OnChanged.Raise(culture.code);
     return texts != nullptr;
 }

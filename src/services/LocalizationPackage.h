@@ -32,6 +32,12 @@ public:
         std::string decimal = ".";
         std::string group = ",";
         int minimumGrouping = 1;
+        // How the language is written: right to left ("direction": "rtl"), its script
+        // (ISO 15924, "Arab"; empty: Latin or Cyrillic) and the font families tried before
+        // the default Noto Sans for each character.
+        bool rightToLeft = false;
+        std::string script;
+        std::vector<std::string> fonts;
     };
 
     static LocalizationPackage& Instance();

@@ -312,8 +312,10 @@ TEST_F(ContentCheckTest, FontsDrawEveryCharacterOfTheTexts) {
     auto r = Run();
     std::string all;
     for (const auto& p : r.problems) all += p + "\n";
-    EXPECT_TRUE(Has(r, "data/fonts/NotoSans-Regular.ttf: no glyph for characters the texts use: U+4E2D"))
-        << all;
+    // The whole font draws every glyph it has; a character it lacks is the glyph check's.
+    EXPECT_FALSE(std::any_of(r.problems.begin(), r.problems.end(), [](const std::string& p) {
+        return p.rfind("data/fonts/NotoSans-Regular.ttf: ", 0) == 0;
+    })) << all;
     // The directory reads whole, so only FreeType's drawing finds the noise.
     EXPECT_TRUE(std::any_of(r.problems.begin(), r.problems.end(), [](const std::string& p) {
         return p.rfind("data/fonts/Noise.ttf: ", 0) == 0 && p.find("FreeType cannot") != std::string::npos;

@@ -318,6 +318,65 @@ TEST_F(LetterEntryTest, EveryLanguageSpellsItsOwnWord) {
     }
 }
 
+TEST_F(LetterEntryTest, EveryScriptIsSpelledInWholeTilesFromItsOwnAlphabet) {
+    struct Case {
+        const char* word;                // the spelling the quiz hands over
+        const char* alphabet;            // the language's "Alphabet" text
+        std::vector<std::string> tiles;  // the word's own tiles, in order
+    } cases[] = {
+        // Arabic letters, each tile isolated.
+        {"الأردن", "ابتثجحخدذرزسشصضطظعغفقكلمنهوي", {"ا", "ل", "أ", "ر", "د", "ن"}},
+        // Devanagari syllables: a vowel sign never stands alone; decoys are whole syllables.
+        {"श्रीलंका", "क ख ग कि की कु", {"श्री", "लं", "का"}},
+        {"भारत", "क ख ग कि की कु", {"भा", "र", "त"}},
+        // Japanese: the kana of the reading, with the long-vowel mark as a tile of its own.
+        {"チュウゴク", "アイウエオカキクケコ", {"チ", "ュ", "ウ", "ゴ", "ク"}},
+        {"ペルー", "アイウエオカキクケコ", {"ペ", "ル", "ー"}},
+    };
+    for (const auto& c : cases) {
+        answers.clear();
+        panel->SetAnswear(c.word, c.alphabet);
+        std::vector<std::string> alphabet;
+        AnswearContainerLogoLetters::SplitAlphabet(c.alphabet, alphabet);
+        std::map<std::string, int> pool;
+        for (AnswearLetter* t : UsedTiles()) ++pool[t->Value];
+        for (const auto& tile : c.tiles) EXPECT_GT(pool[tile]--, 0) << c.word << " lacks a tile " << tile;
+        for (const auto& [tile, left] : pool)
+            if (left > 0) {
+                EXPECT_NE(std::find(alphabet.begin(), alphabet.end(), tile), alphabet.end())
+                    << c.word << ": decoy " << tile << " is not of the alphabet";
+            }
+        for (const auto& tile : c.tiles) TapLetter(tile);
+        EXPECT_EQ(Word(), c.word);
+        EXPECT_EQ(answers, std::vector<bool>{true}) << c.word;
+    }
+}
+
+TEST_F(LetterEntryTest, ArabicLettersShowTheirJoinedFormsInTheWord) {
+    const std::string zwj = "\u200D";
+    panel->SetAnswear("مصر", "ابتثجحخدذرزسشصضطظعغفقكلمنهوي");
+    auto shown = [&](std::size_t i) { return panel->wordLetters[i]->text->text; };
+    TapLetter("م");
+    EXPECT_EQ(shown(0), "م");  // nothing after it yet
+    TapLetter("ص");
+    EXPECT_EQ(shown(0), "م" + zwj);
+    EXPECT_EQ(shown(1), zwj + "ص");
+    panel->Backspace();
+    EXPECT_EQ(shown(0), "م");
+    TapLetter("ص");
+    TapLetter("ر");
+    EXPECT_EQ(shown(1), zwj + "ص" + zwj);
+    EXPECT_EQ(shown(2), zwj + "ر");
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    // Alef joins only the letter before it: the letter after it starts afresh.
+    answers.clear();
+    panel->SetAnswear("عمان", "ابتثجحخدذرزسشصضطظعغفقكلمنهوي");
+    TapWord("عمان");
+    EXPECT_EQ(shown(2), zwj + "ا");
+    EXPECT_EQ(shown(3), "ن");
+    EXPECT_EQ(answers, std::vector<bool>{true});
+}
+
 TEST_F(LetterEntryTest, BackspaceLeavesFixedMarks) {
     panel->SetAnswear("Côte d'Ivoire", "ABCDEFGHIJKLMNOPQRSTUVWXYZÔ");
     TapWord("CÔTED");

@@ -35,7 +35,8 @@ protected:
         engine::Random::Seed(12345);
         engine::DeviceClock::SetCurrent(&clock);
         engine = std::make_unique<engine::Engine>(backend, DataRoots(), &prefs);
-        automation = std::make_unique<engine::Automation>(*engine, [this](engine::InputEvent e) { backend.Push(e); });
+        automation =
+            std::make_unique<engine::Automation>(*engine, [this](engine::InputEvent e) { backend.Push(e); });
         engine->Frame();  // the first frame has no duration; later ones advance the clocks
     }
     void TearDown() override {

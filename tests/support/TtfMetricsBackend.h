@@ -1,16 +1,17 @@
 // TtfMetricsBackend: the headless backend, but text is measured with the real font files
-// through SDL_ttf, the way the desktop backend measures it (same library, same light
-// hinting, canvas pixels). Needs no display: only the font library is started.
+// through the desktop's own line shaping (TtfText: SDL_ttf with HarfBuzz, FriBidi, the same
+// light hinting, canvas pixels). Needs no display: only the font library is started.
 #pragma once
 
-#include <map>
+#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/backend/headless/HeadlessBackend.h"
 
-struct _TTF_Font;
+namespace engine {
+class TtfText;
+}
 
 namespace testing_support {
 
@@ -30,16 +31,17 @@ public:
     float MeasureText(engine::FontId font, int pixelSize, std::string_view utf8) override;
     engine::TextureId TextLine(engine::FontId font, int pixelSize, std::string_view utf8, int& width,
                                int& height) override;
+    void SetFontChain(engine::FontId font, const std::vector<engine::FontId>& chain) override;
+    void SetTextLocale(bool rightToLeft, std::string_view language) override;
 
-    // The code points of `utf8` the font has no glyph for.
+    // The code points of `utf8` no face of the font's chain has a glyph for.
     std::vector<char32_t> MissingGlyphs(engine::FontId font, std::string_view utf8);
+    engine::TtfText& Shaper() { return *text; }
 
 private:
-    _TTF_Font* At(engine::FontId font, int pixelSize);
     bool ready = false;
     std::string error;
-    std::vector<std::string> files{""};  // FontId 0 is "no font"
-    std::map<std::pair<engine::FontId, int>, _TTF_Font*> open;
+    std::unique_ptr<engine::TtfText> text;
 };
 
 }  // namespace testing_support

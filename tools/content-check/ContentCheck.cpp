@@ -15,6 +15,7 @@
 #include "DailyTasksCheck.h"
 #include "FactsCheck.h"
 #include "GameComponents.h"
+#include "GlyphsCheck.h"
 #include "LanguagesCheck.h"
 #include "MediaCheck.h"
 #include "content/Geography.h"
@@ -648,10 +649,11 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
 
     // Translations: every offered language complete, the cultures read as the game reads them.
     languages_check::Inputs langInputs;
+    std::vector<LocalizationPackage::Culture> cultures;
     if (auto list = c.Document("lang/languages", "data/lang/languages.json")) {
         engine::JsonReader reader("data/lang/languages.json");
-        for (const auto& culture : LocalizationPackage::ReadCultures(*list, reader))
-            langInputs.codes.push_back(culture.code);
+        cultures = LocalizationPackage::ReadCultures(*list, reader);
+        for (const auto& culture : cultures) langInputs.codes.push_back(culture.code);
         c.problems.insert(c.problems.end(), reader.Errors().begin(), reader.Errors().end());
         langInputs.listRead = list->is_array();
     }
@@ -663,6 +665,51 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
     auto langs = languages_check::Check(langInputs, c.problems);
     const std::size_t languages = langs.languages;
     auto& translated = langs.translations;
+
+    // Glyphs: each language's texts drawn from its own faces and Noto Sans, regular and bold.
+    std::map<std::string, glyphs_check::Face> faces;
+    auto face = [&](const std::string& label) -> const glyphs_check::Face* {
+        auto it = faces.find(label);
+        if (it != faces.end()) return it->second.characters.empty() ? nullptr : &it->second;
+        glyphs_check::Face& f = faces[label];
+        f.label = label;
+        std::string bytes;
+        if (auto found = c.store.Find("fonts/" + label, {".ttf", ".otf"});
+            found && engine::Resources::ReadTextFile(*found, bytes))
+            f.characters = glyphs_check::MappedCharacters(bytes);
+        // A missing default face is named by the font check; a language's own face here.
+        if (f.characters.empty() && label.rfind("NotoSans-", 0) != 0)
+            c.Problem("data/fonts/" + label + ".ttf", "",
+                      "missing, or no font with characters (named in languages.json)");
+        return f.characters.empty() ? nullptr : &f;
+    };
+    for (const auto& culture : cultures) {
+        std::vector<std::vector<const glyphs_check::Face*>> chains;
+        for (const char* style : {"Regular", "Bold"}) {
+            std::vector<const glyphs_check::Face*> chain;
+            for (const auto& family : culture.fonts)
+                if (const auto* f = face(family + "-" + style)) chain.push_back(f);
+            if (const auto* f = face(std::string("NotoSans-") + style)) chain.push_back(f);
+            if (!chain.empty()) chains.push_back(std::move(chain));
+        }
+        const std::string file = "data/lang/" + culture.code + ".json";
+        const nlohmann::json* texts = culture.code == "en" ? &en : nullptr;
+        for (const auto& [label, t] : translated)
+            if (label == "lang/" + culture.code || label == file || label == culture.code) texts = &t;
+        std::size_t reported = 0;
+        if (texts && texts->is_object())
+            for (const auto& [key, value] : texts->items())
+                if (value.is_string())
+                    glyphs_check::Check(file, engine::JsonReader::Step("", key), value.get<std::string>(),
+                                        chains, c.problems, reported);
+        std::string privacy;
+        if (auto found = c.store.Find("privacy/" + culture.code, {".txt"});
+            found && engine::Resources::ReadTextFile(*found, privacy))
+            glyphs_check::Check("data/privacy/" + culture.code + ".txt", "", privacy, chains, c.problems,
+                                reported);
+        glyphs_check::Check("data/lang/languages.json", "/" + culture.code + "/nativeName",
+                            culture.nativeName, chains, c.problems, reported);
+    }
 
     std::vector<facts_check::Translation> factTranslations;
     for (const auto& [file, texts] : translated) factTranslations.push_back({file, &texts});

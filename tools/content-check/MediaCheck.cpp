@@ -218,13 +218,12 @@ std::string FontRenders(const std::filesystem::path& file, const std::vector<cha
                                               static_cast<FT_Long>(b.size()), 0, &face))
         return "FreeType cannot load it (error " + std::to_string(e) + ")";
     if (FT_Set_Pixel_Sizes(face, 0, 48) != 0) return "FreeType cannot size it";
-    std::vector<char32_t> missing, broken;
+    // Whether each language finds its characters in its own chain of faces is the glyph
+    // check's; here every glyph the face has for the texts must draw.
+    std::vector<char32_t> broken;
     for (char32_t ch : characters) {
         const FT_UInt glyph = FT_Get_Char_Index(face, ch);
-        if (glyph == 0)
-            missing.push_back(ch);
-        else if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER) != 0)
-            broken.push_back(ch);
+        if (glyph != 0 && FT_Load_Glyph(face, glyph, FT_LOAD_RENDER) != 0) broken.push_back(ch);
     }
     const auto list = [](const std::vector<char32_t>& chars) {
         std::string out;
@@ -236,11 +235,7 @@ std::string FontRenders(const std::filesystem::path& file, const std::vector<cha
         if (chars.size() > 12) out += " and " + std::to_string(chars.size() - 12) + " more";
         return out;
     };
-    std::string problem;
-    if (!missing.empty()) problem = "no glyph for characters the texts use: " + list(missing);
-    if (!broken.empty())
-        problem += (problem.empty() ? "" : "; ") + std::string("FreeType cannot render ") + list(broken);
-    return problem;
+    return broken.empty() ? "" : "FreeType cannot render " + list(broken);
 }
 
 }  // namespace media_check

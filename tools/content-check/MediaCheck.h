@@ -17,7 +17,8 @@ std::string Sound(const std::filesystem::path& file);
 // TrueType or OpenType: the header and every table it lists lie inside the file.
 std::string Font(const std::filesystem::path& file);
 // Loads the font with FreeType, as the game's text drawing does, and renders each of
-// `characters`: a font that loads but lacks or garbles a glyph the texts need is a problem too.
+// `characters` the font has: a font that loads but garbles a glyph the texts need is a problem
+// too. Which face a language takes each character from is the glyph check's.
 std::string FontRenders(const std::filesystem::path& file, const std::vector<char32_t>& characters);
 
 }  // namespace media_check

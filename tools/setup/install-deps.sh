@@ -7,7 +7,7 @@ packages=(
     build-essential cmake pkg-config
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libvorbis-dev
     nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-    librsvg2-bin locales xdg-utils
+    libfribidi-dev librsvg2-bin locales xdg-utils
     desktop-file-utils appstream man-db
 )
 # The sanitizer, clang and fuzzing builds are made with clang (MAPPORA_PRESET is the Makefile's PRESET).

@@ -26,6 +26,7 @@
 
 #include "engine/assets/PictureFile.h"
 #include "engine/backend/sdl/PngCodec.h"
+#include "engine/backend/sdl/TtfText.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 
@@ -42,8 +43,6 @@ constexpr int kMinPictureSide = 256;
 // Stretched pictures up to this many texels keep them (a nine-slice's card is 128 x 128).
 constexpr int kMaxKeptTexels = 256 * 256;
 constexpr std::size_t kMaxPictureParts = 16;
-// Faces kept open for each font file (see SdlBackend::Face).
-constexpr std::size_t kFacesPerFont = 4;
 // Textures of earlier sizes kept for each picture (see Picture::spares).
 constexpr std::size_t kMaxSpares = 3;
 // A frame that only moves things less than this (window pixels) or changes colours by no more
@@ -175,7 +174,8 @@ bool SdlBackend::ChooseSoftware(const Options& options) {
 
 SdlBackend::SdlBackend(const Options& options)
     // The sound device opens with the first sound played.
-    : audio(std::make_unique<SdlAudio>(options.audio, options.recordAudio, [this] { return RealTimeSeconds(); })) {
+    : audio(std::make_unique<SdlAudio>(options.audio, options.recordAudio,
+                                       [this] { return RealTimeSeconds(); })) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // No SDL timer thread: the frame loop sleeps with SDL_Delay and reads the performance counter.
@@ -186,9 +186,9 @@ SdlBackend::SdlBackend(const Options& options)
     }
     // With no display SDL falls back to a driver that draws nowhere: a visible window would run
     // unseen for ever. Only an explicit SDL_VIDEODRIVER asks for that.
-    if (const char* driver = SDL_GetCurrentVideoDriver(); !options.hidden && driver && !SDL_getenv("SDL_VIDEODRIVER") &&
-                                                          (SDL_strcmp(driver, "offscreen") == 0 ||
-                                                           SDL_strcmp(driver, "dummy") == 0)) {
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        !options.hidden && driver && !SDL_getenv("SDL_VIDEODRIVER") &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
         error = "no display to open the window on";
         noDisplay = true;
         return;
@@ -197,6 +197,7 @@ SdlBackend::SdlBackend(const Options& options)
         error = std::string("cannot start the font system: ") + TTF_GetError();
         return;
     }
+    text = std::make_unique<TtfText>();
     software = ChooseSoftware(options);
     // For checking the drawing against the plain way: every frame drawn whole, pictures kept at
     // the size of their files, every quad through the triangle rasteriser.
@@ -265,7 +266,7 @@ SdlBackend::~SdlBackend() {
             Log::Info(line);
         }
     }
-    for (const Face& f : fonts) TTF_CloseFont(f.face);
+    text.reset();
     for (auto& [id, p] : pictures) DropSpares(p);
     for (SDL_Texture* t : textures)
         if (t) SDL_DestroyTexture(t);
@@ -322,9 +323,11 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
                     exposed = true;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     out.push_back({InputEvent::Type::FocusLost, {}});
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
                     out.push_back({InputEvent::Type::FocusGained, {}});
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -688,56 +691,38 @@ void SdlBackend::DropPictures() {
 }
 
 FontId SdlBackend::LoadFont(const std::filesystem::path& file) {
-    TTF_Font* probe = TTF_OpenFont(file.string().c_str(), 16);
-    if (!probe) return 0;
-    TTF_CloseFont(probe);
-    fontFiles.push_back(file.string());
-    return static_cast<FontId>(fontFiles.size() - 1);
+    return text ? text->Add(file.string()) : 0;
 }
 
-_TTF_Font* SdlBackend::FontAt(FontId font, int windowPixels) {
-    if (font == 0 || font >= fontFiles.size()) font = fontFiles.size() > 1 ? 1 : 0;
-    if (font == 0) return nullptr;
-    windowPixels = std::max(1, windowPixels);
-    Face* oldest = nullptr;
-    std::size_t open = 0;
-    ++fontUses;
-    for (Face& f : fonts) {
-        if (f.font != font) continue;
-        if (f.size == windowPixels) {
-            f.lastUse = fontUses;
-            return f.face;
-        }
-        ++open;
-        if (!oldest || f.lastUse < oldest->lastUse) oldest = &f;
+void SdlBackend::SetFontChain(FontId font, const std::vector<FontId>& chain) {
+    auto& known = chains[font];
+    if (!text || known == chain) return;  // every language change sets it again
+    known = chain;
+    text->SetChain(font, chain);
+    // Lines drawn before may hold other faces; the next frame draws them again whole.
+    for (auto& [k, l] : lines) {
+        SDL_DestroyTexture(textures[l.texture]);
+        textures[l.texture] = nullptr;
+        freeTextures.push_back(l.texture);
     }
-    if (open >= kFacesPerFont && TTF_SetFontSize(oldest->face, windowPixels) == 0) {
-        oldest->size = windowPixels;
-        oldest->lastUse = fontUses;
-        return oldest->face;
-    }
-    TTF_Font* f = TTF_OpenFont(fontFiles[font].c_str(), windowPixels);
-    if (!f) return nullptr;
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts.push_back({font, f, windowPixels, fontUses});
-    return f;
+    lines.clear();
+    fullRedraw = true;
+}
+
+void SdlBackend::SetTextLocale(bool rtl, std::string_view language) {
+    (void)language;  // HarfBuzz takes the script of each run; the language changes no glyph we ship
+    rightToLeft = rtl;
+    if (text) text->SetRightToLeft(rtl);
 }
 
 FontMetrics SdlBackend::Metrics(FontId font, int pixelSize) {
     // Metrics are asked in canvas pixels and answered at canvas pixels.
-    TTF_Font* f = FontAt(font, pixelSize);
-    if (!f) return {pixelSize * 0.8f, pixelSize * 0.2f, pixelSize * 1.2f};
-    return {static_cast<float>(TTF_FontAscent(f)), static_cast<float>(-TTF_FontDescent(f)),
-            static_cast<float>(TTF_FontHeight(f))};
+    if (!text) return {pixelSize * 0.8f, pixelSize * 0.2f, pixelSize * 1.2f};
+    return text->Metrics(font, pixelSize);
 }
 
 float SdlBackend::MeasureText(FontId font, int pixelSize, std::string_view utf8) {
-    TTF_Font* f = FontAt(font, pixelSize);
-    if (!f || utf8.empty()) return 0;
-    int w = 0, h = 0;
-    std::string s(utf8);
-    TTF_SizeUTF8(f, s.c_str(), &w, &h);
-    return static_cast<float>(w);
+    return text ? static_cast<float>(text->Measure(font, pixelSize, utf8)) : 0.0f;
 }
 
 TextureId SdlBackend::TextLine(FontId font, int pixelSize, std::string_view utf8, int& width, int& height) {
@@ -745,7 +730,8 @@ TextureId SdlBackend::TextLine(FontId font, int pixelSize, std::string_view utf8
     const float scale = ComputeViewport().scale;
     const int windowPixels =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * scale)));
-    std::string key = std::to_string(font) + ":" + std::to_string(windowPixels) + ":";
+    // The same line may be ordered otherwise in the other direction.
+    std::string key = std::to_string(font) + (rightToLeft ? "r" : ":") + std::to_string(windowPixels) + ":";
     key.append(utf8);
     auto report = [&](const CachedLine& l) {
         width = static_cast<int>(std::lround(static_cast<float>(l.width) / scale));
@@ -757,10 +743,8 @@ TextureId SdlBackend::TextLine(FontId font, int pixelSize, std::string_view utf8
         return report(it->second);
     }
     width = height = 0;
-    TTF_Font* f = FontAt(font, windowPixels);
-    if (!f || utf8.empty()) return 0;
-    std::string s(utf8);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!text || utf8.empty()) return 0;
+    SDL_Surface* surface = text->Render(font, windowPixels, utf8);
     if (!surface) return 0;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
     CachedLine line{0, surface->w, surface->h, windowPixels, frameCounter};

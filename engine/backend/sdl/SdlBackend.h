@@ -44,6 +44,8 @@ struct _TTF_Font;
 
 namespace engine {
 
+class TtfText;
+
 class SdlBackend : public Backend {
 public:
     struct Options {
@@ -86,6 +88,8 @@ public:
     FontMetrics Metrics(FontId font, int pixelSize) override;
     float MeasureText(FontId font, int pixelSize, std::string_view utf8) override;
     TextureId TextLine(FontId font, int pixelSize, std::string_view utf8, int& width, int& height) override;
+    void SetFontChain(FontId font, const std::vector<FontId>& chain) override;
+    void SetTextLocale(bool rightToLeft, std::string_view language) override;
 
     void Present(const DrawList& list) override;
     // A picture waiting for its new size to hold also asks for frames: a still screen would
@@ -116,7 +120,6 @@ private:
         float scale = 1, x = 0, y = 0;
     };
     Viewport ComputeViewport() const;
-    _TTF_Font* FontAt(FontId font, int windowPixels);
     // Decides the renderer before the window exists, so the window is made right the first time.
     bool ChooseSoftware(const Options& options);
     // Flattens the list into triangles in window pixels and notes the size each picture is drawn at.
@@ -168,18 +171,11 @@ private:
     bool exposed = true;
     unsigned long long startCounter = 0;
     std::vector<SDL_Texture*> textures{nullptr};  // id 0 is "no texture"
-    std::vector<std::string> fontFiles{std::string()};
-    // A few open faces per font file, each at one size: a face costs some 200 KB (its tables
-    // and glyph cache), and a screen uses dozens of sizes. Past the few, the face used
-    // longest ago is set to the size asked for (the same pixels as a face opened at it).
-    struct Face {
-        FontId font;
-        _TTF_Font* face;
-        int size;
-        unsigned long long lastUse;
-    };
-    std::vector<Face> fonts;
-    unsigned long long fontUses = 0;
+    // Fonts, their fallbacks and the shaping of lines (a few open faces per font).
+    std::unique_ptr<TtfText> text;
+    // The direction lines are cached for, and the font chains they were drawn with.
+    bool rightToLeft = false;
+    std::unordered_map<FontId, std::vector<FontId>> chains;
     struct CachedLine {
         TextureId texture;
         int width, height;  // window pixels

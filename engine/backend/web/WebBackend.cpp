@@ -1,5 +1,7 @@
 #include "engine/backend/web/WebBackend.h"
 
+#include "engine/ui/TextSegments.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -23,6 +25,8 @@ int mp_has_work();
 unsigned mp_load_texture(const char* path, int* width, int* height);
 void mp_delete_texture(unsigned texture);
 int mp_load_font(const char* path);
+void mp_set_fallbacks(int font, const int* fonts, int count);
+void mp_set_text_locale(int rtl, const char* language);
 float mp_measure(int font, float pixels, const char* utf8, int length);
 unsigned mp_text_line(int font, float pixels, float ascent, int height, const char* utf8, int length,
                       unsigned reuse, int* width);
@@ -38,8 +42,8 @@ void mp_play(int channel, unsigned clip, float volume, int loop);
 void mp_stop(int channel);
 void mp_volume(int channel, float volume);
 int mp_playing(int channel);
-void mp_mix(float musicGain, float duckGain, float duckAttack, float duckRelease, float musicFade, float soundFade,
-            float ceiling);
+void mp_mix(float musicGain, float duckGain, float duckAttack, float duckRelease, float musicFade,
+            float soundFade, float ceiling);
 int mp_open_url(const char* url);
 int mp_online();
 int mp_fine_pointer();
@@ -247,6 +251,29 @@ float WebBackend::MeasureText(FontId font, int pixelSize, std::string_view utf8)
                       static_cast<int>(utf8.size()));
 }
 
+void WebBackend::SetFontChain(FontId font, const std::vector<FontId>& chain) {
+    auto& known = chains[font];
+    if (known == chain) return;  // every language change sets it again
+    const bool first = known.empty();
+    known = chain;
+    std::vector<int> ids(chain.begin(), chain.end());
+    mp_set_fallbacks(static_cast<int>(font), ids.data(), static_cast<int>(ids.size()));
+    // Lines drawn before hold the old faces; before the first chain the browser's own
+    // fallback drew them, so they stay.
+    if (!first) ForgetLines();
+}
+
+void WebBackend::SetTextLocale(bool rtl, std::string_view language) {
+    rightToLeft = rtl;
+    const std::string lang(language);
+    mp_set_text_locale(rtl ? 1 : 0, lang.c_str());
+}
+
+void WebBackend::ForgetLines() {
+    for (auto& [k, l] : lines) freeTextures.push_back(l.texture);
+    lines.clear();
+}
+
 TextureId WebBackend::TextLine(FontId font, int pixelSize, std::string_view utf8, int& width, int& height) {
     // Drawn at the screen's density so it stays sharp; sizes reported in canvas pixels.
     const float scale = Scale();
@@ -254,7 +281,7 @@ TextureId WebBackend::TextLine(FontId font, int pixelSize, std::string_view utf8
         std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * scale)));
     key.clear();
     key += std::to_string(font);
-    key += ':';
+    key += rightToLeft ? 'r' : ':';  // the same line may be ordered otherwise in the other direction
     key += std::to_string(devicePixels);
     key += ':';
     key.append(utf8);
@@ -284,12 +311,15 @@ TextureId WebBackend::TextLine(FontId font, int pixelSize, std::string_view utf8
     const FontMetrics m = MetricsFor(font, devicePixels);
     const TextureId reuse = freeTextures.empty() ? 0 : freeTextures.back();
     int w = 0;
-    const TextureId t =
-        mp_text_line(static_cast<int>(font), static_cast<float>(devicePixels), m.ascent,
-                     static_cast<int>(m.lineHeight), utf8.data(), static_cast<int>(utf8.size()), reuse, &w);
+    // Other scripts' marks reach past the Latin face's line (the dots under an Arabic yeh): room
+    // above and below, the line centred as before.
+    const int pad = engine::text::NeedsRoom(utf8) ? (devicePixels + 3) / 4 : 0;
+    const int tall = static_cast<int>(m.lineHeight) + 2 * pad;
+    const TextureId t = mp_text_line(static_cast<int>(font), static_cast<float>(devicePixels), m.ascent + pad,
+                                     tall, utf8.data(), static_cast<int>(utf8.size()), reuse, &w);
     if (!t) return 0;
     if (reuse && t == reuse) freeTextures.pop_back();
-    CachedLine line{t, w, static_cast<int>(m.lineHeight), frameCounter};
+    CachedLine line{t, w, tall, frameCounter};
     auto [it, inserted] = lines.emplace(key, line);
     return report(it->second);
 }

@@ -30,6 +30,8 @@ public:
     FontMetrics Metrics(FontId font, int pixelSize) override;
     float MeasureText(FontId font, int pixelSize, std::string_view utf8) override;
     TextureId TextLine(FontId font, int pixelSize, std::string_view utf8, int& width, int& height) override;
+    void SetFontChain(FontId font, const std::vector<FontId>& chain) override;
+    void SetTextLocale(bool rightToLeft, std::string_view language) override;
 
     void Present(const DrawList& list) override;
     bool NeedsRedraw() override;
@@ -81,6 +83,9 @@ private:
     std::unordered_map<std::string, CachedLine> lines;
     std::vector<TextureId> freeTextures;
     std::string key;  // reused for cache lookups
+    bool rightToLeft = false;
+    std::unordered_map<FontId, std::vector<FontId>> chains;  // as last handed to the page
+    void ForgetLines();
     unsigned long long frameCounter = 0;
     const DrawList* lastList = nullptr;
 

@@ -6,7 +6,7 @@ var MapporaWeb = {
     stats: null,
     canvas: null, gl: null, uint32: true, vbo: null, ibo: null, white: null, blank: null,
     textures: [null], events: [], dirty: 1, pending: 0, scale: 1, t0: 0,
-    fonts: [null], fontIds: {}, fontsLoading: 0, measure: null, lastFont: '',
+    fonts: [null], fontIds: {}, fontsLoading: 0, measure: null, lastFont: '', chains: {}, rtl: false,
     textCanvas: null, textCtx: null,
     audio: null, clips: [null], channels: [], unlocked: false,
     // The mix (mp_mix): looping channels (music) go through `bus`, which dips while any other
@@ -67,6 +67,16 @@ var MapporaWeb = {
       MP.measure = document.createElement('canvas').getContext('2d');
       MP.textCanvas = document.createElement('canvas');
       MP.textCtx = MP.textCanvas.getContext('2d', { willReadFrequently: false });
+      // In the page, unseen, so that its style holds: full-width punctuation keeps its whole
+      // width (no trimming of 。「 pairs), as the desktop's shaping gives it. A box of no size
+      // that contains itself: a line's canvas changing size lays nothing else out again.
+      var box = document.createElement('div');
+      box.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;overflow:hidden;contain:strict;' +
+                          'visibility:hidden;pointer-events:none;text-spacing-trim:space-all';
+      box.setAttribute('aria-hidden', 'true');
+      box.appendChild(MP.measure.canvas);
+      box.appendChild(MP.textCanvas);
+      document.body.appendChild(box);
       canvas.addEventListener('webglcontextlost', function (e) { e.preventDefault(); });
       MP.listen();
       MP.layout();
@@ -676,8 +686,20 @@ var MapporaWeb = {
     family: function (font) {
       return MP.fonts[font] || MP.fonts[1] || 'sans-serif';
     },
+    // The font's families as CSS lists them: the language's own faces first, then the font,
+    // so each character takes the first face that has it (as the desktop's chains do).
+    families: function (font) {
+      var chain = MP.chains[font] || [], out = '', has = false;
+      for (var i = 0; i < chain.length; i++) {
+        out += (i ? ', ' : '') + '"' + MP.family(chain[i]) + '"';
+        has = has || chain[i] === font;
+      }
+      return has ? out : out + (out ? ', ' : '') + '"' + MP.family(font) + '"';
+    },
     setFont: function (ctx, font, px) {
-      ctx.font = px + 'px "' + MP.family(font) + '"';
+      ctx.font = px + 'px ' + MP.families(font);
+      ctx.direction = MP.rtl ? 'rtl' : 'ltr';
+      ctx.textAlign = 'left';
     },
   },
 
@@ -789,9 +811,29 @@ var MapporaWeb = {
   },
 
   mp_measure: function (font, px, ptr, len) {
-    var ctx = MP.measure, f = px + 'px "' + MP.family(font) + '"';
-    if (MP.lastFont !== f) { ctx.font = f; MP.lastFont = f; }
+    var ctx = MP.measure, f = px + 'px ' + MP.families(font) + (MP.rtl ? ' rtl' : '');
+    if (MP.lastFont !== f) { MP.setFont(ctx, font, px); MP.lastFont = f; }
     return ctx.measureText(UTF8ToString(ptr, len)).width;
+  },
+
+  mp_set_fallbacks: function (font, ptr, count) {
+    var chain = [];
+    for (var i = 0; i < count; i++) chain.push(HEAP32[(ptr >> 2) + i]);
+    var first = !MP.chains[font];
+    MP.chains[font] = chain;
+    MP.lastFont = '';
+    if (!first) MP.redraw();
+  },
+
+  mp_set_text_locale: function (rtl, langPtr) {
+    MP.rtl = !!rtl;
+    MP.lastFont = '';
+    // The language picks the shaping a face offers for it (and the browser's own fallback).
+    var lang = UTF8ToString(langPtr);
+    [MP.measure, MP.textCtx].forEach(function (ctx) {
+      if ('lang' in ctx) ctx.lang = lang;
+      if (ctx.canvas) { ctx.canvas.lang = lang; ctx.canvas.dir = MP.rtl ? 'rtl' : 'ltr'; }
+    });
   },
 
   mp_text_line: function (font, px, ascent, height, ptr, len, reuse, wPtr) {
