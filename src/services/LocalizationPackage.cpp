@@ -67,6 +67,7 @@ std::vector<LocalizationPackage::Culture> LocalizationPackage::ReadCultures(cons
         reader.String(c, at, "decimal", culture.decimal);
         reader.String(c, at, "group", culture.group);
         reader.Int(c, at, "minimumGrouping", culture.minimumGrouping, 1, 4);
+        reader.Int(c, at, "secondaryGrouping", culture.secondaryGrouping, 0, 4);
         out.push_back(std::move(culture));
     }
     return out;

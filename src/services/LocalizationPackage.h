@@ -32,6 +32,7 @@ public:
         std::string decimal = ".";
         std::string group = ",";
         int minimumGrouping = 1;
+        int secondaryGrouping = 0;  // digits per group after the first three (Hindi: 2); 0 = 3
     };
 
     static LocalizationPackage& Instance();
