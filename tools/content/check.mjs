@@ -109,15 +109,18 @@ const longest = s => s.replace(/\{([*+])(\|[^{}]*|\.[A-Za-z0-9_]+)?\}/g, (m, mar
 for (const [code, t] of Object.entries(files)) {
   const keys = Object.keys(t);
   if (keys.join('\n') !== [...keys].sort().join('\n')) fail(`${code}: keys not sorted`);
-  if (keys.join('\n') !== Object.keys(en).join('\n')) fail(`${code}: key set differs from en`);
+  // "<name>#spell" (the reading the letter mode spells) exists only where the script needs it.
+  const spells = keys.filter(k => k.endsWith('#spell'));
+  for (const k of spells) if (!(k.slice(0, -6) in en)) fail(`${code}: "${k}" spells no name`);
+  if (keys.filter(k => !k.endsWith('#spell')).join('\n') !== Object.keys(en).join('\n')) fail(`${code}: key set differs from en`);
   for (const k of needed) if (!t[k]) fail(`${code}: no text for "${k}"`);
   for (const k of keys) {
     if (k.includes('#')) continue; // grammar of a name (#def, #tags), checked by build.mjs
     if (marks(k) !== marks(t[k])) fail(`${code}: "${k}" uses the fill-ins "${marks(t[k])}", the key "${marks(k)}"`);
     if (/[{}]/.test(t[k].replace(/\{[*+](\|[^{}]*|\.[A-Za-z0-9_]+)?\}/g, ''))) fail(`${code}: "${k}" has a brace outside a well-formed choice`);
     const a = longest(t[k]), b = longest(en[k]);
-    // A rough guard only: the text fit test decides what fits.
-    if (code !== 'en' && a.length > Math.max(b.length * 1.6, b.length + 16)) fail(`${code}: "${k}" is much longer than English`);
+    // A rough guard only: the text fit test decides what fits. "Alphabet" is a tile set, not shown.
+    if (code !== 'en' && k !== 'Alphabet' && a.length > Math.max(b.length * 1.6, b.length + 16)) fail(`${code}: "${k}" is much longer than English`);
   }
 }
 // One term per concept: a listed synonym in an interface text is worth a second look.
