@@ -49,7 +49,7 @@ const LANGUAGES = [
   // offered, so no player meets a half-translated game. A language whose "fonts" are not in
   // data/fonts yet waits the same way: without them its letters would show as empty boxes.
   { code: 'ar', name: 'Arabic', nativeName: 'العربية', cldr: 'ar', direction: 'rtl', script: 'Arab', fonts: ['NotoSansArabic'], draft: true },
-  { code: 'hi', name: 'Hindi', nativeName: 'हिन्दी', cldr: 'hi', script: 'Deva', fonts: ['NotoSansDevanagari'], draft: true },
+  { code: 'hi', name: 'Hindi', nativeName: 'हिन्दी', cldr: 'hi', script: 'Deva', fonts: ['NotoSansDevanagari'] },
   { code: 'ja', name: 'Japanese', nativeName: '日本語', cldr: 'ja', script: 'Jpan', fonts: ['NotoSansJP'] },
 ];
 const CODES = LANGUAGES.map(l => l.code);
