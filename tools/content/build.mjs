@@ -48,7 +48,7 @@ const LANGUAGES = [
   // A "draft" language may lack facts: it is checked as far as it goes but neither written nor
   // offered, so no player meets a half-translated game. A language whose "fonts" are not in
   // data/fonts yet waits the same way: without them its letters would show as empty boxes.
-  { code: 'ar', name: 'Arabic', nativeName: 'العربية', cldr: 'ar', direction: 'rtl', script: 'Arab', fonts: ['NotoSansArabic'], draft: true },
+  { code: 'ar', name: 'Arabic', nativeName: 'العربية', cldr: 'ar', direction: 'rtl', script: 'Arab', fonts: ['NotoSansArabic'] },
   { code: 'hi', name: 'Hindi', nativeName: 'हिन्दी', cldr: 'hi', script: 'Deva', fonts: ['NotoSansDevanagari'] },
   { code: 'ja', name: 'Japanese', nativeName: '日本語', cldr: 'ja', script: 'Jpan', fonts: ['NotoSansJP'] },
 ];
