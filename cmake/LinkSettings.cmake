@@ -1,8 +1,8 @@
 # Addresses the game opens: the privacy policy and terms pages and the support mail address.
 # A release build passes its own with -DMAPPORA_PRIVACY_POLICY_URL=... and so on. Without the
-# two page addresses the game shows the privacy text it ships in data/privacy/ instead.
+# two page addresses the game shows the texts it ships in data/privacy/ and data/terms/ instead.
 set(MAPPORA_PRIVACY_POLICY_URL "" CACHE STRING "Address of the privacy policy page (https://...); empty: the shipped privacy text")
-set(MAPPORA_TERMS_URL "" CACHE STRING "Address of the terms of use page (https://...); empty: the shipped privacy text")
+set(MAPPORA_TERMS_URL "" CACHE STRING "Address of the terms of use page (https://...); empty: the shipped terms text")
 set(MAPPORA_SUPPORT_EMAIL "feedback@mappora.example" CACHE STRING "Support mail address of the settings' contact link")
 
 foreach(_mappora_url MAPPORA_PRIVACY_POLICY_URL MAPPORA_TERMS_URL)

@@ -1,6 +1,7 @@
 // Figures of the browser build on this machine (no goals are asserted here):
 //   download size  the first screen's files and the whole build as the build's stored .br/.gz
-//                  copies are sent (what a server serving them sends)
+//                  copies are sent (what a server serving them sends), with the music a
+//                  browser with Ogg Opus fetches
 //   first frame    navigation to the first frame with every picture decoded, fresh profile, median of 5;
 //                  and to the privacy notice (a new player's first screen) taking taps, once the opening sequence has run
 //   first visit    on an emulated line (10 Mbit/s and 40 ms; a slow 4G line of 1.6 Mbit/s and 150 ms),
@@ -51,6 +52,14 @@ for (const f of readdirSync(web)) {
   if (FIRST.includes(f)) firstGz += g, firstBr += r;
   console.log(`  ${f.padEnd(22)} ${mb(bytes.length)}, ${mb(g)} gzip, ${mb(r)} brotli`);
 }
+// The sound files beside the page: a browser fetches one format of each (Chromium and Firefox
+// the Opus music; one without Ogg, such as Safari before 17.4, the MP3 copies instead).
+const soundDir = join(web, 'sounds');
+const sounds = existsSync(soundDir) ? readdirSync(soundDir) : [];
+const sizeOf = (ext) => sounds.filter((f) => f.endsWith(ext)).reduce((n, f) => n + statSync(join(soundDir, f)).size, 0);
+const opus = sizeOf('.opus'), mp3 = sizeOf('.mp3');
+raw += opus, gz += opus, br += opus;
+console.log(`  sounds/*.opus          ${mb(opus)} (fetched after the start; a browser without Ogg fetches ${mb(mp3)} of MP3 instead)`);
 console.log(`first screen's files: ${mb(firstBr)} brotli, ${mb(firstGz)} gzip (goal: under 1.5 MB on the wire)`);
 console.log(`whole build: ${mb(raw)} raw, ${mb(gz)} gzip, ${mb(br)} brotli (goal: under 4 MB compressed)`);
 

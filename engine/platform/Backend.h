@@ -109,7 +109,9 @@ public:
     virtual void Present(const DrawList& list) = 0;
     // Whether the window needs drawing although the draw list did not change (exposed, resized).
     virtual bool NeedsRedraw() { return false; }
-    virtual bool CaptureScreen(const std::filesystem::path& png) = 0;
+    // Writes what is on screen to a PNG at the window's resolution; `area` (canvas units, y
+    // down) keeps only that part of it.
+    virtual bool CaptureScreen(const std::filesystem::path& png, const Rect* area = nullptr) = 0;
 
     virtual AudioClipId LoadAudio(const std::filesystem::path& file) = 0;
     virtual void PlayAudio(int channel, AudioClipId clip, float volume, bool loop) = 0;

@@ -3,6 +3,7 @@
 // and the text would not fit. Lines are laid out again only when something changed.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ public:
     bool Overflows() const { return overflows; }
     int UsedFontSize() const { return usedSize; }
     int LineCount() const { return static_cast<int>(lines.size()); }
+    // After layout: the width of its widest line, in pixels (what its ink covers across).
+    float WidestLine() const {
+        float w = 0;
+        for (const Line& l : lines) w = std::max(w, l.width);
+        return w;
+    }
 
 private:
     struct Line {

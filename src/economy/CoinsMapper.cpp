@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/tweens/Tweens.h"
+#include "services/SoundManager.h"
 #include "state/Vars.h"
 
 bool CoinsMapper::ChangeByValue(int value) {
@@ -15,6 +16,12 @@ bool CoinsMapper::ChangeByValue(int value) {
     const int coins = sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
     Vars::Coins.SetValue(coins);
     OnCoinsUpdated.Raise(coins);
+    return true;
+}
+
+bool CoinsMapper::Pay(int value) {
+    if (!ChangeByValue(value)) return false;
+    if (SoundManager* sm = SoundManager::instance; sm && value > 0 && sm->CoinsPaid) sm->Play(sm->CoinsPaid);
     return true;
 }
 

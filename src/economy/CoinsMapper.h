@@ -26,6 +26,9 @@ public:
 
     // Adds `value` (negative to spend); false and nothing changed when the sum would be below zero.
     static bool ChangeByValue(int value);
+    // A reward the player collects: adds `value` and sounds the coin cue. The coins a won level
+    // pays go through ChangeByValue: the win fanfare already marks that moment.
+    static bool Pay(int value);
 
     void Reflect(engine::FieldVisitor& v) override { v.Field("textCoins", textCoins); }
     void Awake() override;

@@ -65,7 +65,7 @@ bool DailyBonus::Collect(int position, const std::vector<Item>& items) {
     Vars::DailyBonusLastCollectdDay.SetValue(StoredTime::FormatUtc(NowUtc()));
     const Item& item = items[static_cast<std::size_t>(position)];
     if (item.coinsCount > 0)
-        CoinsMapper::ChangeByValue(item.coinsCount);
+        CoinsMapper::Pay(item.coinsCount);
     else if (!item.heroName.empty())
         Shop::GiveHero(item.heroName);
     return true;

@@ -86,7 +86,7 @@ bool DailyTasks::Day::ClaimTotalReward() {
     if (totalRewardClaimed || !AllCollected()) return false;
     totalRewardClaimed = true;
     Store(*this);
-    CoinsMapper::ChangeByValue(Settings().RewardForAll);
+    CoinsMapper::Pay(Settings().RewardForAll);
     return true;
 }
 
@@ -189,7 +189,7 @@ bool DailyTasks::CollectTask(const Task& task) {
         if (t.SameTask(task) && t.IsCompleted && !t.IsCollected) {
             t.IsCollected = true;
             Store(day);
-            CoinsMapper::ChangeByValue(Settings().RewardPerTask);
+            CoinsMapper::Pay(Settings().RewardPerTask);
             OnUpdateData.Raise(day);
             return true;
         }

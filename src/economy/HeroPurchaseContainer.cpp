@@ -47,7 +47,7 @@ void HeroPurchaseContainer::Set(int count, int cost) {
 void HeroPurchaseContainer::OnBtnClick() {
     switch (Shop::BuyHero(HeroName())) {
         case Shop::BuyResult::NoCoins:
-            if (goNoCoins) goNoCoins->SetActive(true);
+            if (goNoCoins) ViewShop::ShowNoCoins(goNoCoins);
             break;
         case Shop::BuyResult::Bought:
             ViewShop::UpdateAllHeroes();

@@ -72,7 +72,7 @@ bool Shop::CoinVideoAllowed() {
 }
 
 void Shop::RewardCoinVideo() {
-    CoinsMapper::ChangeByValue(ServerConfig::Data().VideoCoins);
+    CoinsMapper::Pay(ServerConfig::Data().VideoCoins);
     Vars::ShopRewardedCount.SetValue(std::min(Vars::ShopRewardedCount.Value() + 1, kMaxCoinVideos));
     Vars::ShopRewardedLastDate.SetValue(StoredTime::FormatUtc(NowUtc()));
 }

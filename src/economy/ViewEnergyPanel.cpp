@@ -3,7 +3,6 @@
 #include "content/QuizValues.h"
 #include "economy/EnergyController.h"
 #include "services/AdsManager.h"
-#include "services/Localization.h"
 #include "services/LocalizedText.h"
 #include "state/Vars.h"
 
@@ -46,9 +45,9 @@ void ViewEnergyPanel::Show() {
     if (LocalizedText* title = goTitle ? goTitle->GetComponent<LocalizedText>() : nullptr) {
         title->SetKey(Vars::energy.Value() < EnergyToPlay() ? "Not enough energy" : "Energy");
     }
+    // One template, so each language puts the number where it belongs ("Get 5", "5 abholen").
     if (txtCountEnergyFromVideo)
-        txtCountEnergyFromVideo->SetText(Localization::LocalizeAsKey("Get") + " " +
-                                         std::to_string(EnergyFromVideo()));
+        txtCountEnergyFromVideo->SetText(LocalizedText::Format("Get *", TextArg::Number(EnergyFromVideo())));
 }
 
 void ViewEnergyPanel::VideoClick() {

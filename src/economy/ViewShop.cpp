@@ -81,6 +81,22 @@ void ViewShop::UpdateAllHeroes() {
     for (auto* h : heroes) h->UpdateState();
 }
 
+void ViewShop::ShowNoCoins(engine::GameObject* bubble) {
+    CanvasMain* flow = CanvasMain::Instance();
+    engine::GameObject* shop = flow ? flow->Shop : nullptr;
+    if (shop) {
+        std::vector<HeroPurchaseContainer*> heroes;
+        shop->GetComponentsInChildren(heroes, true);
+        for (auto* h : heroes)
+            if (h->goNoCoins && h->goNoCoins != bubble) h->goNoCoins->SetActive(false);
+    }
+    if (ViewShop* view = Instance(); view && view->GoNoCoins && view->GoNoCoins != bubble)
+        view->GoNoCoins->SetActive(false);
+    if (!bubble) return;
+    bubble->SetActive(false);  // shown again: its time starts again
+    bubble->SetActive(true);
+}
+
 void ViewShop::BuyLife() {
     if (Shop::BuyLife()) {
         if (pLives) {
@@ -88,7 +104,7 @@ void ViewShop::BuyLife() {
             pLives->gameObject().SetActive(Shop::LifeForSale());
         }
     } else if (Shop::LifeForSale() && GoNoCoins) {
-        GoNoCoins->SetActive(true);
+        ShowNoCoins(GoNoCoins);
     }
 }
 

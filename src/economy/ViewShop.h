@@ -37,6 +37,8 @@ public:
     void OnBackButton() override { Hide(); }
 
     static void UpdateAllHeroes();
+    // Shows one "Not enough coins" bubble and hides any other, so bubbles never pile up.
+    static void ShowNoCoins(engine::GameObject* bubble);
     void BuyLife();
     void CoinVideoCheck();
     void EnergyVideoCheck();

@@ -36,7 +36,9 @@ void ViewAllNews::Awake() {
         btnShare->RemoveAllListeners();
         btnShare->AddListener([this] {
             StartCoroutine(FactShare::Run(btnBack ? &btnBack->gameObject() : nullptr,
-                                          btnShare ? &btnShare->gameObject() : nullptr, nullptr));
+                                          btnShare ? &btnShare->gameObject() : nullptr, nullptr,
+                                          textInfo ? textInfo->text : std::string(),
+                                          textInfo ? textInfo->gameObject().Parent() : nullptr));
         });
     }
     if (btnBack) {

@@ -27,8 +27,11 @@ void ViewInterestShare::Awake() {
     if (btnShare) {
         btnShare->RemoveAllListeners();
         btnShare->AddListener([this] {
+            // The picture is the card with the fact, not the dimmed screen around it.
             StartCoroutine(FactShare::Run(btnClose ? &btnClose->gameObject() : nullptr,
-                                          btnShare ? &btnShare->gameObject() : nullptr, goShareHelp));
+                                          btnShare ? &btnShare->gameObject() : nullptr, goShareHelp,
+                                          text ? text->text : std::string(),
+                                          text ? text->gameObject().Parent() : nullptr));
         });
     }
 }

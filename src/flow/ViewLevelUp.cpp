@@ -5,8 +5,10 @@
 #include "economy/CoinsMapper.h"
 #include "economy/EnergyController.h"
 #include "engine/input/Input.h"
+#include "engine/tweens/Tweens.h"
 #include "flow/ViewNewModeAvailable.h"
 #include "services/LocalizedText.h"
+#include "services/SoundManager.h"
 #include "state/Vars.h"
 
 ViewLevelUp::ViewLevelUp(const ViewLevelUp& other)
@@ -16,7 +18,8 @@ ViewLevelUp::ViewLevelUp(const ViewLevelUp& other)
       btnGet(other.btnGet),
       previousLevel(other.previousLevel),
       txtLevel(other.txtLevel),
-      txtReward(other.txtReward) {}
+      txtReward(other.txtReward),
+      cueDelay(other.cueDelay) {}
 
 ViewLevelUp::~ViewLevelUp() {
     if (subscribed) PlayerXP::OnXpChanged.Remove(subXp);
@@ -34,6 +37,7 @@ void ViewLevelUp::Reflect(engine::FieldVisitor& v) {
     v.Field("btnGet", btnGet);
     v.Field("txtLevel", txtLevel);
     v.Field("txtReward", txtReward);
+    v.Field("cueDelay", cueDelay);
 }
 
 void ViewLevelUp::Awake() {
@@ -59,6 +63,10 @@ void ViewLevelUp::OnXpChanged(int level, int) {
     if (txtReward) txtReward->SetText(std::to_string(qv ? qv->LevelUpReward : QuizValues{}.LevelUpReward));
     rewardPending = true;
     SetActive(true);
+    engine::Tweens::DelayedCall(cueDelay, [this] {
+        SoundManager* sm = SoundManager::instance;
+        if (sm && sm->LevelUp && IsActive()) sm->Play(sm->LevelUp);
+    }).SetTarget(this);
 }
 
 void ViewLevelUp::ShowNewMode(LevelType lt) {
@@ -91,7 +99,7 @@ void ViewLevelUp::Collect() {
     if (rewardPending) {
         rewardPending = false;
         const QuizValues* qv = QuizValues::Instance();
-        CoinsMapper::ChangeByValue(qv ? qv->LevelUpReward : QuizValues{}.LevelUpReward);
+        CoinsMapper::Pay(qv ? qv->LevelUpReward : QuizValues{}.LevelUpReward);
         EnergyController::Instance()->AddEnergy(kEnergyReward);
     }
     SetActive(false);

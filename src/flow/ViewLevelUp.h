@@ -24,6 +24,9 @@ public:
     int previousLevel = 0;
     engine::Text* txtLevel = nullptr;   // optional: the new level
     engine::Text* txtReward = nullptr;  // optional: the coins the reward pays
+    // Seconds of real time from opening to the level-up cue: the pop-up opens at the end of a
+    // level, while the win or lose sound is still playing.
+    float cueDelay = 1.f;
 
     ViewLevelUp() = default;
     ViewLevelUp(const ViewLevelUp& other);

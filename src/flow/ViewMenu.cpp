@@ -24,6 +24,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/Localization.h"
 #include "services/LocalizedText.h"
+#include "services/SoundManager.h"
 #include "state/Vars.h"
 
 namespace {
@@ -60,6 +61,11 @@ const Geography::Container* ActiveCountryNamed(const std::string& name) {
 
 void SetShown(engine::GameObject* go, bool value) {
     if (go) go->SetActive(value);
+}
+
+// A mode opened, by experience or bought: one cue, however many notices show it.
+void PlayUnlockCue() {
+    if (SoundManager* sm = SoundManager::instance; sm && sm->ModeUnlocked) sm->Play(sm->ModeUnlocked);
 }
 
 }  // namespace
@@ -462,6 +468,7 @@ void ViewMenu::ConfirmPurchasePack() {
         UpdateTask();
         // The unlock is celebrated as a mode opened by experience is.
         if (ViewNewModeAvailable* opened = ViewNewModeAvailable::Instance()) opened->ShowFor(lt);
+        PlayUnlockCue();
     } else if (animatorNoMoney) {
         // From the start, so a second failed purchase plays the feedback again.
         animatorNoMoney->Restart();
@@ -525,6 +532,7 @@ void ViewMenu::Show() {
             if (flow->LevelUp) flow->LevelUp->ShowNewMode(*newAvailableLevelType);
             if (flow->NewMode) flow->NewMode->ShowFor(*newAvailableLevelType);
         }
+        PlayUnlockCue();
     } else if (hooks.checkRateApp) {
         hooks.checkRateApp();
     }

@@ -216,7 +216,7 @@ void ViewResult::BonusVideoClick() {
         AnalyticsManager::LogEvent(
             "Reward_Video",
             AnalyticsManager::AddParam(AnalyticsManager::Params(), "reward_id", std::string("finish_coins")));
-        CoinsMapper::ChangeByValue(kBonusVideoCoins);
+        CoinsMapper::Pay(kBonusVideoCoins);
         if (btnAddCoinsForVideo) btnAddCoinsForVideo->gameObject().SetActive(false);
         lastShowedVideoTime = Now();
     });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "content/Geography.h"
 #include "content/Levels.h"
@@ -13,6 +14,7 @@
 #include "progress/SvgAlpha.h"
 #include "services/Localization.h"
 #include "services/LocalizedText.h"
+#include "state/AnsweredCountries.h"
 
 ViewProgress::ViewProgress(const ViewProgress& other)
     : MonoView(other),
@@ -128,7 +130,18 @@ void ViewProgress::OnEnable() {
     if (gameObject().ActiveInHierarchy() && IsActive()) {
         BuildHighlights();
         UpdateVisibleFlags();
+        UpdateTicks();
     }
+}
+
+void ViewProgress::UpdateTicks() {
+    // The tick means one thing: this country has been answered correctly at least once.
+    const std::set<std::string> answered = AnsweredCountries::Read();
+    for (ProgressCountry* entry : AllCountries)
+        if (entry && entry->Country())
+            entry->SetCountry(entry->Country(), answered.count(entry->Country()->Country)
+                                                    ? ProgressCountry::State::Completed
+                                                    : ProgressCountry::State::Invisible);
 }
 
 void ViewProgress::UpdateVisibleFlags() {
@@ -185,7 +198,7 @@ void ViewProgress::BuildGrid() {
         engine::GameObject* copy = engine::GameObject::Instantiate(tmpl, tmpl.Parent());
         copy->name = (*it)->Country;
         auto* entry = copy->GetComponent<ProgressCountry>();
-        entry->SetCountry(*it, ProgressCountry::State::Completed);
+        entry->SetCountry(*it, ProgressCountry::State::Invisible);  // ticked when shown
         copy->SetAsLastSibling();
         copy->SetActive(true);
         AllCountries.push_back(entry);

@@ -98,6 +98,8 @@ private:
     // Draws the flags of the rows in view (and one row beyond), so a screen decodes the
     // pictures it shows rather than every flag of the grid.
     void UpdateVisibleFlags();
+    // Ticks the entries of the countries answered correctly, and only those.
+    void UpdateTicks();
     void Unsubscribe();
 
     engine::Event<ProgressCountry*>::Id selectSub = 0;

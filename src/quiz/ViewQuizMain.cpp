@@ -22,6 +22,7 @@
 #include "services/LocalizedText.h"
 #include "services/ServerConfig.h"
 #include "services/SoundManager.h"
+#include "state/AnsweredCountries.h"
 #include "state/Vars.h"
 
 namespace {
@@ -233,6 +234,7 @@ void ViewQuizMain::StartLevel() {
     ended = false;
     answersOpen = false;
     heldAnswer = nullptr;
+    wordSkipped = false;
     // A new attempt; a revive goes on with the same one and keeps the list.
     missedQuestions.clear();
     missedCurrent = false;
@@ -298,8 +300,11 @@ void ViewQuizMain::SetUpScreen() {
     }
     if (textHeaderAllInOne) {
         std::string header = LevelTypeExtention::Localize(lt);
-        // Each language sets its own punctuation between the two (French: "Noms : NIVEAU 3").
-        if (!dailyTask) header = LocalizedText::Format("*: +", header, levelText);
+        // Each language sets its own punctuation between the two (French: "Noms : NIVEAU 3"),
+        // and none after a mode named by a question ("Whose flag? – LEVEL 3").
+        if (!dailyTask)
+            header = LocalizedText::Format(
+                "*: +", TextArg::Name(std::string(LevelTypeExtention::NameKey(lt))), levelText);
         textHeaderAllInOne->SetText(std::move(header));
     }
 
@@ -679,6 +684,10 @@ void ViewQuizMain::OnBtnChoose(QuizMainAnswear* answer) {
             break;
     }
     answer->SetIsCorrect(right);
+    // The country the player got right: the one picked on a continent, else the one asked.
+    if (right)
+        AnsweredCountries::Add(levelType == LevelType::Category_Title ? answer->Country()->Country
+                                                                      : asked.Country);
     if (levelType == LevelType::Birth_2Correct && panel && panel->TrueYear() > 0)
         panel->ShowNote(LocalizedText::Format("Right year: *", std::to_string(panel->TrueYear())));
 
@@ -739,6 +748,10 @@ void ViewQuizMain::OnAnswearLetter(bool correct) {
         // Nothing more counts (no skip, no letter hint) until the next word is shown.
         SetInteractive(false);
         if (QuestionContainer* panel = CurrentQuestionContainer()) panel->ClearMasks();
+        // A word spelled by the skip hint was not the player's answer.
+        if (const Question* q = generator.CurrentQuestion(); q && q->Country() && !wordSkipped)
+            AnsweredCountries::Add(q->Country()->Country);
+        wordSkipped = false;
         generator.RemoveCurrentQuestion();
         UpdateProgress(true);
         if (!generator.questions.empty()) {
@@ -930,6 +943,7 @@ void ViewQuizMain::OnBtnHint(QuizMainHint* hint) {
         case QuizMainHint::HintType::Skip:
             if (letters && anwearLetters) {
                 Cue(kHintShake);
+                wordSkipped = true;
                 anwearLetters->UseHint(QuizMainHint::HintType::Skip);
                 RestoreTime(static_cast<float>(values.DefaultHintRestoreTime));
                 done = true;
@@ -1014,7 +1028,7 @@ void ViewQuizMain::HintAnimation(int value) {
 
 void ViewQuizMain::OnVideoCoins() {
     AdsManager::ShowRewardedVideoImpl(nullptr, nullptr, [this] {
-        CoinsMapper::ChangeByValue(ServerConfig::Data().VideoCoins);
+        CoinsMapper::Pay(ServerConfig::Data().VideoCoins);
         AnalyticsManager::LogEvent("Reward_Video", AnalyticsManager::AddParam(AnalyticsManager::Params(),
                                                                               "reward_id", "game_coins"));
         if (HeroIsInNoHits()) Cue(kHintNoClose);

@@ -221,6 +221,7 @@ private:
     // card pressed before is held and answered at that moment.
     bool answersOpen = false;
     QuizMainAnswear* heldAnswer = nullptr;
+    bool wordSkipped = false;    // the current word is being spelled by the skip hint
     bool missedCurrent = false;  // the current question is already in missedQuestions
     int completions = 0;
     std::uint64_t introSequence = 0;

@@ -32,6 +32,9 @@ SoundManager::SoundManager(const SoundManager& other)
       LevelWin(other.LevelWin),
       LeveLose(other.LeveLose),
       ButtonClick(other.ButtonClick),
+      LevelUp(other.LevelUp),
+      CoinsPaid(other.CoinsPaid),
+      ModeUnlocked(other.ModeUnlocked),
       volumeMusic(other.volumeMusic),
       volumeSound(other.volumeSound),
       musicLevelDb(other.musicLevelDb),
@@ -55,6 +58,9 @@ void SoundManager::Reflect(engine::FieldVisitor& v) {
     v.Field("LevelWin", LevelWin);
     v.Field("LeveLose", LeveLose);
     v.Field("ButtonClick", ButtonClick);
+    v.Field("LevelUp", LevelUp);
+    v.Field("CoinsPaid", CoinsPaid);
+    v.Field("ModeUnlocked", ModeUnlocked);
     v.Field("musicLevelDb", musicLevelDb);
     v.Field("duckDb", duckDb);
     v.Field("duckAttack", duckAttack);

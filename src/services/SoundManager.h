@@ -31,6 +31,9 @@ public:
     const engine::AudioClip* LevelWin = nullptr;
     const engine::AudioClip* LeveLose = nullptr;
     const engine::AudioClip* ButtonClick = nullptr;
+    const engine::AudioClip* LevelUp = nullptr;       // the experience level rose
+    const engine::AudioClip* CoinsPaid = nullptr;     // a reward paid in coins (CoinsMapper::Pay)
+    const engine::AudioClip* ModeUnlocked = nullptr;  // a mode opened, by experience or bought
 
     static inline SoundManager* instance = nullptr;
 

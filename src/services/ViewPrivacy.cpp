@@ -21,6 +21,7 @@ void ViewPrivacy::Reflect(engine::FieldVisitor& v) {
     v.Field("scrollText", scrollText);
     v.Field("txtPrivacy", txtPrivacy);
     v.Field("btnTextClose", btnTextClose);
+    v.Field("txtTextTitle", txtTextTitle);
 }
 
 void ViewPrivacy::Awake() {
@@ -32,7 +33,7 @@ void ViewPrivacy::Awake() {
     };
     wire(btnAccept, [this] { Accept(); });
     wire(btnPolicy, [this] { OpenLink(mappora::build::PrivacyPolicyUrl); });
-    wire(btnTerms, [this] { OpenLink(mappora::build::TermsUrl); });
+    wire(btnTerms, [this] { OpenLink(mappora::build::TermsUrl, Document::Terms); });
     wire(btnTextClose, [this] {
         if (goText) goText->SetActive(false);
     });
@@ -66,28 +67,31 @@ void ViewPrivacy::OnDisable() {
     }).SetTarget(this);
 }
 
-void ViewPrivacy::OpenLink(const std::string& link) {
+void ViewPrivacy::OpenLink(const std::string& link, Document document) {
     if (link.empty()) {
-        ShowText();
+        ShowText(document);
         return;
     }
     ExternalLink::Open(link);
 }
 
-std::string ViewPrivacy::PrivacyText() {
+std::string ViewPrivacy::DocumentText(Document document) {
     // The language file names the text file of its language.
-    const std::string name = Localization::LocalizeAsKey("PrivacyTextAsset");
+    const bool terms = document == Document::Terms;
+    const std::string name = Localization::LocalizeAsKey(terms ? "TermsTextAsset" : "PrivacyTextAsset");
+    const std::string english = terms ? "terms/en" : "privacy/en";
     engine::Resources* res = engine::Resources::CurrentOrNull();
     const engine::TextAsset* text = res ? res->Load<engine::TextAsset>(name) : nullptr;
-    if (!text && res && name != "privacy/en") text = res->Load<engine::TextAsset>("privacy/en");
+    if (!text && res && name != english) text = res->Load<engine::TextAsset>(english);
     return text ? text->text : std::string();
 }
 
-void ViewPrivacy::ShowText() {
+void ViewPrivacy::ShowText(Document document) {
     if (!goText) return;
     goText->SetActive(true);
+    if (txtTextTitle) txtTextTitle->SetKey(document == Document::Terms ? "Terms of use" : "Privacy policy");
     if (!txtPrivacy) return;
-    txtPrivacy->SetText(PrivacyText());
+    txtPrivacy->SetText(DocumentText(document));
     // The scroll content grows to the wrapped text.
     engine::GameObject& label = txtPrivacy->gameObject();
     engine::GameObject* content = scrollText ? scrollText->content : label.Parent();

@@ -1,8 +1,8 @@
 // ViewPrivacy: the privacy notice of the first start (and of the start after a reset). It stays
 // on screen, above everything and taking every tap, until the player accepts it; hiding it by
 // any other means brings it back on the next frame. Its two links open the privacy policy and
-// the terms pages, whose addresses are build settings; a build without them shows the privacy
-// text it ships (data/privacy/) in a scroll view instead.
+// the terms pages, whose addresses are build settings; a build without them shows the text it
+// ships (data/privacy/, data/terms/) in a scroll view instead.
 #pragma once
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "flow/MonoView.h"
+#include "services/LocalizedText.h"
 
 class ViewPrivacy : public MonoView<ViewPrivacy> {
 public:
@@ -19,10 +20,14 @@ public:
     engine::Button* btnPolicy = nullptr;
     engine::Button* btnTerms = nullptr;
     engine::Button* btnAccept = nullptr;
-    engine::GameObject* goText = nullptr;  // the shipped privacy text, in a scroll view
+    engine::GameObject* goText = nullptr;  // a shipped text, in a scroll view
     engine::ScrollRect* scrollText = nullptr;
     engine::Text* txtPrivacy = nullptr;
     engine::Button* btnTextClose = nullptr;
+    LocalizedText* txtTextTitle = nullptr;  // names the text shown
+
+    // The two texts the notice links to.
+    enum class Document { Privacy, Terms };
 
     ViewPrivacy() = default;
     ViewPrivacy(const ViewPrivacy& other)
@@ -33,7 +38,8 @@ public:
           goText(other.goText),
           scrollText(other.scrollText),
           txtPrivacy(other.txtPrivacy),
-          btnTextClose(other.btnTextClose) {}
+          btnTextClose(other.btnTextClose),
+          txtTextTitle(other.txtTextTitle) {}
     ~ViewPrivacy() override;
 
     const char* TypeName() const override { return kTypeName; }
@@ -44,14 +50,15 @@ public:
     void Hide() override;
     void OnBackButton() override;
 
-    // Opens a page in the system's handler; an empty address shows the shipped text. The view
-    // stays as it is.
-    void OpenLink(const std::string& link);
+    // Opens a page in the system's handler; an empty address shows the shipped text of
+    // `document`. The view stays as it is.
+    void OpenLink(const std::string& link, Document document = Document::Privacy);
     void Accept();
-    // The shipped privacy text in the current language.
-    static std::string PrivacyText();
+    // The shipped text in the current language (English where the language has none).
+    static std::string DocumentText(Document document);
+    static std::string PrivacyText() { return DocumentText(Document::Privacy); }
 
 private:
-    void ShowText();
+    void ShowText(Document document);
     bool reshowPending = false;
 };

@@ -53,7 +53,8 @@
     X(std::string, DailyBonusLastCollectdDay, "") \
     X(bool, DailyBonusNextWeek, false)            \
     X(int, energy, 30)                            \
-    X(std::string, TimeForEnergy, "")
+    X(std::string, TimeForEnergy, "")             \
+    X(std::string, AnsweredCountries, "")
 
 class Vars {
 public:

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "../services/ServicesFixture.h"
 #include "economy/DailyTasks.h"
 #include "economy/StoredTime.h"
@@ -114,6 +117,34 @@ TEST_F(EconomyScreensTest, DailyBonusIsEvaluatedAtEveryShowing) {
     EXPECT_TRUE(ActiveAt(card + "/Grid/Day2/Available"));
     EXPECT_TRUE(ActiveAt(card + "/Grid/Day1/Collected"));
     EXPECT_FALSE(ActiveAt(card + "/Close"));
+}
+
+// Where an object lies on the canvas.
+engine::Rect CanvasRect(const engine::GameObject& o) {
+    const engine::Rect r = o.LocalRect();
+    const engine::Vector2 a = o.WorldMatrix().Apply(r.Min()), b = o.WorldMatrix().Apply({r.xMax(), r.yMax()});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+TEST_F(EconomyScreensTest, ACollectedDayStillShowsItsAmount) {
+    clock.Set(At(2, 12, 0));
+    Open("economy/ViewDailyBonus");
+    ViewDailyBonus::Instance()->Show();
+    Frame();
+    const std::string card = "ViewDailyBonus/Screen/Card/";
+    for (const char* day : {"Grid/Day1", "Grid/Day4", "Grid/Day6", "Day7"}) {
+        engine::GameObject* item = Canvas().Find(card + day);
+        ASSERT_NE(item, nullptr) << day;
+        const engine::GameObject* count = item->Find("Count");
+        const engine::GameObject* collected = item->Find("Collected");
+        ASSERT_TRUE(count && collected) << day;
+        const engine::Rect amount = CanvasRect(*count), tick = CanvasRect(*collected->Find("Tick"));
+        const bool overlap = tick.x < amount.xMax() && amount.x < tick.xMax() && tick.y < amount.yMax() &&
+                             amount.y < tick.yMax();
+        EXPECT_FALSE(overlap) << day << ": the tick covers the amount";
+        EXPECT_GT(count->SiblingIndex(), collected->SiblingIndex())
+            << day << ": the amount is under the shade";
+    }
 }
 
 TEST_F(EconomyScreensTest, ShopSellsTheLifeOnceAndHeroesForCoins) {

@@ -71,6 +71,16 @@ TEST_F(EnergyTest, ExactlyEnoughEnergyStartsAndOneLessOpensThePanel) {
     Vars::energy.SetValue(5);
     ViewEnergyPanel::Instance()->Show();
     EXPECT_EQ(TextAt("ViewEnergyPanel/Card/Title"), "Energy");
+    // The number sits where each language puts it.
+    const struct {
+        const char *language, *label;
+    } languages[] = {{"German", "5 abholen"}, {"Russian", "Получить 5"}};
+    for (auto [language, label] : languages) {
+        ViewEnergyPanel::Instance()->Hide();
+        Localization::ChangeLanguage(language);
+        ViewEnergyPanel::Instance()->Show();
+        EXPECT_EQ(TextAt("ViewEnergyPanel/Card/Video/Label"), label) << language;
+    }
 }
 
 TEST_F(EnergyTest, ThreeHoursAwayCatchUpOneUnitPerFrameWithTheRemainder) {

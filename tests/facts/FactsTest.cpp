@@ -157,6 +157,64 @@ TEST_F(FactsScreenTest, ShareWithoutAPictureBringsTheButtonsBack) {
     EXPECT_TRUE(card->btnShare->gameObject().ActiveSelf());
 }
 
+TEST_F(FactsScreenTest, ShareKeepsItsPlaceWhenCloseAppears) {
+    card->Show();  // the first card of a cycle: Close held back
+    Frame();
+    ASSERT_FALSE(CloseShown());
+    const auto held = FactShare::CanvasArea(&card->btnShare->gameObject());
+    Seconds(3.1);
+    ASSERT_TRUE(CloseShown());
+    const auto shown = FactShare::CanvasArea(&card->btnShare->gameObject());
+    const auto close = FactShare::CanvasArea(&card->btnClose->gameObject());
+    EXPECT_EQ(*held, *shown) << "Share moved when Close appeared";
+    EXPECT_FALSE(close->Contains(held->Center())) << "Close came up under a tap aimed at Share";
+}
+
+TEST_F(FactsScreenTest, ShareCapturesTheCardNotTheScreen) {
+    struct Case {
+        const char* open;  // what to tap first; empty for the card
+        const char* share;
+        const char* picture;
+    };
+    Vars::NotifyStartDate.SetValue("02/28/2026 00:00:00");
+    const Case cases[] = {
+        {"", "ProgressDev/ViewInterestShare/Card/Buttons/Share", "ProgressDev/ViewInterestShare/Card"},
+        {"ProgressDev/ViewAllNews/List/Viewport/Content/Item2", "ProgressDev/ViewAllNews/Info/Share",
+         "ProgressDev/ViewAllNews/Info/Card"},
+    };
+    for (const auto& c : cases) {
+        backend.lastCaptureArea.reset();
+        if (*c.open) {
+            list->Show();
+            Frame();
+            ASSERT_TRUE(Tap(c.open)) << c.open;
+        } else {
+            Vars::SeenNews.SetValue("[5]");
+            card->Show();
+            Frame();
+        }
+        ASSERT_TRUE(Tap(c.share)) << c.share;
+        Frames(3);
+        ASSERT_TRUE(backend.lastCaptureArea.has_value()) << c.share << ": the whole screen was captured";
+        EXPECT_EQ(*backend.lastCaptureArea, *FactShare::CanvasArea(automation->Find(c.picture))) << c.picture;
+        EXPECT_LT(backend.lastCaptureArea->width, 1080.f);
+        Seconds(FactShare::kCaptureTimeout + 0.5);
+        card->Hide();
+        list->Hide();
+        Frame();
+    }
+}
+
+TEST(FactShareTest, TheSharedTextCarriesTheFactTheGameAndItsLink) {
+    const auto r = FactShare::MakeRequest("Canada has the longest coastline.", "https://mappora.example/app",
+                                          "/data/share.png");
+    EXPECT_EQ(r.title, "MAPPORA");
+    EXPECT_EQ(r.subject, "MAPPORA");
+    EXPECT_EQ(r.text, "Canada has the longest coastline.\n\nMappora https://mappora.example/app");
+    EXPECT_EQ(r.file, "/data/share.png");
+    EXPECT_EQ(FactShare::MakeRequest("", "", "f").text, "Mappora") << "nothing to add: the name alone";
+}
+
 TEST_F(FactsScreenTest, ListShowsReleasedFactsAndGrowsWhileTheGameRuns) {
     list->Show();
     Frame();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/LevelTypeExtention.h"
 #include "content/PlayerXP.h"
 #include "content/QuizValues.h"
+#include "economy/CoinsMapper.h"
 #include "facts/ShareSheet.h"
 #include "flow/CanvasMainFixture.h"
 #include "flow/ViewLevelUp.h"
@@ -145,6 +148,38 @@ TEST_F(EndScreensTest, LevelUpPaysOnceAndOnlyWhenTheLevelRose) {
     EXPECT_FALSE(Active("LevelUp"));
     main->LevelUp->Collect();
     EXPECT_EQ(Vars::Coins.Value(), reward);
+}
+
+TEST_F(EndScreensTest, LevelUpCueFollowsTheEndSoundAndCollectingSoundsTheCoins) {
+    Open();
+    SoundManager* sm = SoundManager::instance;
+    ASSERT_TRUE(sm && sm->LevelUp && sm->CoinsPaid);
+    auto sounding = [sm](const engine::AudioClip* clip) {
+        return std::any_of(sm->soundsPlaing.begin(), sm->soundsPlaing.end(),
+                           [clip](const engine::AudioSource* c) { return c->clip == clip; });
+    };
+    const float delay = main->LevelUp->cueDelay;
+    PlayerXP::AddXp(Vars::XpLevel, Vars::XpCollected, PlayerXP::Instance()->Need(0));
+    ASSERT_TRUE(Active("LevelUp"));
+    Seconds(0.5);
+    EXPECT_FALSE(sounding(sm->LevelUp));  // not over the start of the level's own end sound
+    Seconds(delay - 0.4);
+    EXPECT_TRUE(sounding(sm->LevelUp));
+    main->LevelUp->Collect();
+    EXPECT_TRUE(sounding(sm->CoinsPaid));
+    Seconds(3);
+    // Collected before its cue: the closed pop-up stays quiet. A drop sounds nothing either.
+    PlayerXP::AddXp(Vars::XpLevel, Vars::XpCollected, PlayerXP::Instance()->Need(1));
+    ASSERT_EQ(Vars::XpLevel.Value(), 2);
+    main->LevelUp->Collect();
+    Vars::XpLevel.SetValue(0);
+    PlayerXP::AddXp(Vars::XpLevel, Vars::XpCollected, 0);
+    Seconds(delay + 0.1);
+    EXPECT_FALSE(sounding(sm->LevelUp));
+    // Spending makes no coin sound.
+    Seconds(1);
+    ASSERT_TRUE(CoinsMapper::ChangeByValue(-1));
+    EXPECT_FALSE(sounding(sm->CoinsPaid));
 }
 
 TEST_F(EndScreensTest, LevelUpAnnouncesANewModeAndTasksInside) {

@@ -21,12 +21,14 @@
 #include "engine/Engine.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/Random.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "progress/CountryInfo.h"
 #include "quiz/QuizModes.h"
+#include "quiz/ViewQuizMain.h"
 #include "services/Localization.h"
 #include "services/LocalizationPackage.h"
 #include "services/LocalizedText.h"
@@ -100,6 +102,7 @@ const std::vector<Filled> kFilledByCode = {
      "ViewTasks/Screen/Card/List/Task/Mode",
      {Fill::Keys},
      {"Names", "Parts of the world", "Country", "Logotypes", "Birth", "Letters"}},
+    {"layouts/economy/ViewEnergyPanel", "ViewEnergyPanel/Card/Video/Label", {Fill::Keys}, {"Get *"}},
     {"layouts/economy/ViewDailyBonus", "ViewDailyBonus/Screen/Card/Grid/*/Day", {Fill::Keys}, {"Day *"}},
     {"layouts/economy/ViewDailyBonus", "ViewDailyBonus/Screen/Card/Day7/Day", {Fill::Keys}, {"Day *"}},
 };
@@ -204,8 +207,11 @@ protected:
                     for (int lt = 0; lt < kLevelTypeCount; ++lt) {
                         std::string mode = LevelTypeExtention::Localize(static_cast<LevelType>(lt));
                         out.push_back(mode);  // daily tasks show the mode alone
-                        out.push_back(
-                            LocalizedText::Format("*: +", mode, LocalizedText::Format("LEVEL *", kStar)));
+                        out.push_back(LocalizedText::Format(
+                            "*: +",
+                            TextArg::Name(
+                                std::string(LevelTypeExtention::NameKey(static_cast<LevelType>(lt)))),
+                            LocalizedText::Format("LEVEL *", kStar)));
                     }
                     break;
                 case Fill::Instructions:
@@ -253,20 +259,28 @@ bool Contains(const Rect& outer, const Rect& inner) {
            outer.yMax() + 0.5f >= inner.yMax();
 }
 
-// A one-line text's ink may not run into a picture beside it (an icon, a badge): the name of
-// the first sibling picture it partly covers, or empty. A picture the ink lies wholly inside
-// is its backdrop (a badge, a bar, a clock face).
-std::string CoveredPicture(Backend& backend, const GameObject& o, const Text& t, const std::string& s) {
-    if (t.LineCount() != 1 || !o.Parent()) return {};
+// The canvas box a laid-out text's ink covers: its widest line across, from the top of its
+// first line's em to the bottom of its last, placed as Text::Draw places its lines (y up,
+// row 0 at the top).
+Rect InkBox(Backend& backend, const GameObject& o, const Text& t) {
     const Rect box = o.LocalRect();
-    const float w = backend.MeasureText(t.font->id, t.UsedFontSize(), s);
-    // Placed as Text::Draw places its line (y up, row 0 at the top), one em high.
+    const float w = t.WidestLine();
     const int column = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
     const float px = static_cast<float>(t.UsedFontSize());
     const float line = backend.Metrics(t.font->id, t.UsedFontSize()).lineHeight * t.lineSpacing;
-    const float top = row == 0 ? box.yMax() : row == 1 ? box.y + (box.height + line) / 2 : box.y + line;
+    const float total = line * static_cast<float>(t.LineCount());
+    const float top = row == 0 ? box.yMax() : row == 1 ? box.y + (box.height + total) / 2 : box.y + total;
     const float x = column == 0 ? box.x : column == 1 ? box.x + (box.width - w) / 2 : box.xMax() - w;
-    const Rect ink = CanvasBox(o, {x, top - line / 2 - px / 2, w, px});
+    const float inkTop = top - line / 2 + px / 2, inkBottom = top - total + line / 2 - px / 2;
+    return CanvasBox(o, {x, inkBottom, w, inkTop - inkBottom});
+}
+
+// A one-line text's ink may not run into a picture beside it (an icon, a badge): the name of
+// the first sibling picture it partly covers, or empty. A picture the ink lies wholly inside
+// is its backdrop (a badge, a bar, a clock face).
+std::string CoveredPicture(Backend& backend, const GameObject& o, const Text& t) {
+    if (t.LineCount() != 1 || !o.Parent()) return {};
+    const Rect ink = InkBox(backend, o, t);
     for (const auto& sibling : o.Parent()->Children()) {
         if (sibling.get() == &o || !sibling->ActiveSelf() || !sibling->GetComponent<Image>()) continue;
         const Rect picture = CanvasBox(*sibling, sibling->LocalRect());
@@ -350,7 +364,7 @@ TEST_F(TextFitTest, EveryTextFitsItsBoxInEveryLanguage) {
                         why = "shrinks to " + std::to_string(t.UsedFontSize()) + " px, below the readable " +
                               std::to_string(kMinReadablePx) + " px";
                     if (why.empty())
-                        if (std::string icon = CoveredPicture(backend, *e.object, t, s); !icon.empty())
+                        if (std::string icon = CoveredPicture(backend, *e.object, t); !icon.empty())
                             why = "runs into the picture \"" + icon + "\" beside it";
                     for (char32_t cp : backend.MissingGlyphs(t.font->id, s))
                         why +=
@@ -375,6 +389,155 @@ TEST_F(TextFitTest, EveryTextFitsItsBoxInEveryLanguage) {
         EXPECT_TRUE(ruleUsed[r]) << "no element of " << kFilledByCode[r].layout << " matches "
                                  << kFilledByCode[r].path << ": the layout changed, update kFilledByCode";
     EXPECT_GT(checked, 1000u);
+}
+
+// What is on screen of one element now: a text's ink or a picture's drawn rect, in canvas
+// space, in drawing order.
+struct Drawn {
+    const GameObject* object;
+    bool text;  // else a picture
+    Rect box;
+};
+
+std::string PathOf(const GameObject& o) {
+    return o.Parent() && o.Parent()->Parent() ? PathOf(*o.Parent()) + "/" + o.name : o.name;
+}
+
+bool IsWithin(const GameObject& o, const GameObject& ancestor) {
+    for (const GameObject* p = &o; p; p = p->Parent())
+        if (p == &ancestor) return true;
+    return false;
+}
+
+// Everything `o` draws that can be seen (its canvas groups and colour not faded out), in the
+// order the engine draws it.
+void CollectDrawn(Backend& backend, const GameObject& o, float alpha, std::vector<Drawn>& out) {
+    if (!o.ActiveSelf()) return;
+    if (auto* group = o.GetComponent<CanvasGroup>()) alpha *= group->alpha;
+    if (alpha <= 0.05f) return;
+    if (auto* image = o.GetComponent<Image>(); image && image->Enabled() && image->color.a * alpha > 0.05f)
+        out.push_back({&o, false, CanvasBox(o, image->DrawRect(o.LocalRect()))});
+    if (auto* t = o.GetComponent<Text>();
+        t && t->Enabled() && !t->text.empty() && t->LineCount() > 0 && t->color.a * alpha > 0.05f)
+        out.push_back({&o, true, InkBox(backend, o, *t)});
+    for (const auto& child : o.Children()) CollectDrawn(backend, *child, alpha, out);
+}
+
+bool IsFlag(const GameObject& o) {
+    const Image* image = o.GetComponent<Image>();
+    return image && image->sprite && image->sprite->name.starts_with("flags/");
+}
+
+// While the quiz screen opens, its panels fly in and grow, the clock swells as the cards open
+// and pulses as it starts counting. At every one of those frames, nothing drawn later may lie
+// over a text or a flag the player is asked about once it has come to rest, in any language or
+// mode (one still flying in may pass under the hero; a picture's own children, such as a
+// flag's lettering mask, belong to it).
+TEST_F(TextFitTest, NothingCoversATextOrAFlagWhileTheQuizScreenOpens) {
+    auto frame = [this] {
+        backend.Advance(HeadlessBackend::kFrameSeconds);
+        engine->Frame();
+    };
+    engine->Frame();
+    ASSERT_NE(Layouts::Load("quiz/ViewQuizMain", &engine->Canvas()), nullptr);
+    frame();
+    ViewQuizMain* quiz = ViewQuizMain::Instance();
+    ASSERT_NE(quiz, nullptr);
+
+    std::set<std::string> reported;
+    std::map<const GameObject*, Rect> lastFrame;
+    auto atRest = [&lastFrame](const Drawn& d) {
+        auto it = lastFrame.find(d.object);
+        if (it == lastFrame.end()) return false;
+        const Rect& was = it->second;
+        return std::fabs(was.x - d.box.x) < 0.5f && std::fabs(was.y - d.box.y) < 0.5f &&
+               std::fabs(was.width - d.box.width) < 0.5f && std::fabs(was.height - d.box.height) < 0.5f;
+    };
+    std::size_t frames = 0;
+    for (const auto& culture : LocalizationPackage::Instance().SupportedCultures()) {
+        Localization::ChangeLanguage(culture.englishName);
+        for (int mode = 0; mode < kLevelTypeCount; ++mode) {
+            const auto lt = static_cast<LevelType>(mode);
+            quiz->Hide();
+            frame();
+            quiz->SetCustomLevelType(lt, std::nullopt);
+            QuizModes::Of(lt).counter->SetValue(1);
+            quiz->SetLevelId(1);
+            quiz->Show();
+            // The intro, the cards opening and the clock's first pulses.
+            for (int f = 0; f < 4 * 60; ++f) {
+                frame();
+                ++frames;
+                std::vector<Drawn> drawn;
+                CollectDrawn(backend, quiz->gameObject(), 1, drawn);
+                for (std::size_t i = 0; i < drawn.size(); ++i) {
+                    const Drawn& under = drawn[i];
+                    if ((!under.text && !IsFlag(*under.object)) || !atRest(under)) continue;
+                    for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+                        const Drawn& over = drawn[j];
+                        if (IsWithin(*over.object, *under.object) || !Overlaps(under.box, over.box)) continue;
+                        const std::string what = "[" + culture.code + "] " + std::string(LevelTypeName(lt)) +
+                                                 ": " + PathOf(*under.object) + " is covered by " +
+                                                 PathOf(*over.object);
+                        if (reported.insert(what).second)
+                            ADD_FAILURE() << what << " " << f << " frames after the screen opened";
+                    }
+                }
+                lastFrame.clear();
+                for (const Drawn& d : drawn) lastFrame[d.object] = d.box;
+            }
+        }
+    }
+    EXPECT_GT(frames, 1000u);
+}
+
+// On every screen as its layout stands, in every language: nothing drawn later lies over a
+// text (a badge over a label, a picture over a caption of another group).
+TEST_F(TextFitTest, NothingDrawnLaterCoversATextOnAnyScreen) {
+    const Font* defaultFont = engine->GetResources().Load<Font>(Text::kDefaultFont);
+    ASSERT_NE(defaultFont, nullptr);
+    auto layouts = engine->GetResources().List("layouts", {".json"});
+    // Scenes and showcases stack views the game shows one at a time; each view is checked in
+    // its own layout.
+    std::erase_if(layouts, [](const std::string& name) {
+        return name.starts_with("layouts/scenes/") || name.starts_with("layouts/dev/") ||
+               name.ends_with("/Showcase");
+    });
+    ASSERT_GT(layouts.size(), 20u);
+    std::set<std::string> reported;
+    for (const auto& culture : LocalizationPackage::Instance().SupportedCultures()) {
+        Localization::ChangeLanguage(culture.englishName);
+        for (const auto& name : layouts) {
+            const auto* asset = engine->GetResources().Load<LayoutAsset>(name);
+            ASSERT_NE(asset, nullptr) << name;
+            std::vector<std::string> errors;
+            GameObject canvas("Canvas", false);
+            canvas.rect.sizeDelta = {Engine::kCanvasWidth, Engine::kCanvasHeight};
+            GameObject* root = canvas.AddChild(Layouts::Build(*asset, errors));
+            ASSERT_NE(root, nullptr) << name;
+            std::vector<Element> elements;
+            Collect(*root, root->name, elements);
+            for (const auto& e : elements) {
+                Text& t = *e.text;
+                if (!t.font) t.font = defaultFont;
+                if (auto* lt = e.object->GetComponent<LocalizedText>(); lt && !lt->key.empty())
+                    t.text = LocalizedText::Format(lt->key, lt->star.empty() ? kStar : lt->star,
+                                                   lt->plus.empty() ? kPlus : lt->plus);
+                t.Layout(backend, e.object->Size());
+            }
+            std::vector<Drawn> drawn;
+            CollectDrawn(backend, *root, 1, drawn);
+            for (std::size_t i = 0; i < drawn.size(); ++i) {
+                if (!drawn[i].text) continue;
+                for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+                    if (!Overlaps(drawn[i].box, drawn[j].box)) continue;
+                    const std::string what =
+                        name + ": " + PathOf(*drawn[i].object) + " is covered by " + PathOf(*drawn[j].object);
+                    if (reported.insert(what).second) ADD_FAILURE() << "[" << culture.code << "] " << what;
+                }
+            }
+        }
+    }
 }
 
 // The measuring itself: wide and narrow letters differ, a missing glyph is named, and a

@@ -123,13 +123,38 @@ TEST_F(ProgressScreenTest, GridListsEveryCountryOnceFromTheSecondLevel) {
     ASSERT_FALSE(view->AllCountries.empty());
     EXPECT_EQ(view->AllCountries.front()->Country()->Country, list[1].Country);
     std::set<std::string> listed;
-    for (auto* e : view->AllCountries) {
+    for (auto* e : view->AllCountries)
         EXPECT_TRUE(listed.insert(e->Country()->Country).second) << e->Country()->Country << " twice";
-        EXPECT_EQ(e->state, ProgressCountry::State::Completed);
-        EXPECT_TRUE(e->goCompleted->ActiveSelf());
-    }
     EXPECT_EQ(listed, expected);
     EXPECT_GT(view->DrawingCount(), 150) << "the continent highlights are built from the country drawings";
+}
+
+TEST_F(ProgressScreenTest, TheTickMarksExactlyTheCountriesAnsweredCorrectly) {
+    EXPECT_EQ(TextAt(root + "TickNote/Label"), "Countries you have answered correctly");
+    struct Case {
+        const char* stored;
+        std::set<std::string> ticked;
+    };
+    const Case cases[] = {
+        {"", {}},  // a new player: nothing ticked
+        {R"(["France","Japan"])", {"France", "Japan"}},
+        {R"(["France","Atlantis",3])", {"France"}},  // what is not a listed name ticks nothing
+        {"not json", {}},
+    };
+    for (const auto& c : cases) {
+        Vars::AnsweredCountries.SetValue(c.stored);
+        view->Hide();
+        Frame();
+        view->Show();
+        Frames(2);
+        std::set<std::string> ticked;
+        for (auto* e : view->AllCountries) {
+            const bool on = e->goCompleted->ActiveSelf();
+            EXPECT_EQ(on, e->state == ProgressCountry::State::Completed) << e->Country()->Country;
+            if (on) ticked.insert(e->Country()->Country);
+        }
+        EXPECT_EQ(ticked, c.ticked) << c.stored;
+    }
 }
 
 TEST_F(ProgressScreenTest, ContinentFocusZoomsAndNarrowsTheGrid) {

@@ -2,6 +2,9 @@
 // content, answers given through the buttons, time passed frame by frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "quiz/QuizGameBack.h"
 #include "quiz/QuizModes.h"
 #include "quiz/ViewQuizMain.h"
+#include "state/AnsweredCountries.h"
 #include "state/Vars.h"
 #include "support/EngineFixture.h"
 
@@ -250,6 +254,50 @@ TEST_F(QuizScreenTest, SkipSpellsTheWordChargesAndCountsAsRight) {
     ASSERT_TRUE(Hint(QuizMainHint::HintType::Skip)->Click());
     EXPECT_EQ(Vars::Coins.Value(), 30 - QuizValues::Instance()->PriceHintSkip);
     EXPECT_EQ(TextAt("Quiz/Screen/Top/ProgressText"), "1/5");
+}
+
+TEST_F(QuizScreenTest, TheCardsFlyInOverTheMascot) {
+    quiz->SetCustomLevelType(LevelType::Title_Logo, std::nullopt);
+    QuizModes::Of(LevelType::Title_Logo).counter->SetValue(3);
+    quiz->SetLevelId(3);
+    quiz->Show();
+    auto rectOf = [](const GameObject& o) {
+        const Rect r = o.LocalRect();
+        const Vector2 a = o.WorldMatrix().Apply(r.Min()), b = o.WorldMatrix().Apply({r.xMax(), r.yMax()});
+        return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    };
+    const GameObject* hero = automation->Find("Quiz/Screen/Hero");
+    const GameObject* bottom = automation->Find("Quiz/Screen/Bottom");
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    ASSERT_GE(quiz->CurrentAnswears().size(), 3u);
+    // While the cards slide up, card 3 passes where the mascot stands.
+    bool crossed = false;
+    for (int frame = 0; frame < 120 && !crossed; ++frame) {
+        Frame();
+        const Rect h = rectOf(*hero), c = rectOf(quiz->CurrentAnswears()[2]->gameObject());
+        crossed = h.x < c.xMax() && c.x < h.xMax() && h.y < c.yMax() && c.y < h.yMax();
+    }
+    ASSERT_TRUE(crossed) << "card 3 no longer passes the mascot: nothing to check";
+    EXPECT_LT(hero->SiblingIndex(), bottom->SiblingIndex()) << "the mascot is drawn over card 3";
+}
+
+TEST_F(QuizScreenTest, OnlyARightAnswerMarksItsCountryAnswered) {
+    Start(LevelType::Title_Logo, 3);
+    const std::string first = Asked().Country;
+    ASSERT_TRUE(Button(false)->Click());
+    Frame();
+    EXPECT_TRUE(AnsweredCountries::Read().empty()) << "a wrong answer marked a country";
+    AnswerRight();
+    EXPECT_EQ(AnsweredCountries::Read(), std::set<std::string>{first});
+
+    // A word the skip hint spells was not answered by the player.
+    Vars::AnsweredCountries.SetValue("");
+    Vars::Coins.SetValue(30);
+    Start(LevelType::Logo_Letters, 3);
+    ASSERT_TRUE(Hint(QuizMainHint::HintType::Skip)->Click());
+    Seconds(1.5);
+    EXPECT_TRUE(AnsweredCountries::Read().empty()) << "a skipped word marked its country";
 }
 
 TEST_F(QuizScreenTest, ReviewLevelShowsItsPanelFirstUnlessItIsADailyTask) {

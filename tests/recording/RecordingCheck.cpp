@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,7 +26,14 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kMenuHz = 110, kPlayHz = 147;
 constexpr float kCeiling = 0.8913f;  // -1 dBFS, the shipped mix's limiter
 constexpr double kDuckDb = 8;        // the shipped mix's dip under a sound
-constexpr double kMusicFade = 0.3;   // seconds
+// The stand-in music's amplitude, and the mix's base level for music.
+constexpr double kMusicAmplitude = 0.2, kMusicLevelDb = -3;
+// Over its first 0.4 s every cue but the button's tick sounds above this (a tick alone: about
+// -33 dB), so a cue that starts with a click cannot pass on the click's sound.
+constexpr double kCueDb = -24;
+constexpr double kMusicFade = 0.3;  // seconds
+// Every cue the script brings about: each must be asked for and heard at least once.
+const char* const kCues[] = {"click", "right", "wrong", "win", "levelup", "coins", "unlock"};
 
 void WriteWav(const std::filesystem::path& file, double hz, double seconds, double amplitude) {
     const auto n = static_cast<std::uint32_t>(seconds * kRate);
@@ -156,10 +164,17 @@ int Check(const std::string& rawFile, const std::string& logFile) {
             events.push_back({std::stod(m[1]), "music", m[2], std::stoi(m[3]), 1});
     }
     int musicChannel = -1, cues = 0, silent = 0, musicOff = 0;
-    double musicHz = 0;
+    std::set<std::string> heard;
+    double musicHz = 0, musicVolume = 1;
+    const double musicDb = Db(kMusicAmplitude) + kMusicLevelDb;  // the music's level when nothing dips it
     for (std::size_t k = 0; k < events.size(); ++k) {
         const Event& e = events[k];
-        const double next = k + 1 < events.size() ? events[k + 1].at : end;
+        double next = end;  // the next thing asked for after this (a click may start with a cue)
+        for (std::size_t j = k + 1; j < events.size(); ++j)
+            if (events[j].at > e.at + 0.001) {
+                next = events[j].at;
+                break;
+            }
         char at[64];
         std::snprintf(at, sizeof at, " at %.3f s", e.at);
         if (e.what == "music") {
@@ -172,7 +187,7 @@ int Check(const std::string& rawFile, const std::string& logFile) {
                 }
             const double hz = e.name == "music_gameplay" ? kPlayHz : kMenuHz;
             musicChannel = e.channel;
-            if (musicHz != 0 && musicHz != hz && change - e.at > 2 * kMusicFade + 0.2) {
+            if (musicHz != 0 && musicHz != hz && musicVolume > 0 && change - e.at > 2 * kMusicFade + 0.2) {
                 // The old track fades out and the new one fades in: no cut, no gap of seconds.
                 const double before = Tone(musicHz, e.at - 0.25, e.at - 0.02);
                 const double halfway = Tone(musicHz, e.at + kMusicFade * 0.4, e.at + kMusicFade * 0.6);
@@ -187,6 +202,7 @@ int Check(const std::string& rawFile, const std::string& logFile) {
             musicHz = hz;
             continue;
         }
+        if (e.what == "volume" && e.channel == musicChannel) musicVolume = e.volume;
         if (e.what == "volume" && e.channel == musicChannel && e.volume == 0) {
             // The music switch: silence within a fade.
             const double level =
@@ -216,23 +232,30 @@ int Check(const std::string& rawFile, const std::string& logFile) {
             continue;
         }
         ++cues;
+        heard.insert(e.name);
         const double musicBefore = musicHz ? Tone(musicHz, e.at - 0.3, e.at - 0.01) : 0;
+        // The dip against the music's own level: a sound that starts while another one plays
+        // finds the music down already.
         double dip = 0;
         if (musicHz && Db(musicBefore) > -50) {
             double lowest = musicBefore;
             for (double t = e.at; t < std::min(next, e.at + 0.4) - 0.05; t += 0.01)
                 lowest = std::min(lowest, Tone(musicHz, t, t + 0.05));
-            dip = Db(musicBefore) - Db(lowest);
+            dip = musicDb - Db(lowest);
         }
         std::printf("%s%s: onset %+.0f ms, %.1f dB above 300 Hz (before %.1f), music dips %.1f dB\n",
                     e.name.c_str(), at, onset < 0 ? -999 : (onset - e.at) * 1000, Db(loud), Db(before), dip);
         if (onset < 0 || onset > e.at + 0.05)
             problems.push_back(e.name + " asked for" + std::string(at) + " is not heard within 50 ms");
+        if (e.name != "click" && Db(HighRms(e.at, std::min(next, e.at + 0.4))) < kCueDb)
+            problems.push_back(e.name + std::string(at) + " sounds no louder than a button's tick");
         if (musicHz && Db(musicBefore) > -50 && (dip < kDuckDb - 2 || dip > kDuckDb + 2))
             problems.push_back("the music dips " + std::to_string(dip) + " dB under " + e.name + at +
                                ", not about " + std::to_string(kDuckDb));
     }
     std::printf("%d sounds heard, %d silenced, %d music switches\n", cues, silent, musicOff);
+    for (const char* cue : kCues)
+        if (!heard.count(cue)) problems.push_back(std::string("the script never played ") + cue);
     if (cues == 0 || silent == 0 || musicOff == 0)
         problems.push_back("the log lacks a sound played, a sound silenced or the music turned off");
     for (const auto& p : problems) std::cerr << "recording: " << p << "\n";
@@ -246,8 +269,8 @@ int main(int argc, char** argv) {
     if (a.size() == 2 && a[0] == "fixture") {
         std::filesystem::create_directories(std::filesystem::path(a[1]) / "sounds");
         // Whole cycles in one second: the loops join without a seam.
-        WriteWav(std::filesystem::path(a[1]) / "sounds/music_menu.wav", kMenuHz, 1, 0.2);
-        WriteWav(std::filesystem::path(a[1]) / "sounds/music_gameplay.wav", kPlayHz, 1, 0.2);
+        WriteWav(std::filesystem::path(a[1]) / "sounds/music_menu.wav", kMenuHz, 1, kMusicAmplitude);
+        WriteWav(std::filesystem::path(a[1]) / "sounds/music_gameplay.wav", kPlayHz, 1, kMusicAmplitude);
         return 0;
     }
     if (a.size() == 3 && a[0] == "check") return Check(a[1], a[2]);

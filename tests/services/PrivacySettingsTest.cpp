@@ -72,28 +72,34 @@ TEST_F(PrivacyTest, StaysUntilAcceptedAndTakesEveryTap) {
 TEST_F(PrivacyTest, WithoutPageAddressesTheLinksShowTheShippedTextInItsLanguage) {
     struct Case {
         const char* language;
-        const char* fragment;
+        const char* link;
+        const char* title;
+        const char* fragment;  // of that text only
     };
-    for (Case c :
-         {Case{"English", "Nothing leaves the device"}, Case{"Russian", "Ничто не покидает устройство"}}) {
+    const Case cases[] = {
+        {"English", "ViewPrivacy/Card/Policy", "Privacy policy", "Nothing leaves the device"},
+        {"English", "ViewPrivacy/Card/Terms", "Terms of use", "By playing Mappora you agree"},
+        {"Russian", "ViewPrivacy/Card/Policy", "Политика конфиденциальности", "Ничто не покидает устройство"},
+        {"Russian", "ViewPrivacy/Card/Terms", "Условия использования", "Играя в Mappora, вы принимаете"},
+        {"French", "ViewPrivacy/Card/Terms", "Conditions d'utilisation", "En jouant à Mappora, tu acceptes"},
+    };
+    for (const Case& c : cases) {
         Localization::ChangeLanguage(std::string(c.language));
-        for (const char* link : {"ViewPrivacy/Card/Policy", "ViewPrivacy/Card/Terms"}) {
-            EXPECT_TRUE(Tap(link));
-            ASSERT_TRUE(ActiveAt("ViewPrivacy/Text")) << link;
-            const std::string text = TextAt("ViewPrivacy/Text/Card/Scroll/Content/Label");
-            EXPECT_NE(text.find(c.fragment), std::string::npos) << c.language;
-            EXPECT_NE(text.find(c.language[0] == 'E' ? "Adverts are simulated" : "Реклама имитируется"),
-                      std::string::npos);
-            // The scroll content is as tall as the wrapped text, so all of it can be read.
-            engine::GameObject* content = Canvas().Find("ViewPrivacy/Text/Card/Scroll/Content");
-            auto* label = content->Find("Label")->GetComponent<engine::Text>();
-            label->Layout(backend, content->Find("Label")->Size());
-            EXPECT_FALSE(label->Overflows()) << c.language;
-            EXPECT_GT(content->Size().y, Canvas().Find("ViewPrivacy/Text/Card/Scroll")->Size().y);
-            key(engine::Key::Escape);  // back closes the text first
-            EXPECT_FALSE(ActiveAt("ViewPrivacy/Text"));
-            EXPECT_TRUE(ActiveAt("ViewPrivacy"));
-        }
+        const char* link = c.link;
+        EXPECT_TRUE(Tap(link));
+        ASSERT_TRUE(ActiveAt("ViewPrivacy/Text")) << link;
+        const std::string text = TextAt("ViewPrivacy/Text/Card/Scroll/Content/Label");
+        EXPECT_NE(text.find(c.fragment), std::string::npos) << c.language << " " << link;
+        EXPECT_EQ(TextAt("ViewPrivacy/Text/Card/Title"), c.title) << c.language << " " << link;
+        // The scroll content is as tall as the wrapped text, so all of it can be read.
+        engine::GameObject* content = Canvas().Find("ViewPrivacy/Text/Card/Scroll/Content");
+        auto* label = content->Find("Label")->GetComponent<engine::Text>();
+        label->Layout(backend, content->Find("Label")->Size());
+        EXPECT_FALSE(label->Overflows()) << c.language;
+        EXPECT_GT(content->Size().y, Canvas().Find("ViewPrivacy/Text/Card/Scroll")->Size().y);
+        key(engine::Key::Escape);  // back closes the text first
+        EXPECT_FALSE(ActiveAt("ViewPrivacy/Text"));
+        EXPECT_TRUE(ActiveAt("ViewPrivacy"));
     }
     EXPECT_TRUE(backend.OpenedUrls().empty());
 }

@@ -35,8 +35,9 @@ protected:
 };
 
 TEST_F(SoundManagerTest, ShippedClipsAreAssignedAndMeasured) {
-    for (const auto* clip : {sm->MusicMain, sm->MusicGamePlay, sm->AnswearCorrect, sm->AnswearWrong,
-                             sm->LevelWin, sm->LeveLose, sm->ButtonClick})
+    for (const auto* clip :
+         {sm->MusicMain, sm->MusicGamePlay, sm->AnswearCorrect, sm->AnswearWrong, sm->LevelWin, sm->LeveLose,
+          sm->ButtonClick, sm->LevelUp, sm->CoinsPaid, sm->ModeUnlocked})
         ASSERT_NE(clip, nullptr);
     EXPECT_NEAR(sm->ClipLength(sm->ButtonClick), 0.07, 0.005);
     EXPECT_NEAR(sm->ClipLength(sm->MusicMain), 60.0, 0.01);

@@ -197,6 +197,28 @@ TEST_F(ShippedLanguagesTest, NumberFormatsComeFromTheLanguageFiles) {
     }
 }
 
+// The quiz header joins the mode and the level with each language's punctuation, and with a
+// dash after a mode named by a question (no "?:").
+TEST_F(ShippedLanguagesTest, QuizHeaderPunctuationFollowsTheModeName) {
+    const struct {
+        const char *language, *mode, *expected;
+    } cases[] = {
+        {"English", "Names", "Find the flag: LEVEL 3"},
+        {"English", "Logotypes", "Whose flag? – LEVEL 3"},
+        {"Russian", "Logotypes", "Чей флаг? — УРОВЕНЬ 3"},
+        {"French", "Names", "Trouve le drapeau\u00a0: NIVEAU 3"},
+        {"French", "Logotypes", "À qui ce drapeau\u00a0? – NIVEAU 3"},
+        {"German", "Birth", "Unabhängigkeit: LEVEL 3"},
+        {"Spanish", "Logotypes", "¿De qué país? – NIVEL 3"},
+    };
+    for (const auto& c : cases) {
+        Localization::ChangeLanguage(c.language);
+        EXPECT_EQ(LocalizedText::Format("*: +", TextArg::Name(c.mode), LocalizedText::Format("LEVEL *", "3")),
+                  c.expected)
+            << c.language << ", " << c.mode;
+    }
+}
+
 // Every country of the independence mode, in every language: its sentence takes the form
 // with the article, and the verb agrees with the name's number.
 TEST_F(ShippedLanguagesTest, IndependenceSentenceAgreesWithEveryCountry) {

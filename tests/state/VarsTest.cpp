@@ -56,6 +56,7 @@ const Expected SavedVariables[] = {
     {"DailyBonusNextWeek", "bool", "False"},
     {"energy", "int", "30"},
     {"TimeForEnergy", "string", ""},
+    {"AnsweredCountries", "string", ""},
 };
 
 std::map<std::string, std::string> DesignDefaults() {

@@ -118,6 +118,8 @@ for (const [code, t] of Object.entries(files)) {
     if (k.includes('#')) continue; // grammar of a name (#def, #tags), checked by build.mjs
     if (marks(k) !== marks(t[k])) fail(`${code}: "${k}" uses the fill-ins "${marks(t[k])}", the key "${marks(k)}"`);
     if (/[{}]/.test(t[k].replace(/\{[*+](\|[^{}]*|\.[A-Za-z0-9_]+)?\}/g, ''))) fail(`${code}: "${k}" has a brace outside a well-formed choice`);
+    // French sets a no-break space before ? ! : ; and inside « »; a plain one lets a line break there.
+    if (code === 'fr' && / [?!:;»]|« /.test(t[k])) fail(`fr: "${k}" has a plain space where French needs a no-break one: ${t[k]}`);
     const a = longest(t[k]), b = longest(en[k]);
     // A rough guard only: the text fit test decides what fits. "Alphabet" is a tile set, not shown.
     if (code !== 'en' && k !== 'Alphabet' && a.length > Math.max(b.length * 1.6, b.length + 16)) fail(`${code}: "${k}" is much longer than English`);

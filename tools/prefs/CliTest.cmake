@@ -41,7 +41,7 @@ expect_equal(${len} 88 "cipher text of two blocks")
 run(0 seeded --data-dir ${SAVE} seed)
 run(0 dump --data-dir ${SAVE} dump --json)
 string(JSON count LENGTH "${dump}")
-expect_equal(${count} 37 "entries after the first run")
+expect_equal(${count} 38 "entries after the first run")
 foreach(pair "Language=" "AgePlayer=-1" "Hint50_50=-1" "Coins=0" "NotificationsAllowedByUser=True"
         "Category_Title=1" "DailyBonusLastCollectdDay=" "energy=30" "TimeForEnergy=")
     string(REGEX MATCH "^([^=]*)=(.*)$" ignored "${pair}")

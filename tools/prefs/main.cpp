@@ -166,7 +166,7 @@ std::string TextFault(const std::string& key, const std::string& value) {
                    " (for example 03/07/2024 14:05:09); \"" + value + "\" is not one";
         return {};
     }
-    const bool array = key == "KnownCountries" || key == "SeenNews";
+    const bool array = key == "KnownCountries" || key == "SeenNews" || key == "AnsweredCountries";
     if (array || key == "DailyTasksData") {
         const auto doc = nlohmann::json::parse(value, nullptr, false);
         if (doc.is_discarded()) return key + " holds JSON; \"" + value + "\" does not parse";

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the browser build and its test need, only what is still missing (fontTools
-# cuts the web fonts down to the game's characters):
+# cuts the web fonts down to the game's characters; vorbis-tools, opus-tools and lame make the
+# browser's sound files):
 # Emscripten and headless Chromium from Debian, playwright-core from npm (it drives the
 # system's Chromium; no browser is downloaded). Exits non-zero when something cannot be
 # installed, so `make test` can skip the browser test instead of failing.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-packages=(emscripten chromium-headless-shell nodejs npm python3-fonttools)
+packages=(emscripten chromium-headless-shell nodejs npm python3-fonttools vorbis-tools opus-tools lame)
 missing=()
 for p in "${packages[@]}"; do
     # Node and npm may come from elsewhere (nodesource packages): the commands are enough.

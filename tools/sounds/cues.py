@@ -143,6 +143,61 @@ def lose():
     return buf
 
 
+def ends(x, seconds=0.03):
+    """A note cut off at its length fades out instead, so it ends without a click."""
+    n = min(len(x), int(seconds * RATE))
+    x = x.copy()
+    x[len(x) - n:] *= np.linspace(1, 0, n)
+    return x
+
+
+def levelup():
+    # A bright rising run on glockenspiel and marimba (C6 E6 G6 C7) that lands on a ringing
+    # chord with a shimmer of noise: brighter and quicker than the win fanfare, no brass.
+    buf = np.zeros(int(1.9 * RATE))
+    for i, note in enumerate((84, 88, 91, 96)):
+        place(buf, i * 0.07, ends(bell(midi(note), 0.8, 0.3)) * 0.45)
+        place(buf, i * 0.07, ends(bar(midi(note - 12), 0.6, 0.15)) * 0.6)
+    for i, note in enumerate((84, 88, 91, 96)):  # strummed, so the attacks do not stack
+        place(buf, 0.28 + i * 0.012, ends(bar(midi(note), 1.5, 0.4)) * 0.35)
+        place(buf, 0.28 + i * 0.012, ends(bell(midi(note + 12), 1.5, 0.6)) * 0.12)
+    t = t_axis(0.6)
+    swell = rng.standard_normal(len(t)) * np.clip(t / 0.25, 0, 1) * np.exp(-np.maximum(t - 0.25, 0) / 0.08)
+    place(buf, 0.05, biquad_bandpass(swell, 7000, 1.2, RATE) * 0.15)
+    return buf
+
+
+def coins():
+    # A coin: two quick metallic pings a fourth apart (B6, E7) with a tick of noise on each.
+    buf = np.zeros(int(0.9 * RATE))
+    for start, note, decay in ((0.0, 95, 0.1), (0.07, 100, 0.25)):
+        place(buf, start, ends(bell(midi(note), 0.8, decay)) * 0.8)
+        place(buf, start + 0.004, ends(bar(midi(note - 12), 0.4, 0.06)) * 0.3)
+        place(buf, start, noise_burst(0.02, 6000, 12000, 0.004) * 0.2)
+    return buf
+
+
+def unlock():
+    # A lock springing open: a latch knock, a rising sweep of noise, then a wide marimba chord
+    # (F5 A5 C6 F6) struck together with bells, lower and rounder than the level-up run.
+    buf = np.zeros(int(1.8 * RATE))
+    t = t_axis(0.05)
+    place(buf, 0.0, np.sin(2 * np.pi * 900 * t) * env(t, 0.0005, 0.01) * 0.25)
+    place(buf, 0.0, noise_burst(0.03, 1500, 5000, 0.005) * 0.25)
+    n = int(0.27 * RATE)
+    sweep = np.zeros(n)
+    noise = rng.standard_normal(n)
+    for k in range(0, n, 1024):  # a band of noise stepping up from 1 to 6 kHz
+        f = 1000 * 6 ** (k / n)
+        sweep[k:k + 1024] = biquad_bandpass(noise[k:k + 1024], f, 2.0, RATE)
+    sweep *= np.linspace(0, 1, n) ** 2
+    place(buf, 0.06, ends(sweep, 0.04) * 0.25)
+    for i, note in enumerate((77, 81, 84, 89)):  # strummed, so the attacks do not stack
+        place(buf, 0.31 + i * 0.04, ends(bar(midi(note), 1.4, 0.4, bright=0.6)) * 0.5)
+    for i, note in enumerate((101, 105)):
+        place(buf, 0.33 + i * 0.03, ends(bell(midi(note), 1.2, 0.45)) * 0.12)
+    return buf
+
 CUES = {
     # name: (sound, loudness target in LUFS)
     'right': (right, -16),
@@ -150,6 +205,9 @@ CUES = {
     'win': (win, -16),
     'lose': (lose, -17),
     'click': (click, -24),
+    'levelup': (levelup, -16),
+    'coins': (coins, -17),
+    'unlock': (unlock, -16),
 }
 PEAK_LIMIT = 10 ** (-3 / 20)
 

@@ -66,7 +66,10 @@ TextureId HeadlessBackend::TextLine(FontId font, int px, std::string_view utf8, 
 
 void HeadlessBackend::Present(const DrawList&) { ++presents; }
 
-bool HeadlessBackend::CaptureScreen(const std::filesystem::path&) { return false; }
+bool HeadlessBackend::CaptureScreen(const std::filesystem::path&, const Rect* area) {
+    lastCaptureArea = area ? std::optional<Rect>(*area) : std::nullopt;
+    return false;
+}
 
 AudioClipId HeadlessBackend::LoadAudio(const std::filesystem::path& file) {
     std::error_code ec;

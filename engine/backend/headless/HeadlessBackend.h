@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/platform/Backend.h"
@@ -29,7 +30,7 @@ public:
     TextureId TextLine(FontId font, int pixelSize, std::string_view utf8, int& width, int& height) override;
 
     void Present(const DrawList& list) override;
-    bool CaptureScreen(const std::filesystem::path& png) override;
+    bool CaptureScreen(const std::filesystem::path& png, const Rect* area = nullptr) override;
 
     AudioClipId LoadAudio(const std::filesystem::path& file) override;
     void PlayAudio(int channel, AudioClipId clip, float volume, bool loop) override;
@@ -52,6 +53,9 @@ public:
     // Makes the address handler refuse every address (a machine without one).
     bool openUrlFails = false;
     bool TextInputActive() const { return textInput; }
+    // The part of the screen the last capture asked for (none: the whole screen). Nothing is
+    // written: there are no pixels.
+    std::optional<Rect> lastCaptureArea;
     struct Channel {
         AudioClipId clip = 0;
         float volume = 1;

@@ -553,6 +553,7 @@ void SdlBackend::RealizePictures() {
         std::string file;
     };
     std::vector<Job> jobs;
+    settling = false;
     for (TextureId id : drawnPictures) {
         Picture& p = pictures[id];
         if (p.broken) continue;
@@ -590,6 +591,7 @@ void SdlBackend::RealizePictures() {
                 p.wantedH = h;
                 p.wantedFrames = 1;
             }
+            settling = settling || p.wantedFrames < 3;
         }
     }
     if (jobs.empty()) return;
@@ -1372,16 +1374,30 @@ bool SdlBackend::SetWindowIcon(const std::filesystem::path& png) {
     return true;
 }
 
-bool SdlBackend::CaptureScreen(const std::filesystem::path& png) {
+bool SdlBackend::CaptureScreen(const std::filesystem::path& png, const Rect* area) {
     if (!lastList) return false;
     // A GPU's back buffer is undefined after a present: draw the frame again. The software
     // renderer still holds exactly what is on screen.
-    if (!software) Draw(*lastList, ComputeViewport(), nullptr);
+    const Viewport v = ComputeViewport();
+    if (!software) Draw(*lastList, v, nullptr);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Rect part{0, 0, w, h};
+    if (area) {
+        // Canvas units to window pixels, kept inside the window.
+        const int x0 = std::clamp(static_cast<int>(std::floor(area->x * v.scale + v.x)), 0, w);
+        const int y0 = std::clamp(static_cast<int>(std::floor(area->y * v.scale + v.y)), 0, h);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(area->xMax() * v.scale + v.x)), 0, w);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(area->yMax() * v.scale + v.y)), 0, h);
+        part = {x0, y0, x1 - x0, y1 - y0};
+        if (part.w <= 0 || part.h <= 0) {
+            Log::Error("screenshot not written to " + png.string() + ": the area lies outside the window");
+            return false;
+        }
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!s) return false;
-    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0 &&
+    bool ok = SDL_RenderReadPixels(renderer, &part, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0 &&
               WritePng(png, s);
     SDL_FreeSurface(s);
     if (!ok) Log::Error("screenshot not written to " + png.string() + ": " + SDL_GetError());

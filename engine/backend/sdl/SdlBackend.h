@@ -85,8 +85,10 @@ public:
     TextureId TextLine(FontId font, int pixelSize, std::string_view utf8, int& width, int& height) override;
 
     void Present(const DrawList& list) override;
-    bool NeedsRedraw() override { return exposed || pending; }
-    bool CaptureScreen(const std::filesystem::path& png) override;
+    // A picture waiting for its new size to hold also asks for frames: a still screen would
+    // otherwise show it blurred until something else moved.
+    bool NeedsRedraw() override { return exposed || pending || settling; }
+    bool CaptureScreen(const std::filesystem::path& png, const Rect* area = nullptr) override;
 
     AudioClipId LoadAudio(const std::filesystem::path& file) override;
     void PlayAudio(int channel, AudioClipId clip, float volume, bool loop) override;
@@ -263,6 +265,7 @@ private:
     long lastDrawnArea = 0;
     double lastDrawTime = -1;
     bool pending = false;    // a frame held back by the 30-a-second pace
+    bool settling = false;   // a picture is drawn at a size its texture does not have yet
     bool inputSeen = false;  // a press or key since the last frame drawn
     // MAPPORA_DRAW_STATS=1: pixels and calls of each way of drawing, logged when the window closes.
     struct DrawStats {

@@ -32,7 +32,7 @@ void mp_present(const void* vertices, int vertexCount, const void* indices, int 
 int mp_has_input();
 int mp_pointer_held();
 void mp_text_input(int active);
-int mp_capture(const char* path);
+int mp_capture(const char* path, float x0, float y0, float x1, float y1);
 unsigned mp_load_audio(const char* path);
 void mp_play(int channel, unsigned clip, float volume, int loop);
 void mp_stop(int channel);
@@ -439,11 +439,13 @@ void WebBackend::RedrawWhole() {
     Present(*lastList);
 }
 
-bool WebBackend::CaptureScreen(const std::filesystem::path& png) {
+bool WebBackend::CaptureScreen(const std::filesystem::path& png, const Rect* area) {
     if (!lastList) return false;
     fullDamage = true;
     Present(*lastList);  // the canvas is read back in the same task as it is drawn
-    if (mp_capture(png.c_str())) return true;
+    const Rect whole{0, 0, Engine::kCanvasWidth, Engine::kCanvasHeight};
+    const Rect& r = area ? *area : whole;
+    if (mp_capture(png.c_str(), r.x, r.y, r.xMax(), r.yMax())) return true;
     Log::Error("screenshot not written to " + png.string());
     return false;
 }

@@ -38,7 +38,7 @@ public:
     // Whether a pointer or key event waits, and whether a finger or button is down.
     bool HasInput() const;
     bool PointerHeld() const;
-    bool CaptureScreen(const std::filesystem::path& png) override;
+    bool CaptureScreen(const std::filesystem::path& png, const Rect* area = nullptr) override;
     void SetTextInput(bool active) override;
     // Draws the last frame again whole (the page's test compares it with the partial redraws).
     void RedrawWhole();

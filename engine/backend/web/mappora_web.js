@@ -13,7 +13,7 @@ var MapporaWeb = {
     // sound plays; everything ends in a limiter. Fades are gain ramps on the audio clock.
     mix: { musicGain: 1, duckGain: 1, duckAttack: 0.04, duckRelease: 0.4, musicFade: 0.25, soundFade: 0.02,
            ceiling: 0.89 },
-    bus: null, master: null, cues: 0, vorbis: null,
+    bus: null, master: null, cues: 0, sounds: null, kinds: null,
     pointer: null, at: null, pinch: null, leaving: false, full: 1, raf: 0, timer: 0, stopped: false,
 
     init: function () {
@@ -379,8 +379,9 @@ var MapporaWeb = {
     },
 
     keyCode: function (k) {
+      // The numbers of engine::Key (engine/input/Input.h).
       var named = { Escape: 1, Backspace: 2, Enter: 3, ' ': 4, Tab: 5, ArrowLeft: 6, ArrowRight: 7, ArrowUp: 8,
-                    ArrowDown: 9, GoBack: 1, BrowserBack: 1 };
+                    ArrowDown: 9, PageUp: 46, PageDown: 47, GoBack: 1, BrowserBack: 1 };
       if (named[k]) return named[k];
       if (k.length === 1) {
         var c = k.toLowerCase().charCodeAt(0);
@@ -544,10 +545,16 @@ var MapporaWeb = {
       MP.ramp(g.gain, 0, seconds);
       try { s.stop(t + seconds + 0.01); } catch (e) {}
     },
-    start: function (c, buffer, loop, when, fadeIn) {
+    start: function (c, clip, loop, when, fadeIn) {
       var a = MP.audio, src = a.createBufferSource(), g = a.createGain();
-      src.buffer = buffer;
+      src.buffer = clip.buffer;
       src.loop = loop;
+      // A loop made with some of itself on each side (pack_sounds.py) loops inside them.
+      var from = 0;
+      if (loop && clip.loop) {
+        from = src.loopStart = clip.loop[0];
+        src.loopEnd = clip.loop[0] + clip.loop[1];
+      }
       src.connect(g);
       g.connect(c.gain);
       if (fadeIn) {
@@ -560,27 +567,90 @@ var MapporaWeb = {
         c.playing = false;
         MP.count(c, false);
       };
-      src.start(when);
+      src.start(when, from);
       c.src = src;
       c.srcGain = g;
       c.playing = true;
       if (!loop) MP.count(c, c.volume > 0);
     },
-    // Browsers without Vorbis (Safari before 17.4) take a file of the same name in a format
-    // they play, where the build has one.
-    playable: function (path) {
-      if (!/\.ogg$/.test(path)) return path;
-      if (MP.vorbis === null) {
-        var el = document.createElement('audio');
-        MP.vorbis = !!(el.canPlayType && el.canPlayType('audio/ogg; codecs="vorbis"'));
+    // The sound files the build made for browsers (pack_sounds.py): per sound its formats in
+    // order of preference and, for a loop, where it loops. 'ogg' is the Vorbis file in the
+    // package; the others are fetched from beside the page. Files not in the package get an
+    // empty stand-in, so the game finds them by name and the sound comes when fetched.
+    initSounds: function () {
+      try { MP.sounds = JSON.parse(new TextDecoder().decode(FS.readFile('/data-sounds.json'))); } catch (e) { return; }
+      Object.keys(MP.sounds.sounds).forEach(function (name) {
+        var path = '/data/' + name;
+        if (MP.readFile(path)) return;
+        try { FS.mkdirTree(path.substring(0, path.lastIndexOf('/'))); } catch (e) {}
+        try { FS.writeFile(path, new Uint8Array(0)); } catch (e) {}
+      });
+    },
+    // What this browser plays, asked once: Chromium and Firefox take Ogg Opus and Vorbis,
+    // Safari before 17.4 neither, so it gets the MP3 copies.
+    canPlay: function (kind) {
+      if (!MP.kinds) {
+        var el = document.createElement('audio'), ask = function (type) { return !!(el.canPlayType && el.canPlayType(type)); };
+        MP.kinds = { ogg: ask('audio/ogg; codecs="vorbis"'), opus: ask('audio/ogg; codecs="opus"'), mp3: ask('audio/mpeg') };
       }
-      if (MP.vorbis) return path;
-      var kinds = [['.m4a', 'audio/mp4; codecs="mp4a.40.2"'], ['.mp3', 'audio/mpeg']];
-      for (var i = 0; i < kinds.length; ++i) {
-        var alt = path.replace(/\.ogg$/, kinds[i][0]);
-        if (document.createElement('audio').canPlayType(kinds[i][1]) && MP.readFile(alt)) return alt;
-      }
-      return path;
+      return !!MP.kinds[kind];
+    },
+    // Where the sound asked for as `path` comes from: `pkg` when the package's own file is to be
+    // decoded first, `urls` the files to fetch (in order, the next when one does not decode), and
+    // the loop; null for a sound the build made nothing for.
+    soundSource: function (path) {
+      if (!MP.sounds) return null;
+      var name = path.replace(/^.*\/(sounds\/[^\/]+)$/, '$1'), entry = MP.sounds.sounds[name];
+      if (!entry) return null;
+      var urls = [], pkg = false;
+      entry.formats.forEach(function (kind) {
+        if (!MP.canPlay(kind)) return;
+        if (kind === 'ogg') pkg = !urls.length;
+        else urls.push(MP.sounds.dir + name.replace(/^sounds\//, '').replace(/\.ogg$/, '.' + kind));
+      });
+      // Nothing this browser says it plays: the package's file, if it has one, is still tried.
+      if (!urls.length && entry.formats[0] === 'ogg') pkg = true;
+      return { pkg: pkg, urls: urls, loop: entry.loop };
+    },
+    // Decodes a clip's bytes; music asked for before its sound was ready starts then. The first
+    // screens wait for the package's sounds, not for fetched ones.
+    decodeClip: function (clip, bytes) {
+      var counted = !clip.url;
+      if (counted) MP.pending++;
+      MP.audio.decodeAudioData(bytes).then(function (buf) {
+        clip.buffer = buf;
+        if (counted) MP.pending--;
+        clip.waiting.forEach(function (ch) {
+          var c = MP.channels[ch];
+          if (c && c.clip === clip.id && c.wanted) _mp_play(ch, clip.id, c.volume, c.loop ? 1 : 0);
+        });
+        clip.waiting = [];
+      }, function () {
+        if (counted) MP.pending--;
+        console.warn('a sound could not be decoded (' + (clip.url || 'in the package') + ')');
+        if (clip.urls.length) MP.fetchNext(clip);
+      });
+    },
+    fetchNext: function (clip) {
+      clip.url = clip.urls.shift();
+      MP.fetchClip(clip);
+    },
+    // Fetches a clip's file after the start (music, or a format the package does not hold);
+    // the first screens do not wait for it. Offline or a server hiccup: tries again, ever more slowly.
+    fetchClip: function (clip) {
+      var tries = 0;
+      var get = function () {
+        fetch(clip.url).then(function (r) {
+          if (!r.ok) throw new Error(r.status + ' ' + clip.url);
+          return r.arrayBuffer();
+        }).then(function (buf) {
+          MP.decodeClip(clip, buf);
+        }).catch(function (e) {
+          console.warn('a sound did not load (' + e.message + '); trying again');
+          setTimeout(get, Math.min(30000, 1000 * Math.pow(2, tries++)));
+        });
+      };
+      get();
     },
 
     readFile: function (path) {
@@ -632,6 +702,7 @@ var MapporaWeb = {
     MP.claim();
     MP.init();
     MP.fetchLate();
+    MP.initSounds();
     var A = window.AudioContext || window.webkitAudioContext;
     if (A) MP.audio = new A();
   },
@@ -796,8 +867,20 @@ var MapporaWeb = {
     }
   },
 
-  mp_capture: function (pathPtr) {
-    var url = MP.canvas.toDataURL('image/png');
+  // The canvas, or the part of it between two corners in canvas units (1080 x 1920).
+  mp_capture: function (pathPtr, x0, y0, x1, y1) {
+    var c = MP.canvas, s = c.width / 1080;
+    var l = Math.max(0, Math.floor(x0 * s)), t = Math.max(0, Math.floor(y0 * s));
+    var w = Math.min(c.width, Math.ceil(x1 * s)) - l, h = Math.min(c.height, Math.ceil(y1 * s)) - t;
+    if (w <= 0 || h <= 0) return 0;
+    var part = c;
+    if (l > 0 || t > 0 || w < c.width || h < c.height) {
+      part = document.createElement('canvas');
+      part.width = w;
+      part.height = h;
+      part.getContext('2d').drawImage(c, l, t, w, h, 0, 0, w, h);
+    }
+    var url = part.toDataURL('image/png');
     var bin = atob(url.substring(url.indexOf(',') + 1)), bytes = new Uint8Array(bin.length);
     for (var i = 0; i < bin.length; ++i) bytes[i] = bin.charCodeAt(i);
     try { FS.writeFile(UTF8ToString(pathPtr), bytes); } catch (e) { return 0; }
@@ -805,22 +888,17 @@ var MapporaWeb = {
   },
 
   mp_load_audio: function (pathPtr) {
-    var bytes = MP.readFile(MP.playable(UTF8ToString(pathPtr)));
-    if (!bytes) return 0;
-    var id = MP.clips.length, clip = { buffer: null, waiting: [] };
+    var path = UTF8ToString(pathPtr), source = MP.soundSource(path);
+    var bytes = !source || source.pkg ? MP.readFile(path) : null;
+    if (bytes && !bytes.length) bytes = null;
+    var urls = source ? source.urls : [];
+    if (!bytes && !urls.length) return 0;
+    var id = MP.clips.length, clip = { id: id, buffer: null, waiting: [], url: null, urls: urls,
+                                       loop: source && source.loop };
     MP.clips.push(clip);
     if (!MP.audio) return id;
-    MP.pending++;
-    MP.audio.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length)).then(function (buf) {
-      clip.buffer = buf;
-      MP.pending--;
-      // Music asked for before its sound was ready starts now.
-      clip.waiting.forEach(function (ch) {
-        var c = MP.channels[ch];
-        if (c && c.clip === id && c.wanted) _mp_play(ch, id, c.volume, c.loop ? 1 : 0);
-      });
-      clip.waiting = [];
-    }, function () { MP.pending--; });
+    if (bytes) MP.decodeClip(clip, bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length));
+    else MP.fetchNext(clip);
     return id;
   },
 
@@ -856,7 +934,7 @@ var MapporaWeb = {
       if (loop) { c.wanted = true; clip.waiting.push(ch); }
       return;
     }
-    MP.start(c, clip.buffer, !!loop, a.currentTime + (changing ? fade : 0), !!loop);
+    MP.start(c, clip, !!loop, a.currentTime + (changing ? fade : 0), !!loop);
   },
 
   mp_stop: function (ch) {

@@ -186,6 +186,35 @@ TEST(SdlBackend, SeeThroughShapesDrawnAfterAnOpaqueFillBlendWithIt) {
     EXPECT_NEAR(lightBlue[2], 127, 2);
 }
 
+TEST(SdlBackend, ACaptureOfAnAreaHoldsOnlyThatAreaAtTheWindowsResolution) {
+    auto b = Offscreen();
+    ASSERT_TRUE(b->Ok()) << b->Error();
+    DrawList list;
+    list.clearColor = {0, 0, 0, 1};
+    Quad(list, 0, {0, 0, 1080, 1920}, {1, 1, 1, 1});
+    Quad(list, 0, {540, 960, 540, 960}, {1, 0, 0, 1});  // the lower right quarter red
+    b->Present(list);
+    const auto png = std::filesystem::temp_directory_path() / "mappora-area.png";
+    const Rect area{540, 960, 540, 960};
+    ASSERT_TRUE(b->CaptureScreen(png, &area));
+    std::string error;
+    SDL_Surface* s = DecodePng(png.string(), 270, 480, error);
+    ASSERT_NE(s, nullptr) << error;
+    const int w = s->w, h = s->h;
+    bool allRed = true;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+            allRed = allRed && p[2] > 250 && p[1] < 5 && p[0] < 5;
+        }
+    SDL_FreeSurface(s);
+    EXPECT_EQ(w, 135);  // a quarter of the canvas in a window a quarter of its size
+    EXPECT_EQ(h, 240);
+    EXPECT_TRUE(allRed) << "the picture holds more than the area";
+    const Rect outside{2000, 0, 100, 100};
+    EXPECT_FALSE(b->CaptureScreen(png, &outside));
+}
+
 TEST(SdlBackend, PicturesDecodeWhenFirstDrawnAtTheSizeDrawnAndAgainWhenDrawnBigger) {
     auto b = Offscreen();
     ASSERT_TRUE(b->Ok()) << b->Error();
@@ -222,6 +251,24 @@ TEST(SdlBackend, PicturesDecodeWhenFirstDrawnAtTheSizeDrawnAndAgainWhenDrawnBigg
     EXPECT_EQ(b->PictureBytes(), at375 + at450);
     b->DropPictures();
     EXPECT_EQ(b->PictureBytes(), 0u);
+}
+
+TEST(SdlBackend, APictureThatStopsGrowingIsDecodedAtItsSizeWithoutAnythingElseMoving) {
+    auto b = Offscreen();
+    ASSERT_TRUE(b->Ok()) << b->Error();
+    int w = 0, h = 0;
+    TextureId flag = b->LoadTexture(kFlag, w, h);
+    DrawList list;
+    Quad(list, flag, {0, 0, 1500, 1500.f * static_cast<float>(h) / static_cast<float>(w)}, {1, 1, 1, 1});
+    b->Present(list);  // first seen small, as a card flying in
+    const std::size_t small = b->PictureBytes();
+    list.Clear();
+    Quad(list, flag, {0, 0, 1800, 1800.f * static_cast<float>(h) / static_cast<float>(w)}, {1, 1, 1, 1});
+    b->Present(list);  // the card has landed; the screen is still from here on
+    // The engine draws again only when the list changes or the backend asks for it.
+    for (int i = 0; i < 10 && b->NeedsRedraw(); ++i) b->Present(list);
+    EXPECT_GT(b->PictureBytes(), small) << "the landed picture stays at the size it flew in at";
+    EXPECT_FALSE(b->NeedsRedraw()) << "still asking for frames once the picture is sharp";
 }
 
 // A backdrop that hides the whole canvas lets the drawing skip what lies under it; anything
