@@ -85,5 +85,6 @@ public:
     void RefreshLooks();
 
 private:
+    void HideLanguagesNotOffered();
     bool resetting = false;
 };

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <utility>
 
 #include "ServicesFixture.h"
 #include "engine/ui/Layout.h"
@@ -257,6 +259,30 @@ TEST_F(LocalizationTest, LanguageButtonsMarkTheCurrentLanguage) {
     Localization::ChangeLanguage(std::string("Portuguese"));
     EXPECT_EQ(marked(), std::vector<SystemLanguage>{SystemLanguage::Portuguese});
     Localization::ChangeLanguage(std::string("English"));
+}
+
+// The settings show a button only for a language the build offers, and no row without one.
+TEST_F(LocalizationTest, LanguageButtonsShowOnlyOfferedLanguages) {
+    for (auto [language, offered] : {std::pair{SystemLanguage::English, true},
+                                     {SystemLanguage::Portuguese, true},
+                                     {SystemLanguage::Korean, false},
+                                     {SystemLanguage::Unknown, false}})
+        EXPECT_EQ(Localization::Offers(language), offered) << SystemLanguageName(language);
+
+    engine::GameObject* root = engine::Layouts::Load("services/ViewSettings", &Canvas());
+    ASSERT_NE(root, nullptr);
+    root->SetActive(true);
+    Frame();
+    std::vector<ButtonLanguage*> buttons;
+    root->GetComponentsInChildren<ButtonLanguage>(buttons, true);
+    std::map<engine::GameObject*, bool> rowOffers;
+    for (auto* b : buttons) {
+        const bool offered = Localization::Offers(b->language);
+        EXPECT_EQ(b->gameObject().ActiveInHierarchy(), offered) << SystemLanguageName(b->language);
+        rowOffers[b->gameObject().Parent()] |= offered;
+    }
+    ASSERT_GE(rowOffers.size(), 2u);
+    for (auto [row, offers] : rowOffers) EXPECT_EQ(row->ActiveSelf(), offers) << row->name;
 }
 
 TEST_F(LocalizationTest, LanguageButtonSwitchesAndAsksForNotificationsAgain) {
