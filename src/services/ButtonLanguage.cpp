@@ -48,7 +48,8 @@ void ButtonLanguage::Reflect(engine::FieldVisitor& v) {
                                   "Vietnamese",
                                   "ChineseSimplified",
                                   "ChineseTraditional",
-                                  "Unknown"});
+                                  "Unknown",
+                                  "Hindi"});
     v.Field("button", button);
     v.Field("text", text);
     v.Field("current", current);

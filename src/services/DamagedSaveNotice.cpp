@@ -7,6 +7,7 @@
 void DamagedSaveNotice::Reflect(engine::FieldVisitor& v) {
     v.Field("panel", panel);
     v.Field("btnOk", btnOk);
+    v.Field("message", message);
 }
 
 void DamagedSaveNotice::Awake() {
@@ -17,7 +18,12 @@ void DamagedSaveNotice::Awake() {
         });
     }
     // Both are taken here, so the notice comes once for the damage found at this start.
-    const bool damaged = Vars::TakeDamageFound() | std::exchange(fileUnreadable, false);
+    const bool entries = Vars::TakeDamageFound();
+    const bool wholeFile = std::exchange(fileUnreadable, false);
     if (!panel) return;
+    if (message)
+        message->SetKey(wholeFile ? "Your save could not be read; a copy was kept"
+                                  : "Part of your progress could not be read; a copy was kept");
+    const bool damaged = entries || wholeFile;
     panel->SetActive(damaged && !toldByPlatform);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/ui/Button.h"
+#include "services/LocalizedText.h"
 
 class DamagedSaveNotice : public engine::ComponentT<DamagedSaveNotice> {
 public:
@@ -18,10 +19,11 @@ public:
 
     engine::GameObject* panel = nullptr;  // the dimmed backdrop with the card, off until needed
     engine::Button* btnOk = nullptr;
+    LocalizedText* message = nullptr;  // says whether part of the save or all of it was lost
 
     DamagedSaveNotice() = default;
     DamagedSaveNotice(const DamagedSaveNotice& other)
-        : ComponentT(other), panel(other.panel), btnOk(other.btnOk) {}
+        : ComponentT(other), panel(other.panel), btnOk(other.btnOk), message(other.message) {}
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;

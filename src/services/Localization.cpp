@@ -46,6 +46,11 @@ void Localization::Reset() {
     LocalizationPackage::Instance().Unload();
 }
 
+bool Localization::Offers(SystemLanguage language) {
+    return language != SystemLanguage::Unknown &&
+           FirstStartingWith(std::string(SystemLanguageName(language)));
+}
+
 std::string Localization::LocalizeAsKey(const std::string& key) {
     EnsureInit();
     const std::string* text = LocalizationPackage::Instance().Text(key);

@@ -22,6 +22,8 @@ public:
     static void Init();
     // The English name of the current culture ("English", "Russian").
     static std::string CurrentLanguage();
+    // Whether the game has texts for `language` (a culture in languages.json starts with its name).
+    static bool Offers(SystemLanguage language);
 
     // Raised after every language change with the culture's first English word.
     static inline engine::Event<const std::string&> OnLanguageChanged;

@@ -69,6 +69,7 @@ std::vector<LocalizationPackage::Culture> LocalizationPackage::ReadCultures(cons
         reader.String(c, at, "decimal", culture.decimal);
         reader.String(c, at, "group", culture.group);
         reader.Int(c, at, "minimumGrouping", culture.minimumGrouping, 1, 4);
+        reader.Int(c, at, "secondaryGrouping", culture.secondaryGrouping, 0, 4);
         std::string direction = "ltr";
         reader.String(c, at, "direction", direction);
         if (direction != "ltr" && direction != "rtl")

@@ -32,6 +32,7 @@ public:
         std::string decimal = ".";
         std::string group = ",";
         int minimumGrouping = 1;
+        int secondaryGrouping = 0;  // digits per group after the first three (Hindi: 2); 0 = 3
         // How the language is written: right to left ("direction": "rtl"), its script
         // (ISO 15924, "Arab"; empty: Latin or Cyrillic) and the font families tried before
         // the default Noto Sans for each character.

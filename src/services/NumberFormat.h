@@ -12,6 +12,8 @@ public:
     std::string decimal = ".";
     std::string group = ",";
     int minimumGrouping = 1;
+    // Digits per group after the first three; 0 keeps threes. Hindi writes "12,34,567" (2).
+    int secondaryGrouping = 0;
 
     // The current language's format (English symbols when no language is loaded).
     static NumberFormat Current();

@@ -24,6 +24,17 @@ PluralCategory PluralRules::Of(std::string_view language, std::int64_t n) {
         if (i <= 1) return PluralCategory::One;
         return million ? PluralCategory::Many : PluralCategory::Other;
     }
+    if (base == "ar") {
+        const auto h = i % 100;
+        if (i == 0) return PluralCategory::Zero;
+        if (i == 1) return PluralCategory::One;
+        if (i == 2) return PluralCategory::Two;
+        if (h >= 3 && h <= 10) return PluralCategory::Few;
+        if (h >= 11) return PluralCategory::Many;
+        return PluralCategory::Other;  // 100-102, 200-202, ...
+    }
+    if (base == "hi") return i <= 1 ? PluralCategory::One : PluralCategory::Other;  // 0 counts as one
+    if (base == "ja") return PluralCategory::Other;                                 // no plural forms
     if (base == "es") {
         if (i == 1) return PluralCategory::One;
         return million ? PluralCategory::Many : PluralCategory::Other;

@@ -1,5 +1,5 @@
 // PluralRules: which plural form a whole number takes in a language, by the CLDR rules of
-// the six languages we ship (Brazilian Portuguese's "pt" rule). Text templates choose their
+// the languages we ship (Brazilian Portuguese's "pt" rule). Text templates choose their
 // noun by it: "1 монета", "2 монеты", "5 монет". Used by TextTemplate.
 #pragma once
 

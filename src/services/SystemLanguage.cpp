@@ -10,7 +10,7 @@ struct Row {
     const char* codes;  // ISO 639-1 codes, space-separated
 };
 
-constexpr std::array<Row, 43> kRows{{
+constexpr std::array<Row, 44> kRows{{
     {SystemLanguage::Afrikaans, "Afrikaans", "af"},
     {SystemLanguage::Arabic, "Arabic", "ar"},
     {SystemLanguage::Basque, "Basque", "eu"},
@@ -53,6 +53,7 @@ constexpr std::array<Row, 43> kRows{{
     {SystemLanguage::Vietnamese, "Vietnamese", "vi"},
     {SystemLanguage::ChineseSimplified, "ChineseSimplified", ""},
     {SystemLanguage::ChineseTraditional, "ChineseTraditional", ""},
+    {SystemLanguage::Hindi, "Hindi", "hi"},
     {SystemLanguage::Unknown, "Unknown", ""},
 }};
 

@@ -49,6 +49,7 @@ enum class SystemLanguage {
     ChineseSimplified = 40,
     ChineseTraditional = 41,
     Unknown = 42,
+    Hindi = 43,  // added after Unknown by the platform, so the older values stay
 };
 
 // The member name ("English", "Russian", "Unknown").

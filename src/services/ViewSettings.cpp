@@ -1,8 +1,12 @@
 #include "services/ViewSettings.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "LinkSettings.h"
 #include "engine/platform/Log.h"
 #include "services/AppInstall.h"
+#include "services/ButtonLanguage.h"
 #include "services/ConsentForm.h"
 #include "services/ExternalLink.h"
 #include "services/Haptics.h"
@@ -84,7 +88,27 @@ void ViewSettings::Awake() {
         wire(btnPrivacyOptions, [this] { PrivacyOptions(); });
     }
     if (goResetConfirm) goResetConfirm->SetActive(false);
+    HideLanguagesNotOffered();
     MonoView::Awake();
+}
+
+// The layout has a button for every language the game may ship; one whose texts (or fonts)
+// are not in this build is hidden, and so is a row left without a button, so no gap remains.
+void ViewSettings::HideLanguagesNotOffered() {
+    std::vector<ButtonLanguage*> buttons;
+    gameObject().GetComponentsInChildren<ButtonLanguage>(buttons, true);
+    std::vector<engine::GameObject*> rows;
+    for (ButtonLanguage* b : buttons) {
+        if (!Localization::Offers(b->language)) b->gameObject().SetActive(false);
+        engine::GameObject* row = b->gameObject().Parent();
+        if (row && std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
+    }
+    for (engine::GameObject* row : rows) {
+        bool any = false;
+        for (ButtonLanguage* b : buttons)
+            any = any || (b->gameObject().Parent() == row && b->gameObject().ActiveSelf());
+        row->SetActive(any);
+    }
 }
 
 void ViewSettings::OnEnable() {

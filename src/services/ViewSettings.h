@@ -100,5 +100,6 @@ public:
     void RefreshLooks();
 
 private:
+    void HideLanguagesNotOffered();
     bool resetting = false;
 };

@@ -26,6 +26,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextSegments.h"
 #include "progress/CountryInfo.h"
 #include "quiz/QuizModes.h"
 #include "quiz/ViewQuizMain.h"
@@ -139,17 +140,32 @@ std::string Misfit(Backend& backend, const Text& t, const std::string& s, Vector
     const int px = t.UsedFontSize();
     auto width = [&](std::string_view part) { return backend.MeasureText(t.font->id, px, part); };
     std::ostringstream w;
+    // The pieces between the places a line may break (after spaces; between Japanese
+    // characters), each without its trailing spaces; for a one-line text, each line.
+    std::vector<std::string_view> parts;
     std::string_view rest = s;
-    while (!rest.empty()) {
-        auto end = rest.find_first_of(t.wrap ? " \n" : "\n");
-        std::string_view part = rest.substr(0, end);
+    while (true) {
+        const auto end = rest.find('\n');
+        const std::string_view paragraph = rest.substr(0, end);
+        std::size_t from = 0;
+        std::vector<std::size_t> cuts;
+        if (t.wrap) cuts = engine::text::LineBreaks(paragraph);
+        cuts.push_back(paragraph.size());
+        for (std::size_t to : cuts) {
+            std::string_view part = paragraph.substr(from, to - from);
+            while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+            parts.push_back(part);
+            from = to;
+        }
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
+    }
+    for (std::string_view part : parts) {
         if (width(part) > box.x + 0.5f) {
             w << (t.wrap ? "the word \"" : "the line \"") << part << "\" is " << std::lround(width(part))
               << " px wide at " << px << " px, the box " << std::lround(box.x) << " px: cut";
             return w.str();
         }
-        if (end == std::string_view::npos) break;
-        rest.remove_prefix(end + 1);
     }
     const float lineHeight = backend.Metrics(t.font->id, px).lineHeight * t.lineSpacing;
     const float height = lineHeight * static_cast<float>(t.LineCount() - 1) + static_cast<float>(px);

@@ -1,6 +1,6 @@
 # A player whose save was damaged hears of it in the game once: a save with one value that no
-# longer reads, and a file that is no store at all, each show the notice at the first start
-# (SCRIPT taps it away) and not at the next (QUIET), when the save reads whole again.
+# longer reads (SCRIPT) and a file that is no store at all (FILE_SCRIPT) each show the notice,
+# in its own words, at the first start, and not at the next (QUIET), when the save reads whole.
 function(play folder script)
     execute_process(COMMAND ${GAME} --headless --data-dir ${WORK}/${folder} --seed 11 --script ${script}
                     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
@@ -25,8 +25,8 @@ string(SUBSTRING "${store}" ${rest} -1 tail)
 file(WRITE ${WORK}/entry/preferences.json "${head}!!!!!!!!${tail}")
 file(WRITE ${WORK}/file/preferences.json "not a store at all")
 
-foreach(folder entry file)
-    play(${folder} ${SCRIPT})
-    play(${folder} ${QUIET})
-endforeach()
+play(entry ${SCRIPT})
+play(entry ${QUIET})
+play(file ${FILE_SCRIPT})
+play(file ${QUIET})
 file(REMOVE_RECURSE ${WORK})

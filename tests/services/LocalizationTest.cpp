@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <utility>
 
 #include "ServicesFixture.h"
 #include "engine/ui/Layout.h"
@@ -45,6 +47,20 @@ TEST_F(LocalizationTest, StartUpChoosesSavedThenDeviceThenEnglish) {
     }
 }
 
+// The device's language by the platform's name, whether or not the game offers it yet (the
+// browser sets LANG from the page's language: "hi-IN" arrives as "hi_IN.UTF-8", "ar" as "ar.UTF-8").
+TEST_F(LocalizationTest, DeviceLanguageNamesThePlatformLanguage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ja_JP.UTF-8", "Japanese"}, {"hi_IN.UTF-8", "Hindi"},      {"ar_EG.UTF-8", "Arabic"},
+        {"ar.UTF-8", "Arabic"},      {"pt_BR.UTF-8", "Portuguese"}, {"xx_XX.UTF-8", "Unknown"},
+    };
+    for (const auto& [lang, expected] : cases) {
+        ScopedEnv e1("LANGUAGE", nullptr);
+        ScopedEnv e2("LC_ALL", lang);
+        EXPECT_EQ(LocalizationPackage::DeviceLanguage(), expected) << lang;
+    }
+}
+
 // Every shipped language is offered under its own name and answers in its own texts.
 TEST_F(LocalizationTest, ShippedLanguagesSpeakTheirOwnLanguage) {
     struct Case {
@@ -52,18 +68,32 @@ TEST_F(LocalizationTest, ShippedLanguagesSpeakTheirOwnLanguage) {
         const char* nativeName;
         const char* yes;
     } cases[] = {
-        {"English", "English", "YES"}, {"Russian", "Русский", "ДА"},
-        {"Spanish", "Español", "SÍ"},  {"German", "Deutsch", "JA"},
-        {"French", "Français", "OUI"}, {"Portuguese (Brazil)", "Português (Brasil)", "SIM"},
+        {"English", "English", "YES"},
+        {"Russian", "Русский", "ДА"},
+        {"Spanish", "Español", "SÍ"},
+        {"German", "Deutsch", "JA"},
+        {"French", "Français", "OUI"},
+        {"Portuguese (Brazil)", "Português (Brasil)", "SIM"},
+        // Offered once their fonts are shipped (the content build holds them back until then).
+        {"Arabic", "العربية", "نعم"},
+        {"Hindi", "हिन्दी", "हाँ"},
+        {"Japanese", "日本語", "はい"},
     };
     const auto& cultures = LocalizationPackage::Instance().SupportedCultures();
-    ASSERT_EQ(cultures.size(), std::size(cases));
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_GE(cultures.size(), 6u);
+    ASSERT_LE(cultures.size(), std::size(cases));
+    for (std::size_t i = 0; i < cultures.size(); ++i) {
         EXPECT_EQ(cultures[i].englishName, cases[i].englishName);
         EXPECT_EQ(cultures[i].nativeName, cases[i].nativeName);
         Localization::ChangeLanguage(std::string(cases[i].englishName));
         EXPECT_EQ(Localization::CurrentLanguage(), cases[i].englishName);
         EXPECT_EQ(Localization::LocalizeAsKey("YES"), cases[i].yes) << cases[i].englishName;
+        // A device in the language starts in it.
+        if (i == 0) continue;
+        ScopedEnv e1("LANGUAGE", (std::string(cultures[i].code) + ":en").c_str());
+        Localization::Reset();
+        Vars::Language.SetValue("");
+        EXPECT_EQ(Localization::CurrentLanguage(), cases[i].englishName) << cultures[i].code;
     }
     // The platform value of Portuguese reaches the Brazilian texts.
     Localization::ChangeLanguage(SystemLanguage::Portuguese);
@@ -229,6 +259,30 @@ TEST_F(LocalizationTest, LanguageButtonsMarkTheCurrentLanguage) {
     Localization::ChangeLanguage(std::string("Portuguese"));
     EXPECT_EQ(marked(), std::vector<SystemLanguage>{SystemLanguage::Portuguese});
     Localization::ChangeLanguage(std::string("English"));
+}
+
+// The settings show a button only for a language the build offers, and no row without one.
+TEST_F(LocalizationTest, LanguageButtonsShowOnlyOfferedLanguages) {
+    for (auto [language, offered] : {std::pair{SystemLanguage::English, true},
+                                     {SystemLanguage::Portuguese, true},
+                                     {SystemLanguage::Korean, false},
+                                     {SystemLanguage::Unknown, false}})
+        EXPECT_EQ(Localization::Offers(language), offered) << SystemLanguageName(language);
+
+    engine::GameObject* root = engine::Layouts::Load("services/ViewSettings", &Canvas());
+    ASSERT_NE(root, nullptr);
+    root->SetActive(true);
+    Frame();
+    std::vector<ButtonLanguage*> buttons;
+    root->GetComponentsInChildren<ButtonLanguage>(buttons, true);
+    std::map<engine::GameObject*, bool> rowOffers;
+    for (auto* b : buttons) {
+        const bool offered = Localization::Offers(b->language);
+        EXPECT_EQ(b->gameObject().ActiveInHierarchy(), offered) << SystemLanguageName(b->language);
+        rowOffers[b->gameObject().Parent()] |= offered;
+    }
+    ASSERT_GE(rowOffers.size(), 2u);
+    for (auto [row, offers] : rowOffers) EXPECT_EQ(row->ActiveSelf(), offers) << row->name;
 }
 
 TEST_F(LocalizationTest, LanguageButtonSwitchesAndAsksForNotificationsAgain) {

@@ -120,6 +120,15 @@ TEST(PluralRulesTest, MatchCldrSamples) {
         {"pt-BR", {0, 1}, PluralCategory::One},
         {"pt-BR", {1000000}, PluralCategory::Many},
         {"pt-BR", {2, 17, 100}, PluralCategory::Other},
+        {"ar", {0}, PluralCategory::Zero},
+        {"ar", {1}, PluralCategory::One},
+        {"ar", {2}, PluralCategory::Two},
+        {"ar", {3, 10, 103, 110, 1003}, PluralCategory::Few},
+        {"ar", {11, 26, 111, 1011}, PluralCategory::Many},
+        {"ar", {100, 102, 200, 202, 600, 1000, 10000, 1000000}, PluralCategory::Other},
+        {"hi", {0, 1}, PluralCategory::One},
+        {"hi", {2, 17, 100, 1000, 1000000}, PluralCategory::Other},
+        {"ja", {0, 1, 2, 15, 100, 1000000}, PluralCategory::Other},
         {"it", {1}, PluralCategory::One},  // no rules of its own: English ones
         {"it", {3}, PluralCategory::Other},
     };
@@ -131,6 +140,7 @@ TEST(PluralRulesTest, MatchCldrSamples) {
 
 TEST(NumberFormatTest, GroupsAndDecimalsByLanguage) {
     const NumberFormat en{".", ",", 1}, de{",", ".", 1}, es{",", ".", 2}, fr{",", "\u202f", 1};
+    const NumberFormat hi{".", ",", 1, 2};  // Indian grouping: hundreds, then pairs
     struct Case {
         const NumberFormat& f;
         std::int64_t value;
@@ -145,17 +155,30 @@ TEST(NumberFormatTest, GroupsAndDecimalsByLanguage) {
         {es, 8515, "8515"},
         {es, 10000, "10.000"},
         {fr, 643801, "643\u202f801"},
+        {hi, 999, "999"},
+        {hi, 3287263, "32,87,263"},
+        {hi, 1409128296, "1,40,91,28,296"},
+        {hi, -100000, "-1,00,000"},
     };
     for (const auto& c : ints) EXPECT_EQ(c.f.Integer(c.value), c.expected) << c.value;
     EXPECT_EQ(en.Fixed(5.4321, 2), "5.43");
     EXPECT_EQ(de.Fixed(5.4321, 2), "5,43");
     EXPECT_EQ(de.Fixed(10, 2), "10,00");
     EXPECT_EQ(fr.Fixed(1234.5, 1), "1\u202f234,5");
+    EXPECT_EQ(hi.Fixed(123456.5, 1), "1,23,456.5");
     EXPECT_EQ(en.Fixed(-0.001, 2), "0.00");  // no "-0.00"
     EXPECT_EQ(en.Fixed(-2.5, 1), "-2.5");
 }
 
-class ShippedLanguagesTest : public ServicesFixture {};
+class ShippedLanguagesTest : public ServicesFixture {
+protected:
+    // Whether data/lang/languages.json offers a culture whose English name starts so.
+    static bool Offered(std::string_view name) {
+        for (const auto& c : LocalizationPackage::Instance().SupportedCultures())
+            if (c.englishName.starts_with(name)) return true;
+        return false;
+    }
+};
 
 // The shipped languages write numbers as CLDR says they do.
 TEST_F(ShippedLanguagesTest, NumberFormatsComeFromTheLanguageFiles) {
@@ -163,8 +186,11 @@ TEST_F(ShippedLanguagesTest, NumberFormatsComeFromTheLanguageFiles) {
         {"English", "1,234,567 / 5.43"},          {"Russian", "1\u00a0234\u00a0567 / 5,43"},
         {"Spanish", "1.234.567 / 5,43"},          {"German", "1.234.567 / 5,43"},
         {"French", "1\u202f234\u202f567 / 5,43"}, {"Portuguese", "1.234.567 / 5,43"},
+        {"Arabic", "1,234,567 / 5.43"},           {"Hindi", "12,34,567 / 5.43"},
+        {"Japanese", "1,234,567 / 5.43"},
     };
     for (const auto& [language, expected] : cases) {
+        if (!Offered(language)) continue;  // a language waiting for its fonts
         Localization::ChangeLanguage(language);
         const NumberFormat f = NumberFormat::Current();
         EXPECT_EQ(f.Integer(1234567) + " / " + f.Fixed(5.4321, 2), expected) << language;
@@ -216,12 +242,17 @@ TEST_F(ShippedLanguagesTest, IndependenceSentenceAgreesWithEveryCountry) {
         {"German", " ist ", " sind ", {{"der ", "m sg"}, {"das ", "n sg"}, {"die ", ""}}},
         {"French", " est ", " sont ", {{"le ", "m sg"}, {"la ", "f sg"}, {"l'", "sg"}, {"les ", "pl"}}},
         {"Portuguese", " é ", " são ", {{"o ", "m sg"}, {"a ", "f sg"}, {"os ", "m pl"}, {"as ", "f pl"}}},
+        // The name stands alone before a predicate that agrees with nothing in it.
+        {"Arabic", " دولة مستقلة منذ عام ", " دولة مستقلة منذ عام ", {}},
+        {"Hindi", " 1822 से एक स्वतंत्र देश है", " 1822 से एक स्वतंत्र देश है", {}},
+        {"Japanese", "は1822年から独立国です", "は1822年から独立国です", {}},
     };
     auto& package = LocalizationPackage::Instance();
     auto has = [](const std::string& tags, std::string_view want) {
         return (" " + tags + " ").find(" " + std::string(want) + " ") != std::string::npos;
     };
     for (const auto& lang : languages) {
+        if (!Offered(lang.name)) continue;  // a language waiting for its fonts
         Localization::ChangeLanguage(lang.name);
         const std::string* tmpl = package.Text("Independence of * from + year");
         ASSERT_NE(tmpl, nullptr) << lang.name;

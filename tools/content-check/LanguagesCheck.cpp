@@ -78,10 +78,18 @@ Result Check(const Inputs& in, std::vector<std::string>& problems) {
                         "uses " + MarksNamed(marks) + " where English uses " + MarksNamed(englishMarks));
             if (const std::string why = TextTemplate::Problem(text); !why.empty()) problem(file, at2, why);
         }
-        for (auto it = texts->begin(); it != texts->end(); ++it)
-            if (!en.contains(it.key()))
-                problem(file, ContentReader::Step("", it.key()),
+        for (auto it = texts->begin(); it != texts->end(); ++it) {
+            // The letter mode's reading of a name not written in its tiles' script (日本 -> ニホン).
+            const std::string& key = it.key();
+            constexpr std::string_view kSpell = "#spell";
+            const bool spell = key.size() > kSpell.size() && key.ends_with(kSpell);
+            const std::string name = spell ? key.substr(0, key.size() - kSpell.size()) : key;
+            if (!en.contains(name))
+                problem(file, ContentReader::Step("", key),
                         "no such English key (left from a removed text?)");
+            else if (spell && !IsText(*it))
+                problem(file, ContentReader::Step("", key), "an empty reading spells nothing");
+        }
         std::string count = code + " " + std::to_string(have);
         if (missingFacts + missingOther > 0)
             count += " (" + std::to_string(missingOther) + " texts and " + std::to_string(missingFacts) +

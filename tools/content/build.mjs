@@ -3,7 +3,7 @@
 // extract in ../shared/data (or the file MAPPORA_FACTBOOK names) and the hand-written files in src/.
 //   node build.mjs                  build everything
 //   node build.mjs --list-capitals  print "ISO<TAB>capital" (input of extract-geonames.py)
-//   node build.mjs --export-csv F   write the language files as one CSV (key,en,ru,es,de,fr,pt-BR) to F
+//   node build.mjs --export-csv F   write the language files as one CSV (key and every language code) to F
 //   node build.mjs --import-csv F   read translations back from such a CSV into src/translations.json
 import fs from 'node:fs';
 import path from 'node:path';
@@ -43,24 +43,44 @@ const LANGUAGES = [
   { code: 'fr', name: 'French', nativeName: 'Français', cldr: 'fr' },
   // CLDR's "pt" is the Brazilian norm; pt-PT and other Portuguese devices fall back to it.
   { code: 'pt-BR', name: 'Portuguese (Brazil)', nativeName: 'Português (Brasil)', cldr: 'pt' },
+  // Scripts beyond Latin and Cyrillic: the engine shapes and lays out text by "script" and
+  // "direction" and loads the "fonts" named here (ISO 15924 codes; fonts by family file name).
+  // A "draft" language may lack facts: it is checked as far as it goes but neither written nor
+  // offered, so no player meets a half-translated game. A language whose "fonts" are not in
+  // data/fonts yet waits the same way: without them its letters would show as empty boxes.
+  { code: 'ar', name: 'Arabic', nativeName: 'العربية', cldr: 'ar', direction: 'rtl', script: 'Arab', fonts: ['NotoSansArabic'] },
+  { code: 'hi', name: 'Hindi', nativeName: 'हिन्दी', cldr: 'hi', script: 'Deva', fonts: ['NotoSansDevanagari'] },
+  { code: 'ja', name: 'Japanese', nativeName: '日本語', cldr: 'ja', script: 'Jpan', fonts: ['NotoSansJP'] },
 ];
 const CODES = LANGUAGES.map(l => l.code);
+const fontShipped = name => fs.existsSync(path.join(DATA, 'fonts')) &&
+  fs.readdirSync(path.join(DATA, 'fonts')).some(f => f.startsWith(name + '-') || f.startsWith(name + '.'));
+const missingFonts = l => (l.fonts || []).filter(f => !fontShipped(f));
+const DRAFT = new Set(LANGUAGES.filter(l => l.draft || missingFonts(l).length).map(l => l.code));
+const OFFERED = LANGUAGES.filter(l => !DRAFT.has(l.code));
 const CONTINENT_REGION = {
   Africa: '002', Asia: '142', Europe: '150', 'North America': '003', 'South America': '005',
   Oceania: '009', Melanesia: '054', Polynesia: '061', World: '001',
   // "Micronesia" is the country's key too; it takes the country's name (below)
 };
 const plain = s => s.replace(/’/g, "'");
+// Languages whose letter tiles come from one script (Japanese: katakana): a country name
+// written otherwise (日本, 南アフリカ) needs its reading as "<name>#spell" (texts' "spell").
+const SPELL_SCRIPT = { ja: /^[\u30A0-\u30FF]+$/ };
+// Languages whose country sentences need no article, gender or number: their grammar file
+// lists only the exceptions, every other country is "sg|<name>".
+const GRAMMAR_BY_EXCEPTION = new Set(['en', 'ru', 'ar', 'hi', 'ja']);
 
 function languageTexts() {
   const T = Object.fromEntries(CODES.map(c => [c, {}]));
   const put = (key, texts, what) => {
     for (const code of CODES) {
       const v = texts[code];
+      if (v === undefined && DRAFT.has(code)) continue;
       if (typeof v !== 'string' || v === '') throw new Error(`${code}: no text for "${key}" (${what})`);
       if (key in T[code] && T[code][key] !== v) throw new Error(`${code}: key "${key}" has two texts, "${T[code][key]}" and "${v}" (${what})`);
     }
-    for (const code of CODES) T[code][key] = texts[code];
+    for (const code of CODES) if (texts[code] !== undefined) T[code][key] = texts[code];
   };
   const extra = {};
   for (const l of LANGUAGES.filter(l => l.cldr)) {
@@ -69,7 +89,7 @@ function languageTexts() {
     const caps = { ...readJson(path.join(SRC, `capitals-${l.code}.json`)), ...readJson(path.join(SRC, `capitals-${l.code}-extra.json`)) };
     delete caps._comment;
     const territories = readJson(path.join(HERE, `node_modules/cldr-localenames-full/main/${l.cldr}/territories.json`)).main[l.cldr].localeDisplayNames.territories;
-    extra[l.code] = { file: path.relative(HERE, file), ui: t.texts || {}, facts: t.facts || {}, countries: t.countries || {}, caps, territories };
+    extra[l.code] = { file: path.relative(HERE, file), ui: t.texts || {}, facts: t.facts || {}, countries: t.countries || {}, spell: t.spell || {}, caps, territories };
   }
   const missing = [];
   const need = (code, table, key, what) => {
@@ -105,10 +125,24 @@ function languageTexts() {
     put(c.name, names, 'country ' + c.iso);
     put(c.capital, caps, 'capital of ' + c.iso);
   }
+  for (const [code, script] of Object.entries(SPELL_SCRIPT)) {
+    const x = extra[code];
+    for (const c of countries) {
+      const name = T[code][c.name], spell = x.spell[c.iso];
+      if (spell !== undefined && !script.test(spell)) missing.push(`${x.file}: spell ${c.iso} "${spell}" is not in the letters' script`);
+      else if (spell !== undefined) T[code][c.name + '#spell'] = spell;
+      else if (!script.test(name)) missing.push(`${x.file}: spell ${c.iso}: "${name}" needs its reading in the letters' script`);
+    }
+  }
+  for (const code of Object.keys(extra))
+    for (const iso of Object.keys(extra[code].spell))
+      if (!countryByIso[iso]) missing.push(`${extra[code].file}: spell for unknown ${iso}`);
+      else if (!SPELL_SCRIPT[code]) missing.push(`${extra[code].file}: spell ${iso}: this language spells the names as written`);
   // Grammar of the country names (src/grammar-<code>.json): "<name>#def" is the form a
   // sentence's subject takes (with its article), "<name>#tags" its gender, number and "noart";
   // templates choose by them ({*.Def}, {*|pl:…|…}). English and Russian list only the names
-  // that differ from "sg|<name>"; the other languages list every country, reviewed by hand.
+  // that differ from "sg|<name>" (so do Arabic, Hindi and Japanese, whose sentence needs no
+  // form of the name); the other languages list every country, reviewed by hand.
   const TAGS = new Set(['m', 'f', 'n', 'sg', 'pl', 'noart']);
   for (const code of CODES) {
     const file = `src/grammar-${code}.json`;
@@ -116,7 +150,7 @@ function languageTexts() {
     for (const iso of Object.keys(forms)) if (!countryByIso[iso]) missing.push(`${file}: unknown country ${iso}`);
     for (const c of countries) {
       const name = T[code][c.name];
-      const entry = forms[c.iso] ?? (code === 'en' || code === 'ru' ? `sg|${name}` : null);
+      const entry = forms[c.iso] ?? (GRAMMAR_BY_EXCEPTION.has(code) ? `sg|${name}` : null);
       if (!entry) { missing.push(`${file}: no grammar for ${c.iso} (${name})`); continue; }
       const [tags, def] = entry.split('|');
       const list = tags.split(' ');
@@ -135,7 +169,8 @@ function languageTexts() {
   facts.forEach((f, i) => {
     const key = 'News_' + String(i + 1).padStart(3, '0');
     const texts = { en: f.en, ru: f.ru };
-    for (const code of Object.keys(extra)) texts[code] = need(code, extra[code].facts, key, 'fact');
+    for (const code of Object.keys(extra))
+      texts[code] = DRAFT.has(code) && !extra[code].facts[key] ? undefined : need(code, extra[code].facts, key, 'fact');
     put(key, texts, 'fact');
   });
   for (const code of Object.keys(extra)) {
@@ -389,15 +424,27 @@ writeJson(path.join(DATA, 'assets', 'config.json'), {
 // ---------- language files ----------
 const { texts, factCount } = languageTexts();
 if (factCount !== quizValues.TotalNews) throw new Error(`${factCount} facts, TotalNews says ${quizValues.TotalNews}`);
-for (const code of CODES) writeJson(path.join(DATA, 'lang', code + '.json'), texts[code]);
+for (const code of CODES) if (!DRAFT.has(code)) writeJson(path.join(DATA, 'lang', code + '.json'), texts[code]);
+for (const code of DRAFT) {
+  fs.rmSync(path.join(DATA, 'lang', code + '.json'), { force: true });
+  const left = Object.keys(texts.en).filter(k => !(k in texts[code]));
+  const fonts = missingFonts(LANGUAGES.find(l => l.code === code));
+  const why = [left.length && `${left.length} texts missing (${left.slice(0, 3).join(', ')}${left.length > 3 ? ', …' : ''})`,
+    fonts.length && `no ${fonts.join(', ')} in data/fonts`].filter(Boolean).join('; ');
+  console.log(`language ${code} not offered: ${why}`);
+}
 // How each language writes numbers: CLDR's decimal and group signs and its minimum grouping.
 const numberSymbols = code => {
   const loc = { en: 'en', ru: 'ru' }[code] || LANGUAGES.find(l => l.code === code).cldr;
   const n = readJson(path.join(HERE, `node_modules/cldr-numbers-full/main/${loc}/numbers.json`)).main[loc].numbers;
   const s = n['symbols-numberSystem-latn'];
-  return { decimal: s.decimal, group: s.group, minimumGrouping: Number(n.minimumGroupingDigits) };
+  // "#,##,##0.###" (Hindi) groups by two after the first three digits.
+  const groups = n['decimalFormats-numberSystem-latn'].standard.split('.')[0].split(',');
+  const secondary = groups.length > 2 ? groups[groups.length - 2].length : 3;
+  return { decimal: s.decimal, group: s.group, minimumGrouping: Number(n.minimumGroupingDigits), ...(secondary !== 3 && { secondaryGrouping: secondary }) };
 };
-writeJson(path.join(DATA, 'lang', 'languages.json'), LANGUAGES.map(({ code, name, nativeName }) => ({ code, name, nativeName, ...numberSymbols(code) })));
+writeJson(path.join(DATA, 'lang', 'languages.json'), OFFERED.map(({ code, name, nativeName, direction, script, fonts }) =>
+  ({ code, name, nativeName, ...numberSymbols(code), ...(direction && { direction }), ...(script && { script }), ...(fonts && { fonts }) })));
 
 // ---------- world map ----------
 const codeMappings = readJson(path.join(HERE, 'node_modules/cldr-core/supplemental/codeMappings.json')).supplemental.codeMappings;

@@ -109,7 +109,10 @@ const longest = s => s.replace(/\{([*+])(\|[^{}]*|\.[A-Za-z0-9_]+)?\}/g, (m, mar
 for (const [code, t] of Object.entries(files)) {
   const keys = Object.keys(t);
   if (keys.join('\n') !== [...keys].sort().join('\n')) fail(`${code}: keys not sorted`);
-  if (keys.join('\n') !== Object.keys(en).join('\n')) fail(`${code}: key set differs from en`);
+  // "<name>#spell" (the reading the letter mode spells) exists only where the script needs it.
+  const spells = keys.filter(k => k.endsWith('#spell'));
+  for (const k of spells) if (!(k.slice(0, -6) in en)) fail(`${code}: "${k}" spells no name`);
+  if (keys.filter(k => !k.endsWith('#spell')).join('\n') !== Object.keys(en).join('\n')) fail(`${code}: key set differs from en`);
   for (const k of needed) if (!t[k]) fail(`${code}: no text for "${k}"`);
   for (const k of keys) {
     if (k.includes('#')) continue; // grammar of a name (#def, #tags), checked by build.mjs
@@ -118,8 +121,8 @@ for (const [code, t] of Object.entries(files)) {
     // French sets a no-break space before ? ! : ; and inside « »; a plain one lets a line break there.
     if (code === 'fr' && / [?!:;»]|« /.test(t[k])) fail(`fr: "${k}" has a plain space where French needs a no-break one: ${t[k]}`);
     const a = longest(t[k]), b = longest(en[k]);
-    // A rough guard only: the text fit test decides what fits.
-    if (code !== 'en' && a.length > Math.max(b.length * 1.6, b.length + 16)) fail(`${code}: "${k}" is much longer than English`);
+    // A rough guard only: the text fit test decides what fits. "Alphabet" is a tile set, not shown.
+    if (code !== 'en' && k !== 'Alphabet' && a.length > Math.max(b.length * 1.6, b.length + 16)) fail(`${code}: "${k}" is much longer than English`);
   }
 }
 // One term per concept: a listed synonym in an interface text is worth a second look.

@@ -3,7 +3,7 @@
 Debian's libgeonames (CC-BY 4.0) and writes src/capitals-<code>.json.
 Run once per language after the capital list changes:
   node build.mjs --list-capitals | LC_ALL=C.UTF-8 python3 extract-geonames.py ru
-  (codes: ru es de fr pt-BR)
+  (codes: ru es de fr pt-BR ar hi ja)
 Needs: apt-get install libgeonames0 libgeonames-common. Names GeoNames lacks or gets wrong are
 left to src/capitals-<code>-extra.json (hand-written, listed in NOTES.md)."""
 import ctypes, json, locale, os, sys, unicodedata
@@ -37,9 +37,9 @@ def names(lang):
 code = sys.argv[1] if len(sys.argv) > 1 else 'ru'
 gettext_lang = {'pt-BR': 'pt_BR'}.get(code, code)
 en, tr = names('C'), names(gettext_lang)
-# In a Latin-script language an untranslated name is the right one (Paris, Lima); in Russian it
+# In a Latin-script language an untranslated name is the right one (Paris, Lima); in another script it
 # means GeoNames has no translation.
-same_is_fine = code != 'ru'
+same_is_fine = code not in ('ru', 'ar', 'hi', 'ja')
 # spellings GeoNames uses for some of our capitals
 alias = {'sri jayewardenepura kotte': 'sri jayewardenepura kotte', 'washington, d.c.': 'washington',
          'naypyidaw': 'nay pyi taw', 'kyiv': 'kyiv', 'port of spain': 'port of spain',
