@@ -215,10 +215,12 @@ int Check(const std::string& rawFile, const std::string& logFile) {
         }
         if (e.what != "play") continue;
         const double before = HighRms(e.at - 0.2, e.at - 0.005);
-        // Onset: the first 5 ms where the sound rises 10 dB over what was there.
+        // Onset: the first 5 ms where the sound rises 10 dB over what was there, or 5 dB over
+        // the tail of another sound still playing (the level-up cue after the win fanfare).
+        const double rise = Db(before) > -35 ? 5 : 10;
         double onset = -1;
         for (double t = e.at - 0.005; t < e.at + 0.1; t += 0.005)
-            if (Db(HighRms(t, t + 0.005)) > Db(before) + 10 && Db(HighRms(t, t + 0.005)) > -50) {
+            if (Db(HighRms(t, t + 0.005)) > Db(before) + rise && Db(HighRms(t, t + 0.005)) > -50) {
                 onset = t;
                 break;
             }
