@@ -189,7 +189,9 @@ export async function phoneChecks({ browser, url, prefs, out, check }) {
   await until('the settings to close', async () => !(await scene.active(page, 'Game/ViewSettings')), 3000);
 
   // Typing into the map's search: the hidden field takes the focus (the phone's keyboard),
-  // composed text reaches the game, Done ends the edit.
+  // composed text reaches the game, Done ends the edit. The menu's content comes back a moment
+  // after the settings close (later on a slow machine).
+  await until('the menu again', () => scene.active(page, `${GAME.menu}/Screen/Main/Links/Map`), 5000);
   await tap(page, `${GAME.menu}/Screen/Main/Links/Map`);
   await until('the progress map', () => scene.active(page, 'Game/ViewProgress'));
   await page.waitForTimeout(600);
