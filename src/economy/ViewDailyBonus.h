@@ -7,7 +7,7 @@
 
 #include "economy/DailyBonusItem.h"
 #include "engine/ui/Button.h"
-#include "flow/MonoView.h"
+#include "ui/MonoView.h"
 
 class ViewDailyBonus : public engine::ComponentT<ViewDailyBonus, MonoView<ViewDailyBonus>> {
 public:

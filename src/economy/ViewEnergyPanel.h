@@ -5,7 +5,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "flow/MonoView.h"
+#include "ui/MonoView.h"
 
 class ViewEnergyPanel : public MonoView<ViewEnergyPanel> {
 public:

@@ -5,7 +5,7 @@
 
 #include "engine/platform/Event.h"
 #include "engine/ui/Button.h"
-#include "flow/MonoView.h"
+#include "ui/MonoView.h"
 
 class ViewResultTasks : public engine::ComponentT<ViewResultTasks, MonoView<ViewResultTasks>> {
 public:

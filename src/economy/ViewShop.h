@@ -7,7 +7,7 @@
 #include "economy/HeroPurchaseContainer.h"
 #include "economy/ShopPurchaseContainer.h"
 #include "engine/ui/CanvasGroup.h"
-#include "flow/MonoView.h"
+#include "ui/MonoView.h"
 
 class ViewShop : public engine::ComponentT<ViewShop, MonoView<ViewShop>> {
 public:

@@ -11,7 +11,7 @@
 #include "economy/TaskContainer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "flow/MonoView.h"
+#include "ui/MonoView.h"
 
 class ViewTasks : public engine::ComponentT<ViewTasks, MonoView<ViewTasks>> {
 public:

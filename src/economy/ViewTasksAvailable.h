@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/ui/Button.h"
-#include "flow/MonoView.h"
+#include "ui/MonoView.h"
 
 class ViewTasksAvailable : public engine::ComponentT<ViewTasksAvailable, MonoView<ViewTasksAvailable>> {
 public:

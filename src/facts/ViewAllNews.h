@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "facts/AllNewsItem.h"
-#include "flow/MonoView.h"
+#include "ui/MonoView.h"
 
 class ViewAllNews : public MonoView<ViewAllNews> {
 public:
@@ -23,8 +23,8 @@ public:
     engine::GameObject* viewNewInfo = nullptr;
     engine::Text* textInfo = nullptr;
     engine::Button* btnShare = nullptr;
-    engine::GameObject* goEmpty = nullptr;  // shown while nothing is released yet
-    engine::Button* btnClose = nullptr;     // closes the list
+    engine::GameObject* goEmpty = nullptr;    // shown while nothing is released yet
+    engine::Button* btnClose = nullptr;       // closes the list
     engine::Button* btnRandomFact = nullptr;  // opens the fact card
     int lastActiveNewId = 0;
 

@@ -7,7 +7,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "flow/MonoView.h"
+#include "ui/MonoView.h"
 
 class ViewInterestShare : public MonoView<ViewInterestShare> {
 public:

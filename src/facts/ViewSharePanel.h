@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "facts/ShareSheet.h"
-#include "flow/MonoView.h"
+#include "ui/MonoView.h"
 
 class ViewSharePanel : public MonoView<ViewSharePanel> {
 public:

@@ -9,7 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "flow/MonoView.h"
+#include "ui/MonoView.h"
 
 class ViewNewModeAvailable;
 

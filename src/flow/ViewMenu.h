@@ -21,10 +21,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "flow/ButtonActivePassive.h"
 #include "flow/LevelTypeSelect.h"
-#include "flow/MonoView.h"
 #include "progress/MenuCountryInfo.h"
+#include "ui/ButtonActivePassive.h"
+#include "ui/MonoView.h"
 
 class ViewMenu : public engine::ComponentT<ViewMenu, MonoView<ViewMenu>> {
 public:

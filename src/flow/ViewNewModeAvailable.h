@@ -5,7 +5,7 @@
 #include "content/LevelType.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "flow/MonoView.h"
+#include "ui/MonoView.h"
 
 class ViewNewModeAvailable : public engine::ComponentT<ViewNewModeAvailable, MonoView<ViewNewModeAvailable>> {
 public:

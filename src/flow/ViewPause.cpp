@@ -4,6 +4,7 @@
 #include "quiz/ViewQuizMain.h"
 #include "services/Localization.h"
 #include "services/LocalizedText.h"
+#include "services/ViewSettings.h"
 #include "state/Vars.h"
 
 void ViewPause::Reflect(engine::FieldVisitor& v) {

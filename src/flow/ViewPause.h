@@ -8,15 +8,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "flow/MonoView.h"
-#include "services/ViewSettings.h"
+#include "ui/DoubleButton.h"
+#include "ui/MonoView.h"
 
 class ViewPause : public engine::ComponentT<ViewPause, MonoView<ViewPause>> {
 public:
     static constexpr const char* kTypeName = "ViewPause";
-
-    // The same two-state switches as the settings screen.
-    using DoubleButton = ViewSettings::DoubleButton;
 
     engine::CanvasGroup* canvasGroup = nullptr;
     engine::Text* txtLevel = nullptr;

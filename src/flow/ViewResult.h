@@ -14,8 +14,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "flow/MonoView.h"
 #include "quiz/MissedQuestion.h"
+#include "ui/MonoView.h"
 
 class ViewResult : public engine::ComponentT<ViewResult, MonoView<ViewResult>> {
 public:

@@ -14,10 +14,10 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "flow/MonoView.h"
 #include "progress/CountryInfo.h"
 #include "progress/MapCountryCentralizer.h"
 #include "progress/ProgressCountry.h"
+#include "ui/MonoView.h"
 
 class ViewProgress : public MonoView<ViewProgress> {
 public:
@@ -40,7 +40,7 @@ public:
     engine::Button* btnReturn = nullptr;
     engine::Button* btnSearch = nullptr;
     engine::InputField* inputSearch = nullptr;
-    engine::Button* btnClose = nullptr;  // leaves the screen
+    engine::Button* btnClose = nullptr;            // leaves the screen
     engine::GameObject* goNothingFound = nullptr;  // shown while a search matches no country
     // The configured continents: keys, zoom multipliers and highlight colours, index by index.
     std::vector<std::string> continentNames;

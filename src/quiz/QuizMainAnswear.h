@@ -19,7 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
-#include "flow/PointerButton.h"
+#include "ui/PointerButton.h"
 
 class QuizMainAnswear : public engine::ComponentT<QuizMainAnswear> {
 public:

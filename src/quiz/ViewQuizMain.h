@@ -22,7 +22,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "flow/MonoView.h"
 #include "quiz/AnswearContainer.h"
 #include "quiz/MissedQuestion.h"
 #include "quiz/QuestionContainer.h"
@@ -30,6 +29,7 @@
 #include "quiz/QuizGameBack.h"
 #include "quiz/QuizMainAnswear.h"
 #include "quiz/QuizMainHint.h"
+#include "ui/MonoView.h"
 
 class AnswearContainerLogoLetters;
 

@@ -10,8 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "flow/MonoView.h"
 #include "services/LocalizedText.h"
+#include "ui/MonoView.h"
 
 class ViewPrivacy : public MonoView<ViewPrivacy> {
 public:

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "engine/ui/Button.h"
-#include "flow/MonoView.h"
+#include "ui/MonoView.h"
 
 class ViewRateApp : public MonoView<ViewRateApp> {
 public:

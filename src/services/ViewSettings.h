@@ -13,23 +13,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "flow/ButtonActivePassive.h"
-#include "flow/MonoView.h"
+#include "ui/ButtonActivePassive.h"
+#include "ui/DoubleButton.h"
+#include "ui/MonoView.h"
 
 class ViewSettings : public MonoView<ViewSettings> {
 public:
     static constexpr const char* kTypeName = "ViewSettings";
-
-    // A switch with an "on" and an "off" look (the pause screen has the same ones).
-    struct DoubleButton {
-        engine::Button* button = nullptr;
-        engine::GameObject* on = nullptr;
-        engine::GameObject* off = nullptr;
-        void Set(bool value) const {
-            if (on) on->SetActive(value);
-            if (off) off->SetActive(!value);
-        }
-    };
 
     engine::CanvasGroup* canvasGroup = nullptr;
     engine::Button* btnReset = nullptr;

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/ui/Button.h"
-#include "flow/MonoView.h"
+#include "ui/MonoView.h"
 
 class ViewUpdateOffer : public MonoView<ViewUpdateOffer> {
 public:

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Image.h"
-#include "flow/ButtonActivePassive.h"
-#include "flow/ButtonSubMenu.h"
-#include "flow/PointerButton.h"
 #include "support/EngineFixture.h"
+#include "ui/ButtonActivePassive.h"
+#include "ui/ButtonSubMenu.h"
+#include "ui/PointerButton.h"
 
 using namespace engine;
 
@@ -42,7 +42,8 @@ TEST_F(PointerButtonTest, PressThenSlideOffReleasesWithoutClick) {
     Pointer(InputEvent::Type::PointerDown, "Answer");
     Pointer(InputEvent::Type::PointerMove, "Other");
     Pointer(InputEvent::Type::PointerUp, "Other");
-    EXPECT_EQ(events, (std::vector<std::string>{"Answer:press", "Answer:release", "Other:press", "Other:click"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"Answer:press", "Answer:release", "Other:press", "Other:click"}));
 }
 
 TEST_F(PointerButtonTest, FingerSlidingOntoTheElementPressesAndClicksOnce) {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "GameComponents.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "flow/CanvasMainInstant.h"
-#include "flow/DisableObjectSeconds.h"
-#include "flow/MonoView.h"
-#include "GameComponents.h"
 #include "state/Vars.h"
 #include "support/EngineFixture.h"
+#include "ui/DisableObjectSeconds.h"
+#include "ui/MonoView.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "flow/PointerButton.h"
+#include "ui/PointerButton.h"
 
 #include "engine/input/Input.h"
 
@@ -22,7 +22,9 @@ bool PointerButton::OnPointerDown(const engine::PointerEvent&) {
     return true;
 }
 
-void PointerButton::OnPointerEnter(const engine::PointerEvent&) { Press(); }
+void PointerButton::OnPointerEnter(const engine::PointerEvent&) {
+    Press();
+}
 
 void PointerButton::OnPointerExit(const engine::PointerEvent&) {
     if (!interactable || !isPressed) return;

@@ -1,4 +1,4 @@
-#include "flow/ButtonSubMenu.h"
+#include "ui/ButtonSubMenu.h"
 
 #include "engine/tweens/Tweens.h"
 
