@@ -4,36 +4,6 @@
 
 namespace engine::text {
 
-Decoded Decode(std::string_view s, std::size_t i) {
-    const auto byte = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80) return {lead, 1, true};
-    // The second byte's range rules out overlong forms, surrogates and values past U+10FFFF.
-    std::size_t need = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        need = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        need = 2;
-        if (lead == 0xE0) lo = 0xA0;
-        if (lead == 0xED) hi = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        need = 3;
-        if (lead == 0xF0) lo = 0x90;
-        if (lead == 0xF4) hi = 0x8F;
-    }
-    if (need == 0) return {kReplacement, 1, false};
-    char32_t c = lead & (0x3F >> need);
-    std::size_t n = 1;
-    for (; n <= need; ++n) {
-        if (i + n >= s.size() || byte(i + n) < lo || byte(i + n) > hi) return {kReplacement, n, false};
-        c = (c << 6) | (byte(i + n) & 0x3F);
-        lo = 0x80;
-        hi = 0xBF;
-    }
-    return {c, n, true};
-}
-
 char32_t Next(std::string_view s, std::size_t& i) {
     const Decoded d = Decode(s, i);
     if (!d.valid) return static_cast<unsigned char>(s[i++]);
@@ -91,6 +61,10 @@ void Append(char32_t c, std::string& out) {
 
 bool IsValid(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const Decoded d = Decode(s, i);
         if (!d.valid) return false;
         i += d.length;
@@ -101,14 +75,21 @@ bool IsValid(std::string_view s) {
 std::string Sanitized(std::string_view s) {
     std::string out;
     out.reserve(s.size());
+    std::size_t kept = 0;  // well-formed bytes from here on are copied in one piece
     for (std::size_t i = 0; i < s.size();) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         const Decoded d = Decode(s, i);
-        if (d.valid)
-            out.append(s.substr(i, d.length));
-        else
+        if (!d.valid) {
+            out.append(s.substr(kept, i - kept));
             Append(kReplacement, out);
+            kept = i + d.length;
+        }
         i += d.length;
     }
+    out.append(s.substr(kept));
     return out;
 }
 
@@ -195,8 +176,8 @@ char32_t WithoutAccent(char32_t c) {
 }
 
 char32_t Fold(char32_t c) {
-    if (c == 0x2018 || c == 0x2019) return U'\'';
-    if (c >= 0x370 && c <= 0x3FF) return c;  // Greek is matched as written
+    if (c > 0x45F) return c == 0x2018 || c == 0x2019 ? U'\'' : c;  // past Cyrillic nothing folds
+    if (c >= 0x370 && c <= 0x3FF) return c;                        // Greek is matched as written
     return BaseOfLower(ToLower(c));
 }
 
@@ -204,6 +185,12 @@ std::u32string Folded(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            out.push_back(b >= 'A' && b <= 'Z' ? b + 32 : b);
+            ++i;
+            continue;
+        }
         const Decoded d = Decode(s, i);
         i += d.length;
         if (d.value >= 0x300 && d.value <= 0x36F) continue;

@@ -20,8 +20,36 @@ struct Decoded {
     bool valid;
 };
 // The code point at byte `i` (< s.size()), strictly: no overlong forms, no surrogates, nothing
-// above U+10FFFF.
-Decoded Decode(std::string_view s, std::size_t i);
+// above U+10FFFF. Inline: every reader of text runs it once a character.
+inline Decoded Decode(std::string_view s, std::size_t i) {
+    const auto byte = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) return {lead, 1, true};
+    // The second byte's range rules out overlong forms, surrogates and values past U+10FFFF.
+    std::size_t need = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 2;
+        if (lead == 0xE0) lo = 0xA0;
+        if (lead == 0xED) hi = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 3;
+        if (lead == 0xF0) lo = 0x90;
+        if (lead == 0xF4) hi = 0x8F;
+    }
+    if (need == 0) return {kReplacement, 1, false};
+    char32_t c = lead & (0x3F >> need);
+    std::size_t n = 1;
+    for (; n <= need; ++n) {
+        if (i + n >= s.size() || byte(i + n) < lo || byte(i + n) > hi) return {kReplacement, n, false};
+        c = (c << 6) | (byte(i + n) & 0x3F);
+        lo = 0x80;
+        hi = 0xBF;
+    }
+    return {c, n, true};
+}
 
 // The code point starting at byte `i`; `i` moves past it. A byte that starts no well-formed
 // sequence reads as itself, alone.
