@@ -17,6 +17,7 @@ int Sign(int c) {
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
+// Letters compared without case or accent, as the search matches them (ё with е).
 int CompareCulture(const std::string& a, const std::string& b) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
