@@ -9,12 +9,14 @@
 #include <optional>
 #include <string>
 
+#include "state/TimeText.h"
+
 class ReleasedFacts {
 public:
     // A civil local date and time (no zone attached), to the second.
     using LocalTime = std::chrono::local_seconds;
 
-    static constexpr const char* format = "MM/dd/yyyy HH:mm:ss";
+    static constexpr const char* format = TimeText::kFormat;
     static constexpr std::chrono::minutes kMorningSlot{10 * 60 + 30};
     static constexpr std::chrono::minutes kEveningSlot{20 * 60 + 30};
 

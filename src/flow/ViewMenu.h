@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Extensions.h"
 #include "content/LevelType.h"
 #include "engine/platform/Event.h"
 #include "engine/ui/Animator.h"
@@ -26,7 +27,7 @@
 #include "ui/ButtonActivePassive.h"
 #include "ui/MonoView.h"
 
-class ViewMenu : public engine::ComponentT<ViewMenu, MonoView<ViewMenu>> {
+class ViewMenu : public engine::ComponentT<ViewMenu, MonoView<ViewMenu>>, public HeroStage {
 public:
     static constexpr const char* kTypeName = "ViewMenu";
     static constexpr float kPulseScale = 1.35f;
@@ -122,7 +123,7 @@ public:
     // Spends the coins and opens the mode (after the question, when there is one).
     void ConfirmPurchasePack();
     static bool IsPackPurchased(LevelType lt);
-    void ChangeHero(const engine::GameObject& anim);
+    void ChangeHero(const engine::GameObject& anim) override;
     // Facts released since the timetable's start date.
     static int GetNotificationKeyId(std::chrono::local_seconds fromDate);
     // Whether a released fact has not been seen yet (the badge's state).

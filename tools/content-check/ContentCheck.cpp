@@ -20,7 +20,6 @@
 #include "MediaCheck.h"
 #include "content/Geography.h"
 #include "content/Groups.h"
-#include "content/LevelTypeExtention.h"
 #include "content/Levels.h"
 #include "content/PlayerXP.h"
 #include "content/QuizValues.h"
@@ -33,6 +32,7 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "services/LevelTypeExtention.h"
 #include "services/LocalizationPackage.h"
 #include "services/ServerConfigData.h"
 
