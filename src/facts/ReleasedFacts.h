@@ -1,7 +1,7 @@
 // ReleasedFacts: how many geography facts the timetable has released by now. Two facts a day,
 // at 10:30 and 20:30 local civil time, counted from the timetable's start date (midnight of
 // its first day, stored in Vars::NotifyStartDate as "MM/dd/yyyy HH:mm:ss"), never more than
-// QuizValues::TotalNews. Read by the menu's news badge, later by the fact list and the
+// QuizValues::TotalNews. Read by the menu's news badge, the fact list and the
 // notification schedule, so all of them agree on the same count.
 #pragma once
 

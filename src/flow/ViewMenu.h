@@ -74,8 +74,7 @@ public:
     engine::Button* btnConfirmBuy = nullptr;
     engine::Button* btnCancelBuy = nullptr;
     engine::Animator* postmanAnimator = nullptr;
-    // The fact list's object. Its view comes with the facts screens; until then the button
-    // only switches the object on.
+    // The fact list's object: the news button switches it on and its own view does the rest.
     engine::GameObject* ViewAllNews = nullptr;
     engine::Image* imageProgress = nullptr;
     bool isPlayAvailable = false;
@@ -86,7 +85,8 @@ public:
     // The cards' heading: a review level draws from the countries met before. Optional.
     engine::Text* txtCountriesHeader = nullptr;
 
-    // Screens of later work plug in here; an empty hook is skipped.
+    // How the daily tasks, the rate-the-app prompt and the platform's exit question join the
+    // menu; an empty hook is skipped.
     struct Hooks {
         std::function<void()> showTasksAvailable;  // the daily-tasks notice
         std::function<void()> checkRateApp;        // the rate-the-app prompt's chance
