@@ -26,7 +26,6 @@ int GameRank(std::string_view folder) {
     return it == std::end(kGameLayers) ? -1 : static_cast<int>(it - std::begin(kGameLayers));
 }
 
-
 bool ReachesFlowForNow(std::string_view file) {
     return std::find(std::begin(kReachesFlowForNow), std::end(kReachesFlowForNow), file) !=
            std::end(kReachesFlowForNow);
