@@ -28,6 +28,8 @@ async function start(locale) {
 try {
   const en = await start('en-US');
   check(en.fetched.length === 0, `English first screen fetches no other script's face (fetched: ${en.fetched.join(', ') || 'none'})`);
+  const enFaces = await en.page.evaluate(() => [...document.fonts].filter((f) => f.status === 'loaded').length);
+  check(enFaces === 2, `English first screen has only the Latin faces loaded (${enFaces})`);
   await en.page.locator('#canvas').screenshot({ path: join(out, 'fonts-en.png') });
   await en.context.close();
 
