@@ -21,7 +21,6 @@ public:
     std::uint64_t tweener = 0;  // the running counter animation, 0 when none
 
     CoinsMapper() = default;
-    CoinsMapper(const CoinsMapper& other) : ComponentT(other), textCoins(other.textCoins) {}
     ~CoinsMapper() override;
 
     // Adds `value` (negative to spend); false and nothing changed when the sum would be below zero.

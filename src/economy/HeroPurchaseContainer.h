@@ -17,13 +17,6 @@ public:
     engine::Text* txtNotForSale = nullptr;  // shown instead of the buy button for a gift-only hero
 
     HeroPurchaseContainer() = default;
-    HeroPurchaseContainer(const HeroPurchaseContainer& other)
-        : ComponentT(other),
-          heroAnimator(other.heroAnimator),
-          buttonSelect(other.buttonSelect),
-          goHeroIsActive(other.goHeroIsActive),
-          goNoCoins(other.goNoCoins),
-          txtNotForSale(other.txtNotForSale) {}
 
     std::string HeroName() const { return heroAnimator ? heroAnimator->name : std::string(); }
 

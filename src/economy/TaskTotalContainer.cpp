@@ -1,14 +1,5 @@
 #include "economy/TaskTotalContainer.h"
 
-TaskTotalContainer::TaskTotalContainer(const TaskTotalContainer& other)
-    : ComponentT(other),
-      goNotAvailable(other.goNotAvailable),
-      goAvailable(other.goAvailable),
-      goCollected(other.goCollected),
-      btnCollect(other.btnCollect),
-      imgFill(other.imgFill),
-      txtProgress(other.txtProgress) {}
-
 TaskTotalContainer::~TaskTotalContainer() {
     OnDestroy();
 }

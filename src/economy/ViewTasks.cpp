@@ -6,17 +6,6 @@
 #include "flow/CanvasMain.h"
 #include "flow/ViewMenu.h"
 
-ViewTasks::ViewTasks(const ViewTasks& other)
-    : ComponentT(other),
-      taskContainer(other.taskContainer),
-      goTotalCollect(other.goTotalCollect),
-      goTotalCollectNotAvailable(other.goTotalCollectNotAvailable),
-      goTotalCollectAvailable(other.goTotalCollectAvailable),
-      goTotalCollectCollected(other.goTotalCollectCollected),
-      txtTimer(other.txtTimer),
-      txtRewards(other.txtRewards),
-      btnClose(other.btnClose) {}
-
 ViewTasks::~ViewTasks() {
     Unsubscribe();
 }

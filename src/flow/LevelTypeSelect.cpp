@@ -15,19 +15,6 @@ constexpr std::initializer_list<const char*> kLevelTypeNames = {
 
 }  // namespace
 
-LevelTypeSelect::LevelTypeSelect(const LevelTypeSelect& other)
-    : ComponentT(other),
-      levelType(other.levelType),
-      imgToSet(other.imgToSet),
-      imgToColor(other.imgToColor),
-      colorActive(other.colorActive),
-      colorPassive(other.colorPassive),
-      colorUnavailableActive(other.colorUnavailableActive),
-      colorUnavailablePassive(other.colorUnavailablePassive),
-      images(other.images),
-      imageTypes(other.imageTypes),
-      imageSprites(other.imageSprites) {}
-
 LevelTypeSelect::~LevelTypeSelect() {
     // A destroyed tile must not stay in the row the menu recolours.
     std::erase(list, this);

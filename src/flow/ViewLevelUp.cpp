@@ -11,16 +11,6 @@
 #include "services/SoundManager.h"
 #include "state/Vars.h"
 
-ViewLevelUp::ViewLevelUp(const ViewLevelUp& other)
-    : ComponentT(other),
-      newModeAvailable(other.newModeAvailable),
-      goTasksAvailable(other.goTasksAvailable),
-      btnGet(other.btnGet),
-      previousLevel(other.previousLevel),
-      txtLevel(other.txtLevel),
-      txtReward(other.txtReward),
-      cueDelay(other.cueDelay) {}
-
 ViewLevelUp::~ViewLevelUp() {
     if (subscribed) PlayerXP::OnXpChanged.Remove(subXp);
 }

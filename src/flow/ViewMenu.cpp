@@ -72,48 +72,6 @@ void PlayUnlockCue() {
 
 }  // namespace
 
-ViewMenu::ViewMenu(const ViewMenu& other)
-    : ComponentT(other),
-      levelTypesOrder(other.levelTypesOrder),
-      canvasGroup(other.canvasGroup),
-      buttonPlay(other.buttonPlay),
-      goPlayActive(other.goPlayActive),
-      goPlayInActive(other.goPlayInActive),
-      colorActive(other.colorActive),
-      colorInactive(other.colorInactive),
-      imgSelectedLT(other.imgSelectedLT),
-      goLevel(other.goLevel),
-      txtPlayNeedLevel(other.txtPlayNeedLevel),
-      btnTasks(other.btnTasks),
-      btnNews(other.btnNews),
-      goTasksNewAvailable(other.goTasksNewAvailable),
-      goNewsNewAvailable(other.goNewsNewAvailable),
-      btnTasksLeft(other.btnTasksLeft),
-      btnTasksRight(other.btnTasksRight),
-      textTasks(other.textTasks),
-      textLevel(other.textLevel),
-      textLevelDetails(other.textLevelDetails),
-      nextLevelTypeGo(other.nextLevelTypeGo),
-      nextLevelTypeText(other.nextLevelTypeText),
-      goMenu(other.goMenu),
-      goSubMenus(other.goSubMenus),
-      countryInfos(other.countryInfos),
-      levelTypeSelector(other.levelTypeSelector),
-      goMenuLevelDetails(other.goMenuLevelDetails),
-      transformLevel(other.transformLevel),
-      btnPurchasePack(other.btnPurchasePack),
-      txtPurchasePack(other.txtPurchasePack),
-      animatorNoMoney(other.animatorNoMoney),
-      goConfirmBuy(other.goConfirmBuy),
-      txtConfirmBuy(other.txtConfirmBuy),
-      btnConfirmBuy(other.btnConfirmBuy),
-      btnCancelBuy(other.btnCancelBuy),
-      postmanAnimator(other.postmanAnimator),
-      ViewAllNews(other.ViewAllNews),
-      imageProgress(other.imageProgress),
-      goSettings(other.goSettings),
-      txtCountriesHeader(other.txtCountriesHeader) {}
-
 ViewMenu::~ViewMenu() {
     // The events are process-wide; a scene torn down without destroy hooks must not leave
     // handlers pointing at this menu.

@@ -30,25 +30,6 @@ bool OnTop(const engine::Button* button) {
 }
 }  // namespace
 
-ViewResult::ViewResult(const ViewResult& other)
-    : ComponentT(other),
-      canvasGroup(other.canvasGroup),
-      winContainer(other.winContainer),
-      loseContainer(other.loseContainer),
-      textLevesWin(other.textLevesWin),
-      textLevelsLose(other.textLevelsLose),
-      textWinForLevel(other.textWinForLevel),
-      textXpAdded(other.textXpAdded),
-      goTextLoseTime(other.goTextLoseTime),
-      goTextLoseAnswear(other.goTextLoseAnswear),
-      btnAddCoinsForVideo(other.btnAddCoinsForVideo),
-      isWin(other.isWin),
-      btnMenu(other.btnMenu),
-      btnNext(other.btnNext),
-      btnRestart(other.btnRestart),
-      goMissed(other.goMissed),
-      missedRows(other.missedRows) {}
-
 void ViewResult::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
     v.Field("canvasGroup", canvasGroup);

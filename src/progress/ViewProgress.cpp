@@ -16,26 +16,6 @@
 #include "services/LocalizedText.h"
 #include "state/AnsweredCountries.h"
 
-ViewProgress::ViewProgress(const ViewProgress& other)
-    : MonoView(other),
-      txtHeader(other.txtHeader),
-      headerKey(other.headerKey),
-      ObjInstance(other.ObjInstance),
-      countryInfo(other.countryInfo),
-      mapCountry(other.mapCountry),
-      scrollRect(other.scrollRect),
-      btnReturn(other.btnReturn),
-      btnSearch(other.btnSearch),
-      inputSearch(other.inputSearch),
-      btnClose(other.btnClose),
-      goNothingFound(other.goNothingFound),
-      continentNames(other.continentNames),
-      continentScaleValues(other.continentScaleValues),
-      continentColors(other.continentColors),
-      drawingsFolder(other.drawingsFolder),
-      highlightAlpha(other.highlightAlpha),
-      dimmedAlpha(other.dimmedAlpha) {}
-
 ViewProgress::~ViewProgress() {
     Unsubscribe();
 }

@@ -26,7 +26,6 @@ public:
     std::function<void()> AdNotAvailable;  // declared; never called
 
     AdMediationWrapper() = default;
-    AdMediationWrapper(const AdMediationWrapper& other) : ComponentT(other) {}
     ~AdMediationWrapper() override;
 
     // The wrapper, made on first use.

@@ -17,8 +17,6 @@ public:
 
     AgeDigit() = default;
     // A clone is a fresh row: the number and the callback are set by Init and the wheel.
-    AgeDigit(const AgeDigit& other)
-        : ComponentT(other), txtNumber(other.txtNumber), btnNumber(other.btnNumber) {}
 
     void Reflect(engine::FieldVisitor& v) override {
         v.Field("txtNumber", txtNumber);

@@ -30,20 +30,6 @@ void AdMediationNetwork::SetCurrent(AdMediationNetwork* network) {
     current = network;
 }
 
-SimulatedAdNetwork::SimulatedAdNetwork(const SimulatedAdNetwork& other)
-    : ComponentT(other),
-      interstitialPanel(other.interstitialPanel),
-      interstitialClose(other.interstitialClose),
-      rewardedPanel(other.rewardedPanel),
-      rewardedClose(other.rewardedClose),
-      rewardedFill(other.rewardedFill),
-      rewardedCountdown(other.rewardedCountdown),
-      bannerPanel(other.bannerPanel),
-      loadSeconds(other.loadSeconds),
-      rewardedSeconds(other.rewardedSeconds),
-      interstitialCloseDelay(other.interstitialCloseDelay),
-      failBannerLoads(other.failBannerLoads) {}
-
 SimulatedAdNetwork::~SimulatedAdNetwork() {
     if (scene == this) scene = nullptr;
 }

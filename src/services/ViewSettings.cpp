@@ -14,26 +14,6 @@
 #include "services/SoundManager.h"
 #include "state/Vars.h"
 
-ViewSettings::ViewSettings(const ViewSettings& other)
-    : MonoView(other),
-      canvasGroup(other.canvasGroup),
-      btnReset(other.btnReset),
-      btnPrivacyOptions(other.btnPrivacyOptions),
-      btnNotifications(other.btnNotifications),
-      txtNotificationsNote(other.txtNotificationsNote),
-      innerContent(other.innerContent),
-      buttonMusic(other.buttonMusic),
-      buttonSound(other.buttonSound),
-      buttonVibration(other.buttonVibration),
-      btnInstall(other.btnInstall),
-      email(other.email),
-      mailSubject(other.mailSubject),
-      goResetConfirm(other.goResetConfirm),
-      btnResetYes(other.btnResetYes),
-      btnResetNo(other.btnResetNo),
-      btnContact(other.btnContact),
-      btnClose(other.btnClose) {}
-
 void ViewSettings::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
     v.Field("canvasGroup", canvasGroup);
