@@ -29,7 +29,7 @@ public:
     // pays go through ChangeByValue: the win fanfare already marks that moment.
     static bool Pay(int value);
 
-    void Reflect(engine::FieldVisitor& v) override { v.Field("textCoins", textCoins); }
+    void Reflect(engine::FieldVisitor& v) override { v.RequiredField("textCoins", textCoins); }
     void Awake() override;
 
 private:

@@ -18,7 +18,7 @@ public:
 
     HeroPurchaseContainer() = default;
 
-    std::string HeroName() const { return heroAnimator ? heroAnimator->name : std::string(); }
+    std::string HeroName() const { return heroAnimator->name; }
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;

@@ -22,7 +22,7 @@ LevelTypeSelect::~LevelTypeSelect() {
 
 void LevelTypeSelect::Reflect(engine::FieldVisitor& v) {
     v.Enum("levelType", levelType, kLevelTypeNames);
-    v.Field("imgToSet", imgToSet);
+    v.RequiredField("imgToSet", imgToSet);
     v.Field("imgToColor", imgToColor);
     v.Field("colorActive", colorActive);
     v.Field("colorPassive", colorPassive);
@@ -58,7 +58,7 @@ void LevelTypeSelect::SetLevelType(LevelType lt) {
     levelType = lt;
     for (const auto& image : images)
         if (image.levelType == lt && image.sprite) {
-            if (imgToSet) imgToSet->sprite = image.sprite;
+            imgToSet->sprite = image.sprite;
             break;
         }
 }
