@@ -26,8 +26,6 @@ bool CoinsMapper::Pay(int value) {
 }
 
 CoinsMapper::~CoinsMapper() {
-    // A counter that is gone must not be called by the next change.
-    if (subscription) OnCoinsUpdated.Remove(subscription);
     if (tweener && engine::Engine::Exists()) engine::Tweens::Current().Kill(tweener);
 }
 

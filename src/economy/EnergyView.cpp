@@ -47,7 +47,7 @@ engine::Routine EnergyView::Bind() {
     while (!ViewEnergyPanel::Instance()) co_await engine::WaitFrame();
     if (btn) {
         btn->RemoveAllListeners();
-        btn->AddListener([] {
+        click = btn->onClick.Add([] {
             if (ViewEnergyPanel* panel = ViewEnergyPanel::Instance()) panel->Show();
         });
     }

@@ -18,7 +18,7 @@ void HeroPurchaseContainer::Awake() {
     ShopPurchaseContainer::Awake();
     if (buttonSelect) {
         buttonSelect->RemoveAllListeners();
-        buttonSelect->AddListener([this] { OnSelectClick(); });
+        connections.Add(buttonSelect->onClick.Add([this] { OnSelectClick(); }));
     }
 }
 

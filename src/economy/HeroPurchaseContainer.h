@@ -36,4 +36,7 @@ public:
 
 protected:
     void OnBtnClick() override;
+
+private:
+    engine::Connections connections;
 };

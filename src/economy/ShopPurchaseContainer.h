@@ -26,4 +26,7 @@ public:
 
 protected:
     virtual void OnBtnClick() { OnClick.Raise(); }
+
+private:
+    engine::Connections connections;
 };

@@ -17,10 +17,10 @@ void ViewDailyBonus::Awake() {
     MonoView::Awake();
     if (btnClose) {
         btnClose->RemoveAllListeners();
-        btnClose->AddListener([this] { Close(); });
+        connections.Add(btnClose->onClick.Add([this] { Close(); }));
     }
     for (DailyBonusItem* item : items)
-        if (item && item->button) item->button->AddListener([this, item] { OnClick(item); });
+        if (item && item->button) connections.Add(item->button->onClick.Add([this, item] { OnClick(item); }));
     UpdateDailyBonus();
 }
 

@@ -35,4 +35,5 @@ public:
 
 private:
     bool isNewAvailable = false;
+    engine::Connections connections;
 };

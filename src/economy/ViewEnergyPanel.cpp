@@ -32,11 +32,11 @@ void ViewEnergyPanel::Awake() {
     MonoView::Awake();
     if (btnClose) {
         btnClose->RemoveAllListeners();
-        btnClose->AddListener([this] { Hide(); });
+        connections.Add(btnClose->onClick.Add([this] { Hide(); }));
     }
     if (btnVideo) {
         btnVideo->RemoveAllListeners();
-        btnVideo->AddListener([this] { VideoClick(); });
+        connections.Add(btnVideo->onClick.Add([this] { VideoClick(); }));
     }
 }
 

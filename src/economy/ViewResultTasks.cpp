@@ -14,19 +14,19 @@ void ViewResultTasks::Awake() {
     MonoView::Awake();
     if (btnNext) {
         btnNext->RemoveAllListeners();
-        btnNext->AddListener([this] { Next(); });
+        connections.Add(btnNext->onClick.Add([this] { Next(); }));
     }
     if (btnRestart) {
         btnRestart->RemoveAllListeners();
-        btnRestart->AddListener([this] { Restart(); });
+        connections.Add(btnRestart->onClick.Add([this] { Restart(); }));
     }
     // The flow controller goes on: the menu after Next, the same task again after Restart.
-    OnNext.Add([] {
+    connections.Add(OnNext.Add([] {
         if (CanvasMain* flow = CanvasMain::Instance()) flow->Result_OnBntNext();
-    });
-    OnRestart.Add([] {
+    }));
+    connections.Add(OnRestart.Add([] {
         if (CanvasMain* flow = CanvasMain::Instance()) flow->Result_OnBtnRestart();
-    });
+    }));
 }
 
 void ViewResultTasks::Show(bool win) {

@@ -31,12 +31,12 @@ void ViewShop::Reflect(engine::FieldVisitor& v) {
 
 void ViewShop::Awake() {
     MonoView::Awake();
-    if (pLives) pLives->OnClick.Add([this] { BuyLife(); });
-    if (pVideo) pVideo->OnClick.Add([this] { CoinVideoClick(); });
-    if (pVideoEnergy) pVideoEnergy->OnClick.Add([this] { EnergyVideoClick(); });
+    if (pLives) connections.Add(pLives->OnClick.Add([this] { BuyLife(); }));
+    if (pVideo) connections.Add(pVideo->OnClick.Add([this] { CoinVideoClick(); }));
+    if (pVideoEnergy) connections.Add(pVideoEnergy->OnClick.Add([this] { EnergyVideoClick(); }));
     if (btnClose) {
         btnClose->RemoveAllListeners();
-        btnClose->AddListener([this] { Hide(); });
+        connections.Add(btnClose->onClick.Add([this] { Hide(); }));
     }
 }
 

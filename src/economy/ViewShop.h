@@ -47,4 +47,5 @@ public:
 
 private:
     engine::Routine VideoChecks();
+    engine::Connections connections;
 };

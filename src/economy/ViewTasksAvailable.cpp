@@ -12,11 +12,11 @@ void ViewTasksAvailable::Awake() {
     MonoView::Awake();
     if (btnOk) {
         btnOk->RemoveAllListeners();
-        btnOk->AddListener([this] { Ok(); });
+        connections.Add(btnOk->onClick.Add([this] { Ok(); }));
     }
     if (btnClose) {
         btnClose->RemoveAllListeners();
-        btnClose->AddListener([this] { Hide(); });
+        connections.Add(btnClose->onClick.Add([this] { Hide(); }));
     }
 }
 

@@ -4,10 +4,6 @@
 #include "services/Localization.h"
 #include "state/Vars.h"
 
-AllNewsItem::~AllNewsItem() {
-    Unsubscribe();
-}
-
 void AllNewsItem::Reflect(engine::FieldVisitor& v) {
     v.Field("button", button);
     v.Field("text", text);
@@ -17,21 +13,16 @@ void AllNewsItem::Reflect(engine::FieldVisitor& v) {
 void AllNewsItem::Awake() {
     if (button) {
         button->RemoveAllListeners();
-        button->AddListener([this] {
+        click = button->onClick.Add([this] {
             if (keyId > 0) OnClicked.Raise(keyId);
         });
     }
-    if (!languageSub)
+    if (!languageSub.Connected())
         languageSub = Localization::OnLanguageChanged.Add([this](const std::string&) { UpdateText(); });
 }
 
 void AllNewsItem::OnDestroy() {
-    Unsubscribe();
-}
-
-void AllNewsItem::Unsubscribe() {
-    if (languageSub) Localization::OnLanguageChanged.Remove(languageSub);
-    languageSub = 0;
+    languageSub.Reset();
 }
 
 void AllNewsItem::Init(int id, int budget) {

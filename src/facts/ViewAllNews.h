@@ -40,7 +40,6 @@ public:
           goEmpty(other.goEmpty),
           btnClose(other.btnClose),
           btnRandomFact(other.btnRandomFact) {}
-    ~ViewAllNews() override;
     const char* TypeName() const override { return kTypeName; }
     std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ViewAllNews>(*this); }
 
@@ -57,7 +56,7 @@ public:
     const std::vector<AllNewsItem*>& Items() const { return _allNewsItems; }
 
 private:
-    void Unsubscribe();
     std::vector<AllNewsItem*> _allNewsItems;
-    engine::Event<int>::Id clickSub = 0;
+    std::vector<engine::Connection> itemClicks;  // one for each entry of _allNewsItems
+    engine::Connections connections;
 };

@@ -20,19 +20,19 @@ void ViewInterestShare::Awake() {
     registered = true;
     if (btnClose) {
         btnClose->RemoveAllListeners();
-        btnClose->AddListener([this] {
+        connections.Add(btnClose->onClick.Add([this] {
             if (!blockBack) Hide();
-        });
+        }));
     }
     if (btnShare) {
         btnShare->RemoveAllListeners();
-        btnShare->AddListener([this] {
+        connections.Add(btnShare->onClick.Add([this] {
             // The picture is the card with the fact, not the dimmed screen around it.
             StartCoroutine(FactShare::Run(btnClose ? &btnClose->gameObject() : nullptr,
                                           btnShare ? &btnShare->gameObject() : nullptr, goShareHelp,
                                           text ? text->text : std::string(),
                                           text ? text->gameObject().Parent() : nullptr));
-        });
+        }));
     }
 }
 

@@ -13,7 +13,7 @@ void ViewSharePanel::Awake() {
     MonoView::Awake();
     if (btnClose) {
         btnClose->RemoveAllListeners();
-        btnClose->AddListener([this] { Hide(); });
+        connections.Add(btnClose->onClick.Add([this] { Hide(); }));
     }
 }
 

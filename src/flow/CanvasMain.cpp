@@ -96,8 +96,6 @@ CanvasMain::CanvasMain(const CanvasMain& other)
       btnConsentAccept(other.btnConsentAccept) {}
 
 CanvasMain::~CanvasMain() {
-    // The views it listened to are children of its object and already gone here.
-    unsubscribers.clear();
     if (instance == this) instance = nullptr;
 }
 
@@ -140,10 +138,10 @@ void CanvasMain::Awake() {
     engine::Time::SetTargetFrameRate(60);
     ResetStatics();
     if (btnConsentAccept)
-        btnConsentAccept->AddListener([] {
+        connections.Add(btnConsentAccept->onClick.Add([] {
             if (auto* simulated = dynamic_cast<SimulatedConsentService*>(&ConsentService::Current()))
                 simulated->Accept();
-        });
+        }));
     // The settings' privacy options use the desktop's consent form where no other is set.
     if (!ConsentForm::Current() && dynamic_cast<SimulatedConsentService*>(&ConsentService::Current()))
         ConsentForm::SetCurrent(&SimulatedConsentService::Default());
@@ -380,10 +378,7 @@ void CanvasMain::ShowMenu() {
 void CanvasMain::SubscribeEvents() {
     if (subscribed) return;
     subscribed = true;
-    auto on = [this](auto& event, auto handler) {
-        auto id = event.Add(std::move(handler));
-        unsubscribers.push_back([&event, id] { event.Remove(id); });
-    };
+    auto on = [this](auto& event, auto handler) { subscriptions.Add(event.Add(std::move(handler))); };
     for (ViewMenu* m : {MainMenu, MainMenuTutorial}) {
         if (!m) continue;
         on(m->OnPlay, [this] { PlayLevel(); });
@@ -414,8 +409,7 @@ void CanvasMain::SubscribeEvents() {
 }
 
 void CanvasMain::Unsubscribe() {
-    for (auto& u : unsubscribers) u();
-    unsubscribers.clear();
+    subscriptions.Reset();
     subscribed = false;
 }
 

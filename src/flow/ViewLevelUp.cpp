@@ -21,13 +21,8 @@ ViewLevelUp::ViewLevelUp(const ViewLevelUp& other)
       txtReward(other.txtReward),
       cueDelay(other.cueDelay) {}
 
-ViewLevelUp::~ViewLevelUp() {
-    if (subscribed) PlayerXP::OnXpChanged.Remove(subXp);
-}
-
 void ViewLevelUp::OnDestroy() {
-    if (subscribed) PlayerXP::OnXpChanged.Remove(subXp);
-    subscribed = false;
+    subXp.Reset();
 }
 
 void ViewLevelUp::Reflect(engine::FieldVisitor& v) {
@@ -43,11 +38,9 @@ void ViewLevelUp::Reflect(engine::FieldVisitor& v) {
 void ViewLevelUp::Awake() {
     MonoView::Awake();
     previousLevel = Vars::XpLevel.Value();
-    if (!subscribed) {
-        subscribed = true;
+    if (!subXp.Connected())
         subXp = PlayerXP::OnXpChanged.Add([this](int level, int xp) { OnXpChanged(level, xp); });
-    }
-    if (btnGet) btnGet->AddListener([this] { Collect(); });
+    if (btnGet) connections.Add(btnGet->onClick.Add([this] { Collect(); }));
 }
 
 void ViewLevelUp::OnXpChanged(int level, int) {

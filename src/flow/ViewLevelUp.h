@@ -30,7 +30,6 @@ public:
 
     ViewLevelUp() = default;
     ViewLevelUp(const ViewLevelUp& other);
-    ~ViewLevelUp() override;
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -47,7 +46,7 @@ public:
 
 private:
     void OnXpChanged(int level, int xp);
-    engine::Event<int, int>::Id subXp = 0;
-    bool subscribed = false;
+    engine::Connection subXp;
+    engine::Connections connections;
     bool rewardPending = false;
 };

@@ -97,7 +97,6 @@ public:
 
     ViewMenu() = default;
     ViewMenu(const ViewMenu& other);
-    ~ViewMenu() override;
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -141,12 +140,10 @@ private:
         Runtime() = default;
         Runtime(const Runtime&) {}
         Runtime& operator=(const Runtime&) { return *this; }
-        engine::Event<LevelType>::Id subNewMode = 0;
-        engine::Event<int, int>::Id subXp = 0;
-        engine::Event<const std::string&>::Id subLanguage = 0;
-        bool subscribed = false;
-        engine::Event<>::Id subBanner = 0;
-        bool bannerSubscribed = false;
+        // Process-wide events: a scene torn down without destroy hooks must not leave
+        // handlers pointing at this menu.
+        engine::Connections subscriptions;
+        engine::Connection subBanner, purchaseClick;
         bool hiding = false;
         bool swipeTracking = false;
         bool swipeLogged = false;
@@ -161,5 +158,5 @@ private:
     void UpdateNewsBadge();
     void UpdateBanner();
     void RefreshBanner();
-    void Unsubscribe();
+    engine::Connections connections;
 };

@@ -74,11 +74,11 @@ void ViewResult::Awake() {
         lastShowedVideoTime = Now();
         if (btnAddCoinsForVideo) {
             btnAddCoinsForVideo->gameObject().SetActive(false);
-            btnAddCoinsForVideo->AddListener([this] { BonusVideoClick(); });
+            connections.Add(btnAddCoinsForVideo->onClick.Add([this] { BonusVideoClick(); }));
         }
-        if (btnMenu) btnMenu->AddListener([this] { BtnMenuClick(); });
-        if (btnNext) btnNext->AddListener([this] { BtnNextClick(); });
-        if (btnRestart) btnRestart->AddListener([this] { BtnRestartClick(); });
+        if (btnMenu) connections.Add(btnMenu->onClick.Add([this] { BtnMenuClick(); }));
+        if (btnNext) connections.Add(btnNext->onClick.Add([this] { BtnNextClick(); }));
+        if (btnRestart) connections.Add(btnRestart->onClick.Add([this] { BtnRestartClick(); }));
     }
     MonoView::Awake();
 }

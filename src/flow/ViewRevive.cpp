@@ -21,10 +21,10 @@ void ViewRevive::Reflect(engine::FieldVisitor& v) {
 void ViewRevive::Awake() {
     if (!bound) {
         bound = true;
-        if (btnClose) btnClose->AddListener([this] { OnClose(); });
-        if (btnContinue) btnContinue->AddListener([this] { OnContinue(); });
-        if (btnRevive) btnRevive->AddListener([this] { OnRevive(); });
-        if (btnNoThanks) btnNoThanks->AddListener([this] { OnClose(); });
+        if (btnClose) connections.Add(btnClose->onClick.Add([this] { OnClose(); }));
+        if (btnContinue) connections.Add(btnContinue->onClick.Add([this] { OnContinue(); }));
+        if (btnRevive) connections.Add(btnRevive->onClick.Add([this] { OnRevive(); }));
+        if (btnNoThanks) connections.Add(btnNoThanks->onClick.Add([this] { OnClose(); }));
     }
     MonoView::Awake();
 }

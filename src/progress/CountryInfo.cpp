@@ -59,12 +59,12 @@ void CountryInfo::Show(Geography::Record value, std::function<void()> onClose) {
     }
     if (button) {
         button->RemoveAllListeners();
-        if (onClose) button->AddListener(onClose);
+        if (onClose) click = button->onClick.Add(onClose);
     }
     gameObject().SetActive(true);
     if (buttonClose) {
         buttonClose->RemoveAllListeners();
-        if (onClose) buttonClose->AddListener(onClose);
+        if (onClose) closeClick = buttonClose->onClick.Add(onClose);
     }
 }
 

@@ -51,4 +51,5 @@ public:
 
 private:
     Geography::Record country;
+    engine::Connection click, closeClick;
 };

@@ -7,10 +7,6 @@
 #include "engine/tweens/Tweens.h"
 #include "state/Vars.h"
 
-MenuXPContainer::~MenuXPContainer() {
-    if (subscription) PlayerXP::OnXpChanged.Remove(subscription);
-}
-
 void MenuXPContainer::OnDestroy() {
     StopAnimation();
 }

@@ -30,7 +30,6 @@ public:
           txtXp(other.txtXp),
           imgProgress(other.imgProgress),
           animateOnEnable(other.animateOnEnable) {}
-    ~MenuXPContainer() override;
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -44,6 +43,6 @@ private:
     static int Need(int level);
     void ShowProgress(float points, int need);
     void StopAnimation();
-    engine::Event<int, int>::Id subscription = 0;
+    engine::Connection subscription;
     std::uint64_t delayed = 0, running = 0;
 };

@@ -36,10 +36,6 @@ ViewProgress::ViewProgress(const ViewProgress& other)
       highlightAlpha(other.highlightAlpha),
       dimmedAlpha(other.dimmedAlpha) {}
 
-ViewProgress::~ViewProgress() {
-    Unsubscribe();
-}
-
 void ViewProgress::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
     v.Field("txtHeader", txtHeader);
@@ -87,28 +83,26 @@ void ViewProgress::Awake() {
     }
     BuildGrid();
     if (countryInfo) countryInfo->Hide();
-    if (!selectSub)
-        selectSub = ProgressCountry::OnCountrySelect.Add([this](ProgressCountry* e) { OnCountrySelect(e); });
     if (scrollRect && scrollRect->content)
         gridLayout = scrollRect->content->GetComponent<engine::GridLayoutGroup>();
-    if (!languageSub)
+    if (!languageSub.Connected())
         languageSub = Localization::OnLanguageChanged.Add([this](const std::string& l) { OnLanguage(l); });
     if (btnReturn) {
         btnReturn->RemoveAllListeners();
-        btnReturn->AddListener([this] { ResetToWorldMap(); });
+        connections.Add(btnReturn->onClick.Add([this] { ResetToWorldMap(); }));
         btnReturn->gameObject().SetActive(false);
     }
     if (btnSearch) {
         btnSearch->RemoveAllListeners();
-        btnSearch->AddListener([this] { ToggleSearch(); });
+        connections.Add(btnSearch->onClick.Add([this] { ToggleSearch(); }));
     }
     if (inputSearch) {
-        inputSearch->onValueChanged.Add([this](const std::string&) { ApplyFilter(); });
+        connections.Add(inputSearch->onValueChanged.Add([this](const std::string&) { ApplyFilter(); }));
         inputSearch->gameObject().SetActive(false);
     }
     if (btnClose) {
         btnClose->RemoveAllListeners();
-        btnClose->AddListener([this] { Hide(); });
+        connections.Add(btnClose->onClick.Add([this] { Hide(); }));
     }
     // The map's continent labels: each names its continent by its text key.
     if (mapCountry && mapCountry->goTexts) {
@@ -118,7 +112,7 @@ void ViewProgress::Awake() {
             auto* localized = child->GetComponentInChildren<LocalizedText>(true);
             const std::string key = localized ? localized->key : child->name;
             button->RemoveAllListeners();
-            button->AddListener([this, key] { OnContinentClick(key); });
+            connections.Add(button->onClick.Add([this, key] { OnContinentClick(key); }));
         }
     }
     UpdateHeader();
@@ -168,17 +162,13 @@ void ViewProgress::UpdateVisibleFlags() {
 }
 
 void ViewProgress::OnDestroy() {
-    Unsubscribe();
-}
-
-void ViewProgress::Unsubscribe() {
-    if (selectSub) ProgressCountry::OnCountrySelect.Remove(selectSub);
-    if (languageSub) Localization::OnLanguageChanged.Remove(languageSub);
-    selectSub = languageSub = 0;
+    countrySelects.clear();
+    languageSub.Reset();
 }
 
 void ViewProgress::BuildGrid() {
     AllCountries.clear();
+    countrySelects.clear();
     if (!ObjInstance) return;
     Levels* levels = Levels::Instance();
     Geography* geo = Geography::Instance();
@@ -202,6 +192,8 @@ void ViewProgress::BuildGrid() {
         copy->SetAsLastSibling();
         copy->SetActive(true);
         AllCountries.push_back(entry);
+        countrySelects.push_back(
+            entry->OnCountrySelect.Add([this](ProgressCountry* e) { OnCountrySelect(e); }));
     }
     tmpl.SetActive(false);
 }

@@ -237,13 +237,8 @@ void AnswearContainerLogoLetters::OnEnable() {
 void AnswearContainerLogoLetters::OnDisable() {
     if (!subscription.on) return;
     subscription.on = false;
-    AnswearLetter::OnLetterClick.Remove(subscription.letterClick);
-    if (buttonBackspace) buttonBackspace->onClick.Remove(subscription.backspace);
-}
-
-AnswearContainerLogoLetters::~AnswearContainerLogoLetters() {
-    // A panel destroyed while enabled must not leave its handler in the shared event.
-    if (subscription.on) AnswearLetter::OnLetterClick.Remove(subscription.letterClick);
+    subscription.letterClick.Reset();
+    subscription.backspace.Reset();
 }
 
 void AnswearContainerLogoLetters::Update() {

@@ -92,11 +92,6 @@ ViewQuizMain::ViewQuizMain(const ViewQuizMain& other)
       levelId(other.levelId) {}
 
 ViewQuizMain::~ViewQuizMain() {
-    // The shared events outlive every screen; a screen torn down without being disabled
-    // first (the scene going away) must not stay subscribed.
-    if (subAnswer) QuizMainAnswear::OnButtonClick.Remove(subAnswer);
-    if (subHint) QuizMainHint::OnHintClick.Remove(subHint);
-    if (subLanguage) Localization::OnLanguageChanged.Remove(subLanguage);
     // Delayed steps and the intro call back into this view; none may outlive it.
     if (engine::Engine::Exists()) {
         engine::Tweens::Kill(this);
@@ -163,7 +158,7 @@ void ViewQuizMain::Awake() {
     if (rectsStartAnimation.size() > 3 && rectsStartAnimation[3])
         countUpText = rectsStartAnimation[3]->GetComponentInChildren<engine::Text>(true);
     hidePending.assign(lives.size(), false);
-    if (go5LevelsPlay) go5LevelsPlay->AddListener([this] { Show(); });
+    if (go5LevelsPlay) connections.Add(go5LevelsPlay->onClick.Add([this] { Show(); }));
     if (!unframedFlags.empty()) FlagFrame::unframed = unframedFlags;
     MonoView::Awake();
 }
@@ -182,25 +177,16 @@ void ViewQuizMain::OnEnable() {
 }
 
 void ViewQuizMain::OnDisable() {
-    QuizMainAnswear::OnButtonClick.Remove(subAnswer);
-    QuizMainHint::OnHintClick.Remove(subHint);
-    if (anwearLetters) {
-        anwearLetters->OnAnswear.Remove(subLetter);
-        anwearLetters->OnInput.Remove(subInput);
-    }
-    Localization::OnLanguageChanged.Remove(subLanguage);
-    if (postmanBtnVideo) postmanBtnVideo->onClick.Remove(subVideo);
-    if (btnPause) btnPause->onClick.Remove(subPause);
-    if (heroSubscribed) heroSubscribed->onStateChanged.Remove(subHero);
+    for (engine::Connection* c :
+         {&subAnswer, &subHint, &subLetter, &subInput, &subLanguage, &subVideo, &subPause, &subHero})
+        c->Reset();
     heroSubscribed = nullptr;
-    subAnswer = subHint = subLetter = subInput = subLanguage = subVideo = subPause = subHero = 0;
 }
 
 void ViewQuizMain::SubscribeHero() {
     if (heroSubscribed == postmanAnimator) return;
-    if (heroSubscribed) heroSubscribed->onStateChanged.Remove(subHero);
+    subHero.Reset();
     heroSubscribed = postmanAnimator;
-    subHero = 0;
     if (postmanAnimator)
         subHero = postmanAnimator->onStateChanged.Add([this](const std::string& s) { OnHeroState(s); });
     if (goNoCoinsBubble) goNoCoinsBubble->SetActive(HeroIsInNoHits());

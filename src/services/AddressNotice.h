@@ -25,8 +25,6 @@ public:
           goCopied(other.goCopied),
           btnClose(other.btnClose) {}
 
-    ~AddressNotice() override;
-
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnEnable() override;
@@ -34,5 +32,6 @@ public:
     void ShowAddress(const std::string& url, bool copied);
 
 private:
-    engine::Event<const std::string&, bool>::Id listener = 0;
+    engine::Connection listener;
+    engine::Connections connections;
 };

@@ -23,9 +23,9 @@ void AgeController::Awake() {
 }
 
 void AgeController::OnDestroy() {
-    if (scroll && valueListener) scroll->onValueChanged.Remove(valueListener);
-    if (scroll && dragListener) scroll->onEndDrag.Remove(dragListener);
-    if (scroll && scrollListener) scroll->onScroll.Remove(scrollListener);
+    valueListener.Reset();
+    dragListener.Reset();
+    scrollListener.Reset();
     if (instance == this) instance = nullptr;
 }
 
@@ -141,7 +141,7 @@ engine::Routine AgeController::Init() {
     if (btnOk) {
         btnOk->interactable = false;
         btnOk->RemoveAllListeners();
-        btnOk->AddListener([this] { Ok(); });
+        okClick = btnOk->onClick.Add([this] { Ok(); });
     }
 
     co_await engine::WaitFrame();
@@ -149,11 +149,8 @@ engine::Routine AgeController::Init() {
     _spacing = vlg ? vlg->spacing : 0;
     _height = _rectLastItem ? _rectLastItem->rect.sizeDelta.y : rowHeight;
     SetOffset(Step() * static_cast<float>(kOldest - kStartAge));
-    if (valueListener) scroll->onValueChanged.Remove(valueListener);
     valueListener = scroll->onValueChanged.Add([this](engine::Vector2 v) { _lastValue = v.y; });
-    if (dragListener) scroll->onEndDrag.Remove(dragListener);
     dragListener = scroll->onEndDrag.Add([this] { EndDrag(); });
-    if (scrollListener) scroll->onScroll.Remove(scrollListener);
     scrollListener = scroll->onScroll.Add([this](float) { OnWheel(); });
 
     co_await engine::WaitUntil([this] { return confirmed; });

@@ -8,7 +8,7 @@ void AgeDigit::Init(int num) {
     if (txtNumber) txtNumber->SetText(std::to_string(_number));
     if (btnNumber) {
         btnNumber->RemoveAllListeners();
-        btnNumber->AddListener([this] { Clic(); });
+        click = btnNumber->onClick.Add([this] { Clic(); });
     }
 }
 

@@ -31,4 +31,5 @@ public:
 
 private:
     std::uint8_t _number = 0;
+    engine::Connection click;
 };

@@ -29,9 +29,6 @@ public:
           button(other.button),
           text(other.text),
           current(other.current) {}
-    // A scene torn down while the button is on never disables it: the language listener
-    // must not outlive the button.
-    ~ButtonLanguage() override;
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -42,6 +39,5 @@ public:
     void MarkCurrent();
 
 private:
-    engine::Event<>::Id listener = 0;
-    engine::Event<const std::string&>::Id languageListener = 0;
+    engine::Connection listener, languageListener;
 };

@@ -13,9 +13,9 @@ void DamagedSaveNotice::Reflect(engine::FieldVisitor& v) {
 void DamagedSaveNotice::Awake() {
     if (btnOk) {
         btnOk->RemoveAllListeners();
-        btnOk->AddListener([this] {
+        connections.Add(btnOk->onClick.Add([this] {
             if (panel) panel->SetActive(false);
-        });
+        }));
     }
     // Both are taken here, so the notice comes once for the damage found at this start.
     const bool entries = Vars::TakeDamageFound();

@@ -21,7 +21,6 @@ public:
 
     LocalizedText() = default;
     LocalizedText(const LocalizedText& other);
-    ~LocalizedText() override;
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -41,6 +40,5 @@ public:
                                   std::string* unresolved = nullptr);
 
 private:
-    void Unsubscribe();
-    engine::Event<const std::string&>::Id subscription = 0;
+    engine::Connection subscription;
 };

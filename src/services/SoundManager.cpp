@@ -46,7 +46,6 @@ SoundManager::SoundManager(const SoundManager& other)
       ceilingDb(other.ceilingDb) {}
 
 SoundManager::~SoundManager() {
-    if (clickHook) engine::Button::onAnyClick.Remove(clickHook);
     if (instance == this) instance = nullptr;
 }
 
@@ -99,7 +98,7 @@ void SoundManager::Awake() {
         soundsStack.push_back(source);
     }
     ApplyMix();
-    if (!clickHook)
+    if (!clickHook.Connected())
         clickHook = engine::Button::onAnyClick.Add([this] {
             if (ButtonClick) Play(ButtonClick);
         });
@@ -107,8 +106,7 @@ void SoundManager::Awake() {
 
 void SoundManager::OnDestroy() {
     engine::Tweens::Kill(this);  // pending releases point at this manager
-    if (clickHook) engine::Button::onAnyClick.Remove(clickHook);
-    clickHook = 0;
+    clickHook.Reset();
     if (instance == this) instance = nullptr;
 }
 

@@ -26,10 +26,10 @@ void ViewPrivacy::Reflect(engine::FieldVisitor& v) {
 
 void ViewPrivacy::Awake() {
     MonoView::Awake();
-    auto wire = [](engine::Button* b, std::function<void()> fn) {
+    auto wire = [this](engine::Button* b, std::function<void()> fn) {
         if (!b) return;
         b->RemoveAllListeners();
-        b->AddListener(std::move(fn));
+        connections.Add(b->onClick.Add(std::move(fn)));
     };
     wire(btnAccept, [this] { Accept(); });
     wire(btnPolicy, [this] { OpenLink(mappora::build::PrivacyPolicyUrl); });

@@ -61,4 +61,5 @@ public:
 private:
     void ShowText(Document document);
     bool reshowPending = false;
+    engine::Connections connections;
 };

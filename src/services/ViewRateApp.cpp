@@ -15,11 +15,11 @@ void ViewRateApp::Reflect(engine::FieldVisitor& v) {
 void ViewRateApp::Awake() {
     if (btnYes) {
         btnYes->RemoveAllListeners();
-        btnYes->AddListener([this] { Yes(); });
+        connections.Add(btnYes->onClick.Add([this] { Yes(); }));
     }
     if (btnNo) {
         btnNo->RemoveAllListeners();
-        btnNo->AddListener([this] { Hide(); });
+        connections.Add(btnNo->onClick.Add([this] { Hide(); }));
     }
     MonoView::Awake();
 }

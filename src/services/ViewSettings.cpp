@@ -62,10 +62,10 @@ void ViewSettings::Reflect(engine::FieldVisitor& v) {
 }
 
 void ViewSettings::Awake() {
-    auto wire = [](engine::Button* b, std::function<void()> fn) {
+    auto wire = [this](engine::Button* b, std::function<void()> fn) {
         if (!b) return;
         b->RemoveAllListeners();
-        b->AddListener(std::move(fn));
+        connections.Add(b->onClick.Add(std::move(fn)));
     };
     wire(buttonMusic.button, [this] { ToggleMusic(); });
     wire(buttonSound.button, [this] { ToggleSound(); });
@@ -73,7 +73,7 @@ void ViewSettings::Awake() {
     wire(btnInstall, [this] { Install(); });
     if (btnNotifications) {
         btnNotifications->RemoveAllListeners();
-        btnNotifications->AddListener([this] { ToggleNotifications(); });
+        connections.Add(btnNotifications->AddListener([this] { ToggleNotifications(); }));
     }
     wire(btnReset, [this] { AskReset(); });
     wire(btnContact, [this] { SendEmail(); });

@@ -92,4 +92,5 @@ public:
 private:
     void HideLanguagesNotOffered();
     bool resetting = false;
+    engine::Connections connections;
 };

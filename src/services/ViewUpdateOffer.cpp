@@ -11,11 +11,11 @@ void ViewUpdateOffer::Reflect(engine::FieldVisitor& v) {
 void ViewUpdateOffer::Awake() {
     if (btnUpdate) {
         btnUpdate->RemoveAllListeners();
-        btnUpdate->AddListener([this] { Answer(true); });
+        connections.Add(btnUpdate->onClick.Add([this] { Answer(true); }));
     }
     if (btnLater) {
         btnLater->RemoveAllListeners();
-        btnLater->AddListener([this] { Answer(false); });
+        connections.Add(btnLater->onClick.Add([this] { Answer(false); }));
     }
     MonoView::Awake();
 }
