@@ -207,7 +207,7 @@ engine::Routine CanvasMain::Opening() {
     co_await AgeGate();
 
     // 3. The sign-in runs by itself.
-    StartCoroutine(GameServices::WaitTimeAndActivation());
+    StartCoroutine(GameServices::WaitTimeAndActivation(*this));
 
     // 4-7. Consent: an answer that never comes must not freeze the opening.
     ConsentService& consent = ConsentService::Current();
@@ -216,7 +216,7 @@ engine::Routine CanvasMain::Opening() {
     }
     const std::uint64_t gen = ++consentGeneration;
     consentWait = true;
-    consent.RequestConsentInfoUpdate([this, gen](std::optional<ConsentError>) {
+    consent.RequestConsentInfoUpdate(*this, [this, gen](std::optional<ConsentError>) {
         if (gen == consentGeneration) consentWait = false;
     });
     double deadline = Now() + kConsentTimeout;
@@ -225,7 +225,7 @@ engine::Routine CanvasMain::Opening() {
         engine::Log::Warning("consent: no answer to the information update; going on without it");
 
     consentWait2 = true;
-    consent.LoadAndShowConsentFormIfRequired([this, gen](std::optional<ConsentError> error) {
+    consent.LoadAndShowConsentFormIfRequired(*this, [this, gen](std::optional<ConsentError> error) {
         if (error) engine::Log::Error(error->message + "    " + std::to_string(error->code));
         if (gen == consentGeneration) consentWait2 = false;
     });
@@ -477,11 +477,10 @@ bool CanvasMain::ShowInterstitial() {
     notice->SetActive(true);
     nextInterstitial = Now() + ServerConfig::Data().AdInterMins * 60;
     auto hide = [notice] { notice->SetActive(false); };
-    engine::Tweens::DelayedCall(1.1f, [self, hide] {
-        AdsManager::ShowInterstitialImpl(
-            [self, hide] { engine::Tweens::DelayedCall(1, hide).SetTarget(self); }, hide);
-    }).SetTarget(self);
-    engine::Tweens::DelayedCall(3, hide).SetTarget(self);
+    engine::Tweens::DelayedCall(*self, 1.1f, [self, hide] {
+        AdsManager::ShowInterstitialImpl([self, hide] { engine::Tweens::DelayedCall(*self, 1, hide); }, hide);
+    });
+    engine::Tweens::DelayedCall(*self, 3, hide);
     return true;
 }
 

@@ -56,10 +56,10 @@ void ViewLevelUp::OnXpChanged(int level, int) {
     if (txtReward) txtReward->SetText(std::to_string(qv ? qv->LevelUpReward : QuizValues{}.LevelUpReward));
     rewardPending = true;
     SetActive(true);
-    engine::Tweens::DelayedCall(cueDelay, [this] {
+    engine::Tweens::DelayedCall(*this, cueDelay, [this] {
         SoundManager* sm = SoundManager::instance;
         if (sm && sm->LevelUp && IsActive()) sm->Play(sm->LevelUp);
-    }).SetTarget(this);
+    });
 }
 
 void ViewLevelUp::ShowNewMode(LevelType lt) {

@@ -403,8 +403,7 @@ void ViewMenu::OnPlayClick() {
         for (engine::GameObject* t : transformLevel) {
             if (!t) continue;
             engine::Tweens::Kill(t, true);
-            auto& seq = engine::Tweens::NewSequence();
-            seq.SetTarget(t);
+            auto& seq = engine::Tweens::NewSequence(*t);
             seq.Append(engine::Tweens::Scale(*t, {kPulseScale, kPulseScale, 1}, kPulseSeconds));
             seq.Append(engine::Tweens::Scale(*t, {1, 1, 1}, kPulseSeconds));
         }
@@ -486,8 +485,7 @@ void ViewMenu::Show() {
     UpdateTask();
     engine::Tweens::Kill(this);
     engine::Tweens::DelayedCall(
-        kSecondRefreshDelay, [this] { UpdateTask(); }, true)
-        .SetTarget(this);
+        *this, kSecondRefreshDelay, [this] { UpdateTask(); }, true);
 
     if (btnTasks) {
         const int level = Vars::XpLevel.Value();

@@ -57,13 +57,10 @@ void MenuXPContainer::OnEnable() {
         return;
     }
     StopAnimation();
-    delayed = engine::Tweens::DelayedCall(kAnimationDelay,
-                                          [this] {
-                                              delayed = 0;
-                                              AnimatedUpdate();
-                                          })
-                  .SetTarget(this)
-                  .Id();
+    delayed = engine::Tweens::DelayedCall(*this, kAnimationDelay, [this] {
+                  delayed = 0;
+                  AnimatedUpdate();
+              }).Id();
 }
 
 void MenuXPContainer::AnimatedUpdate() {
@@ -91,9 +88,8 @@ void MenuXPContainer::AnimatedUpdate() {
         finish();
         return;
     }
-    running = engine::Tweens::Number(static_cast<float>(prevXp), static_cast<float>(target), seconds,
+    running = engine::Tweens::Number(*this, static_cast<float>(prevXp), static_cast<float>(target), seconds,
                                      [this, need](float v) { ShowProgress(v, need); })
                   .OnComplete(finish)
-                  .SetTarget(this)
                   .Id();
 }

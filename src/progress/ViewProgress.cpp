@@ -403,7 +403,7 @@ void ViewProgress::OnCountrySelect(ProgressCountry* entry) {
         if (scrollTween) engine::Tweens::Current().Kill(scrollTween);
         engine::ScrollRect* sr = scrollRect;
         scrollRect->StopMovement();
-        scrollTween = engine::Tweens::Number(sr->VerticalNormalizedPosition(), target, kScrollSeconds,
+        scrollTween = engine::Tweens::Number(*this, sr->VerticalNormalizedPosition(), target, kScrollSeconds,
                                              [sr](float v) { sr->SetVerticalNormalizedPosition(v); })
                           .SetTarget(sr)
                           .Id();

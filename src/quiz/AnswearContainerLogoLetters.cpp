@@ -427,11 +427,10 @@ void AnswearContainerLogoLetters::ShowWrongWord(bool wrong) {
     wordRow->rect.anchoredPosition = rowRest;
     if (!wrong) return;
     // A short shake, left and right, settling where it was.
-    auto& seq = engine::Tweens::NewSequence();
+    auto& seq = engine::Tweens::NewSequence(*wordRow);
     const float offsets[] = {28, -28, 20, -20, 10, 0};
     for (float dx : offsets)
         seq.Append(engine::Tweens::Move(*wordRow, rowRest + engine::Vector2{dx, 0}, 0.05f));
-    seq.SetTarget(wordRow);
 }
 
 void AnswearContainerLogoLetters::RevealAnswear() {

@@ -371,7 +371,7 @@ void ViewQuizMain::PlayIntro() {
     introSequence = 0;
     if (countUpText) countUpText->SetText("0");
 
-    auto& seq = engine::Tweens::NewSequence();
+    auto& seq = engine::Tweens::NewSequence(*this);
     const auto rest = [this](std::size_t i) {
         return i < restPositions.size() ? restPositions[i] : engine::Vector2{};
     };
@@ -398,9 +398,9 @@ void ViewQuizMain::PlayIntro() {
     // The count-up reaches the full time as the cards open, so the clock then shows what it
     // really holds and counts down from there.
     engine::Text* counter = countUpText;
-    seq.Insert(kOpenAt - kCountUpTime, engine::Tweens::Number(0, levelTime, kCountUpTime, [counter](float v) {
-                   WriteNumber(counter, Rounded(v));
-               }));
+    seq.Insert(kOpenAt - kCountUpTime,
+               engine::Tweens::Number(*this, 0, levelTime, kCountUpTime,
+                                      [counter](float v) { WriteNumber(counter, Rounded(v)); }));
     seq.InsertCallback(kOpenAt, [this] { OpenAnswers(); });
     seq.SetTimeScale(1.25f);
     introSequence = seq.Id();
@@ -458,10 +458,9 @@ void ViewQuizMain::Pulse() {
     pulsing = true;
     engine::GameObject& label = textTimer->gameObject();
     const engine::Vector3 base = label.rect.localScale;
-    auto& seq = engine::Tweens::NewSequence();
+    auto& seq = engine::Tweens::NewSequence(label);
     seq.Append(engine::Tweens::Scale(label, {base.x * 1.5f, base.y * 1.5f, base.z}, 0.5f));
     seq.Append(engine::Tweens::Scale(label, base, 0.5f));
-    seq.SetTarget(&label);
     seq.OnComplete([this] { pulsing = false; });
 }
 
@@ -515,14 +514,13 @@ void ViewQuizMain::SetLives(int n) {
             const engine::AnimationClip* clip = icon->CurrentClip();
             const float length = clip ? clip->length : 0.f;
             engine::Tweens::DelayedCall(
-                length,
+                *this, length,
                 [this, icon, i] {
                     if (!hidePending[i]) return;
                     hidePending[i] = false;
                     icon->gameObject().SetActive(false);
                 },
-                false)
-                .SetTarget(icon);
+                false);
         }
     }
     HintAnimation(n);
@@ -783,12 +781,11 @@ void ViewQuizMain::PlayClip(bool right) {
 void ViewQuizMain::After(float seconds, std::function<void()> fn) {
     const int at = serial;
     engine::Tweens::DelayedCall(
-        seconds,
+        *this, seconds,
         [this, at, fn = std::move(fn)] {
             if (at == serial) fn();
         },
-        false)
-        .SetTarget(this);
+        false);
 }
 
 void ViewQuizMain::RaiseComplete(bool win, bool isTimeEnded, bool ignoreRevive) {
@@ -802,9 +799,9 @@ void ViewQuizMain::HideNonCorrect(std::function<void()> callback) {
     if (!QuizModes::Of(levelType).letters)
         for (auto* b : CurrentAnswears())
             if (b) b->HideNonCorrect(hideNonCorrectTime, hideNonCorrectEase);
-    engine::Tweens::DelayedCall(pauseBeforeTotalLose, [callback = std::move(callback)] {
+    engine::Tweens::DelayedCall(*this, pauseBeforeTotalLose, [callback = std::move(callback)] {
         if (callback) callback();
-    }).SetTarget(this);
+    });
 }
 
 void ViewQuizMain::ContinueRevive() {

@@ -141,10 +141,10 @@ void SoundManager::Play(const engine::AudioClip* clip) {
 
     const std::uint64_t token = ++lastToken;
     playTokens[channel] = token;
-    engine::Tweens::DelayedCall(ClipLength(clip), [this, channel, token] {
+    engine::Tweens::DelayedCall(*this, ClipLength(clip), [this, channel, token] {
         auto it = playTokens.find(channel);
         if (it != playTokens.end() && it->second == token) Release(channel);
-    }).SetTarget(this);
+    });
 }
 
 void SoundManager::Release(engine::AudioSource* channel) {

@@ -61,10 +61,10 @@ void ViewPrivacy::OnDisable() {
     if (Vars::PPAccepted.Value() || reshowPending || !engine::Engine::Exists()) return;
     // Not from inside the disable step: the hierarchy is still changing here.
     reshowPending = true;
-    engine::Tweens::DelayedCall(0, [this] {
+    engine::Tweens::DelayedCall(*this, 0, [this] {
         reshowPending = false;
         if (!Vars::PPAccepted.Value()) Show();
-    }).SetTarget(this);
+    });
 }
 
 void ViewPrivacy::OpenLink(const std::string& link, Document document) {

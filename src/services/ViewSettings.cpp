@@ -226,13 +226,13 @@ void ViewSettings::Install() {
 void ViewSettings::PrivacyOptions() {
     ConsentForm* form = ConsentForm::Current();
     if (!form) return;
-    form->Load([form](std::optional<std::string> error) {
+    form->Load(*this, [this, form](std::optional<std::string> error) {
         // A form that did not load is not shown: there is nothing to show.
         if (error) {
             engine::Log::Error(*error);
             return;
         }
-        form->Show([](std::optional<std::string> dismissError) {
+        form->Show(*this, [](std::optional<std::string> dismissError) {
             if (dismissError) engine::Log::Error(*dismissError);
         });
     });

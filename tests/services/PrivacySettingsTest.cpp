@@ -115,8 +115,8 @@ public:
     std::optional<std::string> loadError;
     int shown = 0;
     bool ConsentRequired() const override { return required; }
-    void Load(Callback loaded) override { loaded(loadError); }
-    void Show(Callback dismissed) override {
+    void Load(const engine::Component&, Callback loaded) override { loaded(loadError); }
+    void Show(const engine::Component&, Callback dismissed) override {
         ++shown;
         dismissed(std::nullopt);
     }
