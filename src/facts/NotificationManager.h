@@ -25,9 +25,6 @@ public:
     static constexpr const char* SmallIcon = "s_ico_1";
     static constexpr const char* LargeIcon = "l_ico_1";
 
-    // Declared for notification taps; the game reads nothing from a tapped notification.
-    engine::Event<int> onNotificationClicked;
-
     ~NotificationManager() override;
     static NotificationManager* Instance() { return instance; }
 
@@ -64,7 +61,7 @@ private:
     static constexpr std::chrono::minutes kClockBackTolerance{1};
     double nextCheck = 0;
     std::optional<ReleasedFacts::LocalTime> lastClock;  // the local clock at the last look
-    bool languageChanged = false;  // reschedule once the new language is in place
+    bool languageChanged = false;                       // reschedule once the new language is in place
     // One subscription at most; a copy starts without it.
     engine::Connections languageSub;
 };
