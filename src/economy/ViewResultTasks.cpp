@@ -4,35 +4,31 @@
 
 void ViewResultTasks::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("winContainer", winContainer);
-    v.Field("loseContainer", loseContainer);
-    v.Field("btnNext", btnNext);
-    v.Field("btnRestart", btnRestart);
+    v.RequiredField("winContainer", winContainer);
+    v.RequiredField("loseContainer", loseContainer);
+    v.RequiredField("btnNext", btnNext);
+    v.RequiredField("btnRestart", btnRestart);
 }
 
 void ViewResultTasks::Awake() {
     MonoView::Awake();
-    if (btnNext) {
-        btnNext->RemoveAllListeners();
-        btnNext->AddListener([this] { Next(); });
-    }
-    if (btnRestart) {
-        btnRestart->RemoveAllListeners();
-        btnRestart->AddListener([this] { Restart(); });
-    }
+    btnNext->RemoveAllListeners();
+    connections.Add(btnNext->onClick.Add([this] { Next(); }));
+    btnRestart->RemoveAllListeners();
+    connections.Add(btnRestart->onClick.Add([this] { Restart(); }));
     // The flow controller goes on: the menu after Next, the same task again after Restart.
-    OnNext.Add([] {
+    connections.Add(OnNext.Add([] {
         if (CanvasMain* flow = CanvasMain::Instance()) flow->Result_OnBntNext();
-    });
-    OnRestart.Add([] {
+    }));
+    connections.Add(OnRestart.Add([] {
         if (CanvasMain* flow = CanvasMain::Instance()) flow->Result_OnBtnRestart();
-    });
+    }));
 }
 
 void ViewResultTasks::Show(bool win) {
     MonoView::Show();
-    if (winContainer) winContainer->SetActive(win);
-    if (loseContainer) loseContainer->SetActive(!win);
+    winContainer->SetActive(win);
+    loseContainer->SetActive(!win);
     if (win) Next();
 }
 
