@@ -73,8 +73,6 @@ void ViewAllNews::Unsubscribe() {
 }
 
 void ViewAllNews::OnBackButton() {
-    // The card over the list takes the back key itself (it may be holding it back).
-    if (ViewInterestShare* card = ViewInterestShare::Instance(); card && card->IsActive()) return;
     if (viewNewInfo && viewNewInfo->ActiveSelf())
         CloseInfo();
     else

@@ -48,6 +48,8 @@ void ViewLevelUp::Awake() {
         subXp = PlayerXP::OnXpChanged.Add([this](int level, int xp) { OnXpChanged(level, xp); });
     }
     if (btnGet) btnGet->AddListener([this] { Collect(); });
+    // The notice inside the card is part of this pop-up: one key closes them together.
+    if (newModeAvailable) newModeAvailable->SetInner(true);
 }
 
 void ViewLevelUp::OnXpChanged(int level, int) {
@@ -81,16 +83,9 @@ void ViewLevelUp::ShowTasksAvailable() {
     if (goTasksAvailable) goTasksAvailable->SetActive(true);
 }
 
-void ViewLevelUp::Update() {
-    // The stand-alone new-mode notice opens over this pop-up: the keys go to it first.
-    ViewNewModeAvailable* notice = ViewNewModeAvailable::Instance();
-    if (notice && notice != newModeAvailable && notice->IsActive() && notice->gameObject().ActiveInHierarchy())
-        return;
-    MonoView::Update();
+void ViewLevelUp::OnKeys() {
     // Enter or Space presses Get, as they press the main button of the other screens.
-    if (Enabled() &&
-        (engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space)))
-        Collect();
+    if (engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space)) Collect();
 }
 
 void ViewLevelUp::Collect() {

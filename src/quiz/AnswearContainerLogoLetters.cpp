@@ -10,6 +10,7 @@
 #include "engine/tweens/Tweens.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextSegments.h"
+#include "ui/ViewBase.h"
 
 namespace {
 
@@ -247,6 +248,9 @@ AnswearContainerLogoLetters::~AnswearContainerLogoLetters() {
 }
 
 void AnswearContainerLogoLetters::Update() {
+    if (!engine::Input::AnyKeyDown() && engine::Input::TextTyped().empty()) return;
+    // Typing reaches the letters only while their screen is the top one (not under the pause).
+    if (const auto* view = gameObject().GetComponentInParent<ViewBase>(); view && !view->TakesKeys()) return;
     if (!Interactable()) return;
     const std::string& typed = engine::Input::TextTyped();
     for (std::size_t i = 0; i < typed.size();) {
