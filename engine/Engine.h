@@ -1,7 +1,8 @@
 // Engine: owns the scene and runs the frame loop over a backend. Per frame:
-// OnFrameStart (what was asked for since the last frame takes effect) -> input events -> Update of every active component in hierarchy order (Start first for
-// new ones) -> resumed routines -> tweens and delayed calls -> layout -> drawing ->
-// end-of-frame routines -> removal of destroyed objects -> preference store write-back.
+// OnFrameStart (what was asked for during the last frame takes effect) -> input events ->
+// Update of every active component in hierarchy order (Start first for new ones) -> resumed
+// routines -> tweens and delayed calls -> layout -> drawing -> end-of-frame routines ->
+// removal of destroyed objects -> preference store write-back.
 // One engine exists at a time and is reachable through Engine::Current().
 #pragma once
 

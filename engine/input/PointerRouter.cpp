@@ -76,7 +76,8 @@ bool Usable(GameObject* o) { return o && !o->IsDestroyed() && o->ActiveInHierarc
 
 }  // namespace
 
-GameObject* PointerRouter::Raycast(GameObject& canvas, Vector2 point, bool* blocked, const GameObject* barrier) {
+GameObject* PointerRouter::Raycast(GameObject& canvas, Vector2 point, bool* blocked,
+                                   const GameObject* barrier) {
     Hit h = Cast(canvas, canvas.WorldMatrix(), point, false, barrier);
     if (blocked) *blocked = h.blocked;
     return h.object;

@@ -14,7 +14,8 @@ bool IsShown(const ViewBase& view) {
 // The object's place in drawing order: its sibling indexes from the root down.
 std::vector<int> DrawPath(const engine::GameObject& object) {
     std::vector<int> path;
-    for (const engine::GameObject* o = &object; o->Parent(); o = o->Parent()) path.push_back(o->SiblingIndex());
+    for (const engine::GameObject* o = &object; o->Parent(); o = o->Parent())
+        path.push_back(o->SiblingIndex());
     std::reverse(path.begin(), path.end());
     return path;
 }
@@ -45,7 +46,8 @@ void ScreenStack::OnDestroy() {
 void ScreenStack::Release() {
     if (subscribed && engine::Engine::Exists()) {
         engine::Engine::Current().OnFrameStart.Remove(frameStart);
-        if (engine::Engine::Current().Pointer().Barrier()) engine::Engine::Current().Pointer().SetBarrier(nullptr);
+        if (engine::Engine::Current().Pointer().Barrier())
+            engine::Engine::Current().Pointer().SetBarrier(nullptr);
     }
     subscribed = false;
     for (ViewBase* v : views) v->SetHolder(nullptr);

@@ -85,7 +85,8 @@ void ViewLevelUp::ShowTasksAvailable() {
 
 void ViewLevelUp::OnKeys() {
     // Enter or Space presses Get, as they press the main button of the other screens.
-    if (engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space)) Collect();
+    if (engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space))
+        Collect();
 }
 
 void ViewLevelUp::Collect() {

@@ -682,7 +682,8 @@ void ViewMenu::OnKeys() {
     // Keys press buttons as a tap would: Enter or Space presses Play, Left and Right the
     // previous and next mode.
     if (!TakesInput()) return;
-    if (Input::GetKeyDown(engine::Key::Enter) || Input::GetKeyDown(engine::Key::Space)) PressIfOnTop(buttonPlay);
+    if (Input::GetKeyDown(engine::Key::Enter) || Input::GetKeyDown(engine::Key::Space))
+        PressIfOnTop(buttonPlay);
     // The arrow keys press the arrow on their side of the screen.
     ButtonActivePassive* onLeft = mirrored ? btnTasksRight : btnTasksLeft;
     ButtonActivePassive* onRight = mirrored ? btnTasksLeft : btnTasksRight;

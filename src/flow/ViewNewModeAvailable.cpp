@@ -25,6 +25,7 @@ void ViewNewModeAvailable::ShowFor(LevelType lt) {
 
 void ViewNewModeAvailable::OnKeys() {
     // Enter or Space presses OK, as they press the main button of the other screens.
-    if (IsActive() && (engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space)))
+    if (IsActive() &&
+        (engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space)))
         Hide();
 }
