@@ -17,8 +17,6 @@ public:
     static constexpr const char* kTypeName = "ScreenStack";
 
     ScreenStack() = default;
-    // A copy holds no views until it takes its own.
-    ScreenStack(const ScreenStack& other) : ComponentT(other) {}
     ~ScreenStack() override;
 
     // Holds every view below its own object, also those not yet switched on.

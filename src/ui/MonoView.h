@@ -16,7 +16,6 @@ public:
     float animationTime = 0.3f;
 
     MonoView() = default;
-    MonoView(const MonoView& other) : ViewBase(other), animationTime(other.animationTime) {}
     ~MonoView() override {
         // Compared as the base: the derived part is already gone here.
         if (registered == this) {

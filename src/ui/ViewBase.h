@@ -21,8 +21,6 @@ protected:
 class ViewBase : public engine::Component {
 public:
     ViewBase() = default;
-    // A copy is held by no stack until one takes it.
-    ViewBase(const ViewBase& other) : engine::Component(other), inner(other.inner) {}
     ~ViewBase() override {
         if (holder) holder->Forget(*this);
     }
