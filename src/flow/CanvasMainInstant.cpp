@@ -16,7 +16,7 @@ void CanvasMainInstant::Reflect(engine::FieldVisitor& v) {
 
 void CanvasMainInstant::Awake() {
     if (!GetComponent<ScreenStack>()) gameObject().AddComponent<ScreenStack>();
-    if (btnPlay) btnPlay->AddListener([this] { OnPlay(); });
+    if (btnPlay) connections.Add(btnPlay->onClick.Add([this] { OnPlay(); }));
 }
 
 engine::Routine CanvasMainInstant::Opening() {
@@ -29,10 +29,10 @@ engine::Routine CanvasMainInstant::Opening() {
     if (Quiz) Quiz->Hide();
     if (imgStart) imgStart->gameObject().SetActive(false);
     if (Quiz)
-        Quiz->OnLevelComplete.Add(
+        connections.Add(Quiz->OnLevelComplete.Add(
             [this](int level, LevelType lt, bool win, bool timeEnded, bool ignoreRevive) {
                 Quiz_OnLevelComplete(level, lt, win, timeEnded, ignoreRevive);
-            });
+            }));
     if (directLevel && Quiz) {
         if (Menu) Menu->SetActive(false);
         QuizModes::Of(directLevel->levelType).counter->SetValue(directLevel->level);

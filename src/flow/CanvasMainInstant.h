@@ -39,4 +39,5 @@ public:
 private:
     engine::Routine Opening();
     void ShowDownload();
+    engine::Connections connections;
 };

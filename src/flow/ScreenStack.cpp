@@ -33,10 +33,8 @@ ScreenStack::~ScreenStack() {
 
 void ScreenStack::Awake() {
     TakeViewsBelow();
-    if (!subscribed && engine::Engine::Exists()) {
-        subscribed = true;
+    if (!frameStart.Connected() && engine::Engine::Exists())
         frameStart = engine::Engine::Current().OnFrameStart.Add([this] { Apply(); });
-    }
 }
 
 void ScreenStack::OnDestroy() {
@@ -44,12 +42,9 @@ void ScreenStack::OnDestroy() {
 }
 
 void ScreenStack::Release() {
-    if (subscribed && engine::Engine::Exists()) {
-        engine::Engine::Current().OnFrameStart.Remove(frameStart);
-        if (engine::Engine::Current().Pointer().Barrier())
-            engine::Engine::Current().Pointer().SetBarrier(nullptr);
-    }
-    subscribed = false;
+    if (frameStart.Connected() && engine::Engine::Exists() && engine::Engine::Current().Pointer().Barrier())
+        engine::Engine::Current().Pointer().SetBarrier(nullptr);
+    frameStart.Reset();
     for (ViewBase* v : views) v->SetHolder(nullptr);
     views.clear();
     shown.clear();

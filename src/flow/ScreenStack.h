@@ -44,6 +44,5 @@ private:
 
     std::vector<ViewBase*> views;  // every view held, in the scene's order
     std::vector<ViewBase*> shown;
-    engine::Event<>::Id frameStart = 0;
-    bool subscribed = false;
+    engine::Connection frameStart;
 };

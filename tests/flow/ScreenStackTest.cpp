@@ -151,11 +151,12 @@ TEST_F(ScreenStackTest, AnInnerViewIsPartOfTheViewAroundIt) {
 TEST_F(ScreenStackTest, AModalViewSwallowsThePointerForWhatIsDrawnUnderIt) {
     auto v = MakeViews({"Menu", "Panel"});
     int under = 0, inside = 0, over = 0;
-    auto button = [](GameObject* parent, const char* name, int* clicks) {
+    Connections clicked;
+    auto button = [&clicked](GameObject* parent, const char* name, int* clicks) {
         GameObject* o = parent->CreateChild(name);
         o->rect.sizeDelta = {200, 100};
         o->AddComponent<Image>();
-        o->AddComponent<Button>()->AddListener([clicks] { ++*clicks; });
+        clicked.Add(o->AddComponent<Button>()->onClick.Add([clicks] { ++*clicks; }));
     };
     button(&v[0]->gameObject(), "Play", &under);
     // The panel has no picture of its own over the menu's button: only its modality stops the tap.
