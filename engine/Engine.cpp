@@ -88,6 +88,8 @@ void Engine::Frame() {
     t.gameTime += gameStep * t.timeScale;
     scheduler.SetClock(t.frame, t.gameTime, t.realTime);
 
+    OnFrameStart.Raise();
+
     // Input.
     input.BeginFrame();
     events.clear();

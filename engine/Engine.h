@@ -1,7 +1,8 @@
 // Engine: owns the scene and runs the frame loop over a backend. Per frame:
-// input events -> Update of every active component in hierarchy order (Start first for
-// new ones) -> resumed routines -> tweens and delayed calls -> layout -> drawing ->
-// end-of-frame routines -> removal of destroyed objects -> preference store write-back.
+// OnFrameStart (what was asked for during the last frame takes effect) -> input events ->
+// Update of every active component in hierarchy order (Start first for new ones) -> resumed
+// routines -> tweens and delayed calls -> layout -> drawing -> end-of-frame routines ->
+// removal of destroyed objects -> preference store write-back.
 // One engine exists at a time and is reachable through Engine::Current().
 #pragma once
 
@@ -66,6 +67,9 @@ public:
     // until input); it is that frame's time or earlier while anything moves, infinity when
     // only input can start work.
     double IdleUntil() const { return idleUntil; }
+    // Raised first in every frame, before input is read: what the game queued during the last
+    // frame (a screen change) takes effect here, between frames.
+    Event<> OnFrameStart;
     // Raised when the application goes to the background (true: focus lost, minimised) and
     // when it comes back; repeated reports of the same state are dropped.
     Event<bool> OnApplicationPause;

@@ -15,12 +15,13 @@ void Input::SetCurrent(Input* input) { current = input; }
 
 void Input::BeginFrame() {
     keysDown.fill(false);
+    anyKeyDown = false;
     pointerWentDown = pointerWentUp = false;
     typed.clear();
 }
 
 void Input::KeyDown(Key k) {
-    if (!keysHeld[static_cast<int>(k)]) keysDown[static_cast<int>(k)] = true;
+    if (!keysHeld[static_cast<int>(k)]) keysDown[static_cast<int>(k)] = anyKeyDown = true;
     keysHeld[static_cast<int>(k)] = true;
 }
 

@@ -27,6 +27,8 @@ public:
     // Game-facing queries.
     static bool GetKeyDown(Key k) { return Current().keysDown[static_cast<int>(k)]; }
     static bool GetKey(Key k) { return Current().keysHeld[static_cast<int>(k)]; }
+    // Whether any key went down this frame.
+    static bool AnyKeyDown() { return Current().anyKeyDown; }
     static bool GetMouseButton() { return Current().pointerHeld; }
     static bool GetMouseButtonDown() { return Current().pointerWentDown; }
     static bool GetMouseButtonUp() { return Current().pointerWentUp; }
@@ -51,6 +53,7 @@ public:
 private:
     std::array<bool, static_cast<int>(Key::Count)> keysDown{};
     std::array<bool, static_cast<int>(Key::Count)> keysHeld{};
+    bool anyKeyDown = false;
     bool pointerHeld = false, pointerWentDown = false, pointerWentUp = false;
     bool multiTouch = true;
     bool hasKeyboard = true;

@@ -14,6 +14,7 @@ namespace {
 struct Hit {
     GameObject* object = nullptr;
     bool blocked = false;
+    bool stop = false;  // the barrier was passed without a hit: nothing under it may take the pointer
 };
 
 Rect ScreenBounds(const Affine& m, const Rect& r) {
@@ -27,7 +28,8 @@ Rect ScreenBounds(const Affine& m, const Rect& r) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-Hit Cast(GameObject& o, const Affine& m, Vector2 p, bool blocked) {
+// Children are tried last-drawn first, so the first hit is the topmost one.
+Hit Cast(GameObject& o, const Affine& m, Vector2 p, bool blocked, const GameObject* barrier) {
     if (!o.ActiveSelf() || o.IsDestroyed()) return {};
     if (auto* g = o.GetComponent<CanvasGroup>()) {
         if (!g->blocksRaycasts || !g->IsActiveAndEnabled()) return {};
@@ -39,8 +41,9 @@ Hit Cast(GameObject& o, const Affine& m, Vector2 p, bool blocked) {
     const auto& kids = o.Children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         GameObject& child = **it;
-        Hit h = Cast(child, m * child.LocalMatrix(), p, blocked);
-        if (h.object) return h;
+        Hit h = Cast(child, m * child.LocalMatrix(), p, blocked, barrier);
+        if (h.object || h.stop) return h;
+        if (&child == barrier && child.ActiveSelf()) return {nullptr, true, true};
     }
     for (const auto& c : o.Components()) {
         if (!c->Is(Component::kGraphic)) continue;
@@ -73,8 +76,9 @@ bool Usable(GameObject* o) { return o && !o->IsDestroyed() && o->ActiveInHierarc
 
 }  // namespace
 
-GameObject* PointerRouter::Raycast(GameObject& canvas, Vector2 point, bool* blocked) {
-    Hit h = Cast(canvas, canvas.WorldMatrix(), point, false);
+GameObject* PointerRouter::Raycast(GameObject& canvas, Vector2 point, bool* blocked,
+                                   const GameObject* barrier) {
+    Hit h = Cast(canvas, canvas.WorldMatrix(), point, false, barrier);
     if (blocked) *blocked = h.blocked;
     return h.object;
 }
@@ -97,7 +101,8 @@ void PointerRouter::UpdateHover(GameObject* hit, const PointerEvent& ev) {
 
 void PointerRouter::Handle(GameObject& canvas, const InputEvent& e) {
     bool blocked = false;
-    GameObject* hit = Raycast(canvas, e.position, &blocked);
+    const bool barrierOn = barrier && !barrier->IsDestroyed() && barrier->ActiveInHierarchy();
+    GameObject* hit = Raycast(canvas, e.position, &blocked, barrierOn ? barrier : nullptr);
     if (blocked) hit = nullptr;
     PointerEvent ev;
     ev.position = e.position;

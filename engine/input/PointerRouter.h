@@ -19,14 +19,20 @@ public:
 
     void Handle(GameObject& canvas, const InputEvent& e);
     // The object hit at a canvas point (y down), or nullptr. `blocked` tells that the hit
-    // lies under a non-interactable canvas group.
-    static GameObject* Raycast(GameObject& canvas, Vector2 point, bool* blocked = nullptr);
+    // lies under a non-interactable canvas group, or under `barrier`: what is drawn before the
+    // barrier's subtree (its ancestors, earlier siblings and theirs) is never hit.
+    static GameObject* Raycast(GameObject& canvas, Vector2 point, bool* blocked = nullptr,
+                               const GameObject* barrier = nullptr);
+    // The barrier for the events this router hands out; nullptr: none.
+    void SetBarrier(const GameObject* object) { barrier = object; }
+    const GameObject* Barrier() const { return barrier; }
     // Clears what the router holds of an object that is going away.
     void Forget(const GameObject* object);
     GameObject* Pressed() const { return pressTarget; }
 
 private:
     void UpdateHover(GameObject* hit, const struct PointerEvent& ev);
+    const GameObject* barrier = nullptr;
     GameObject* hover = nullptr;
     GameObject* pressHit = nullptr;
     GameObject* pressTarget = nullptr;

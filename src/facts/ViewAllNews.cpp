@@ -55,8 +55,6 @@ void ViewAllNews::OnDestroy() {
 }
 
 void ViewAllNews::OnBackButton() {
-    // The card over the list takes the back key itself (it may be holding it back).
-    if (ViewInterestShare* card = ViewInterestShare::Instance(); card && card->IsActive()) return;
     if (viewNewInfo->ActiveSelf())
         CloseInfo();
     else

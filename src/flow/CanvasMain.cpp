@@ -15,6 +15,7 @@
 #include "engine/platform/Time.h"
 #include "engine/tweens/Tweens.h"
 #include "facts/LocalNotifications.h"
+#include "flow/ScreenStack.h"
 #include "flow/ViewLevelUp.h"
 #include "flow/ViewMenu.h"
 #include "flow/ViewNewModeAvailable.h"
@@ -107,6 +108,8 @@ void CanvasMain::ResetStatics() {
 void CanvasMain::Awake() {
     AnalyticsManager::Init();
     instance = this;
+    // Every view of the scene lies below this object: the stack holds them all.
+    if (!GetComponent<ScreenStack>()) gameObject().AddComponent<ScreenStack>();
     engine::Time::SetTargetFrameRate(60);
     ResetStatics();
     if (btnConsentAccept)
@@ -349,11 +352,11 @@ void CanvasMain::SubscribeEvents() {
         if (!m) continue;
         on(m->OnPlay, [this] { PlayLevel(); });
         // The settings view is one of the menus' sub-menus: while it is open the menu's content
-        // is off (nothing animates behind it) and the settings take the back key themselves.
+        // is off (nothing animates behind it). It is a screen over the menu: the stack hands it
+        // the back key.
         if (Settings &&
             std::find(m->goSubMenus.begin(), m->goSubMenus.end(), Settings) == m->goSubMenus.end())
             m->goSubMenus.push_back(Settings);
-        if (Settings) m->goSettings = Settings;
     }
     if (GameQuiz) {
         on(GameQuiz->OnLevelComplete,

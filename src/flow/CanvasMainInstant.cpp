@@ -1,6 +1,7 @@
 #include "flow/CanvasMainInstant.h"
 
 #include "engine/platform/Log.h"
+#include "flow/ScreenStack.h"
 #include "quiz/QuizModes.h"
 #include "quiz/ViewQuizMain.h"
 #include "services/SoundManager.h"
@@ -11,6 +12,11 @@ void CanvasMainInstant::Reflect(engine::FieldVisitor& v) {
     v.Field("Quiz", Quiz);
     v.Field("Download", Download);
     v.Field("btnPlay", btnPlay);
+}
+
+void CanvasMainInstant::Awake() {
+    if (!GetComponent<ScreenStack>()) gameObject().AddComponent<ScreenStack>();
+    if (btnPlay) connections.Add(btnPlay->onClick.Add([this] { OnPlay(); }));
 }
 
 engine::Routine CanvasMainInstant::Opening() {

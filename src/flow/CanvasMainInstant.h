@@ -31,9 +31,7 @@ public:
     static inline std::optional<DirectLevel> directLevel;
 
     void Reflect(engine::FieldVisitor& v) override;
-    void Awake() override {
-        if (btnPlay) connections.Add(btnPlay->onClick.Add([this] { OnPlay(); }));
-    }
+    void Awake() override;
     void Start() override { StartCoroutine(Opening()); }
     void OnPlay();
     void Quiz_OnLevelComplete(int level, LevelType lt, bool win, bool isTimeEnded, bool ignoreRevive);

@@ -31,6 +31,8 @@ void ViewLevelUp::Awake() {
     if (!subXp.Connected())
         subXp = PlayerXP::OnXpChanged.Add([this](int level, int xp) { OnXpChanged(level, xp); });
     connections.Add(btnGet->onClick.Add([this] { Collect(); }));
+    // The notice inside the card is part of this pop-up: one key closes them together.
+    newModeAvailable->SetInner(true);
 }
 
 void ViewLevelUp::OnXpChanged(int level, int) {
@@ -63,15 +65,9 @@ void ViewLevelUp::ShowTasksAvailable() {
     goTasksAvailable->SetActive(true);
 }
 
-void ViewLevelUp::Update() {
-    // The stand-alone new-mode notice opens over this pop-up: the keys go to it first.
-    ViewNewModeAvailable* notice = ViewNewModeAvailable::Instance();
-    if (notice && notice != newModeAvailable && notice->IsActive() && notice->gameObject().ActiveInHierarchy())
-        return;
-    MonoView::Update();
+void ViewLevelUp::OnKeys() {
     // Enter or Space presses Get, as they press the main button of the other screens.
-    if (Enabled() &&
-        (engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space)))
+    if (engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space))
         Collect();
 }
 

@@ -33,7 +33,7 @@ public:
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnDestroy() override;
-    void Update() override;
+    void OnKeys() override;
     void OnBackButton() override { Collect(); }
 
     void ShowNewMode(LevelType lt);

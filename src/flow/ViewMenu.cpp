@@ -575,18 +575,6 @@ void ViewMenu::Update() {
     UpdateBanner();
 
     using engine::Input;
-    // Keys press buttons as a tap would: Enter or Space presses Play, Left and Right the
-    // previous and next mode.
-    if (TakesInput()) {
-        if (Input::GetKeyDown(engine::Key::Enter) || Input::GetKeyDown(engine::Key::Space))
-            PressIfOnTop(buttonPlay);
-        // The arrow keys press the arrow on their side of the screen.
-        ButtonActivePassive* onLeft = mirrored ? btnTasksRight : btnTasksLeft;
-        ButtonActivePassive* onRight = mirrored ? btnTasksLeft : btnTasksRight;
-        if (Input::GetKeyDown(engine::Key::Left) && onLeft) PressIfOnTop(onLeft->button);
-        if (Input::GetKeyDown(engine::Key::Right) && onRight) PressIfOnTop(onRight->button);
-    }
-
     // The swipe detector only reports; modes change through the tiles and the buttons.
     if (Input::GetMouseButtonDown()) {
         rt.swipeTracking = true;
@@ -603,9 +591,24 @@ void ViewMenu::Update() {
     if (Input::GetMouseButtonUp()) rt.swipeTracking = false;
 }
 
+void ViewMenu::OnKeys() {
+    using engine::Input;
+    // Keys press buttons as a tap would: Enter or Space presses Play, Left and Right the
+    // previous and next mode.
+    if (!TakesInput()) return;
+    if (Input::GetKeyDown(engine::Key::Enter) || Input::GetKeyDown(engine::Key::Space))
+        PressIfOnTop(buttonPlay);
+    // The arrow keys press the arrow on their side of the screen.
+    ButtonActivePassive* onLeft = mirrored ? btnTasksRight : btnTasksLeft;
+    ButtonActivePassive* onRight = mirrored ? btnTasksLeft : btnTasksRight;
+    if (Input::GetKeyDown(engine::Key::Left) && onLeft) PressIfOnTop(onLeft->button);
+    if (Input::GetKeyDown(engine::Key::Right) && onRight) PressIfOnTop(onRight->button);
+}
+
 void ViewMenu::PressIfOnTop(engine::Button* button) {
-    // Only while the button is the element under its own centre, so a panel over the menu
-    // keeps the key from reaching it.
+    // Only while the button is the element under its own centre: a panel of the menu, an
+    // advert or a notice over it (none of them a view on the screen stack) keeps the key from
+    // reaching it.
     if (!button || !button->IsActiveAndEnabled()) return;
     engine::GameObject& target = button->gameObject();
     const engine::Vector2 centre = target.WorldMatrix().Apply(target.LocalRect().Center());

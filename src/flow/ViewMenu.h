@@ -80,7 +80,8 @@ public:
     bool isPlayAvailable = false;
     std::optional<LevelType> newAvailableLevelType;
     int skipWindowsCount = 1;
-    // The settings panel among goSubMenus: it handles the back key itself. Optional.
+    // A settings panel among goSubMenus that is a plain object handling the back key itself.
+    // Optional: the settings view is a screen of its own over the menu and gets the key first.
     engine::GameObject* goSettings = nullptr;
     // The cards' heading: a review level draws from the countries met before. Optional.
     engine::Text* txtCountriesHeader = nullptr;
@@ -109,6 +110,7 @@ public:
     void Show() override;
     void Hide() override;
     void OnBackButton() override;
+    void OnKeys() override;
 
     void SelectLevelType(LevelType lt);
     void UpdateTask();  // the refresh

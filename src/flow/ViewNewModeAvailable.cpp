@@ -23,10 +23,9 @@ void ViewNewModeAvailable::ShowFor(LevelType lt) {
     if (!IsActive()) Show();  // a first activation registers the view and hides it again
 }
 
-void ViewNewModeAvailable::Update() {
-    MonoView::Update();
+void ViewNewModeAvailable::OnKeys() {
     // Enter or Space presses OK, as they press the main button of the other screens.
-    if (Enabled() && IsActive() &&
+    if (IsActive() &&
         (engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space)))
         Hide();
 }

@@ -16,7 +16,7 @@ public:
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
-    void Update() override;
+    void OnKeys() override;
     void OnBackButton() override { Hide(); }
     // Shows the notice with the localized name of mode `lt`.
     void ShowFor(LevelType lt);

@@ -17,8 +17,8 @@ double Now() {
     return engine::Time::realtimeSinceStartup();
 }
 
-// Whether a tap on the button's centre would reach it: a panel over the card (the level-up
-// reward) keeps the keys from pressing the buttons beneath it.
+// Whether a tap on the button's centre would reach it: an advert or a notice over the card
+// (not a view on the screen stack) keeps the keys from pressing the buttons beneath it.
 bool OnTop(const engine::Button* button) {
     if (!button || !button->IsActiveAndEnabled()) return false;
     const engine::GameObject& target = button->gameObject();
@@ -62,8 +62,7 @@ void ViewResult::Awake() {
     MonoView::Awake();
 }
 
-void ViewResult::Update() {
-    MonoView::Update();
+void ViewResult::OnKeys() {
     if ((engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space)) &&
         OnTop(btnNext))
         BtnNextClick();

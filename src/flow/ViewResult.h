@@ -52,7 +52,7 @@ public:
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
-    void Update() override;
+    void OnKeys() override;
     void Show() override;
     void Hide() override;
     void OnBackButton() override;

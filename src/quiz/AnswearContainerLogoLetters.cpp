@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextSegments.h"
 #include "engine/ui/Utf8.h"
+#include "ui/ViewBase.h"
 
 namespace {
 
@@ -186,6 +187,9 @@ void AnswearContainerLogoLetters::OnDisable() {
 }
 
 void AnswearContainerLogoLetters::Update() {
+    if (!engine::Input::AnyKeyDown() && engine::Input::TextTyped().empty()) return;
+    // Typing reaches the letters only while their screen is the top one (not under the pause).
+    if (const auto* view = gameObject().GetComponentInParent<ViewBase>(); view && !view->TakesKeys()) return;
     if (!Interactable()) return;
     const std::string& typed = engine::Input::TextTyped();
     for (std::size_t i = 0; i < typed.size();) {

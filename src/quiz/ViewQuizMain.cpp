@@ -430,7 +430,6 @@ double ViewQuizMain::NextUpdateDue() const {
 void ViewQuizMain::Update() {
     MonoView::Update();
     if (AdsManager::BannerIsShown) AdsManager::HideBannerImpl();
-    HandleKeys();
     // The clock stands still behind the pause screen.
     const bool paused = pauseView && pauseView->ActiveInHierarchy();
     if (levelTime > 0 && !pauseTimer && answersOpen && !paused && IsInteractive() && !isTutorial) {
@@ -1074,11 +1073,10 @@ void ViewQuizMain::OnChangedLanguage(const std::string&) {
 void ViewQuizMain::OnBackButton() {
     // Also during the intro: the clock has not started, so pausing then costs nothing.
     if (ended || (pauseTimer && answersOpen) || !IsInteractive()) return;
-    if (pauseView && pauseView->ActiveInHierarchy()) return;
     OnPauseClick.Raise();
 }
 
-void ViewQuizMain::HandleKeys() {
+void ViewQuizMain::OnKeys() {
     using engine::Input;
     using engine::Key;
     // The review-level panel has one button: Enter or Space presses it.

@@ -133,6 +133,7 @@ public:
     void Show() override;
     void Hide() override;
     void OnBackButton() override;
+    void OnKeys() override;  // answer numbers, Y and N, Enter on the review panel
 
     int LevelId() const { return levelId; }
     void SetLevelId(int value) { levelId = value < 1 ? 1 : value; }
@@ -195,7 +196,6 @@ private:
     void SetAnswersInteractable(bool value);
     void UpdateProgress(bool animate);
     int Answered() const { return generator.totalQuestions - static_cast<int>(generator.questions.size()); }
-    void HandleKeys();
     // What the player missed: the question's subject and its right answer, once per question.
     void RecordMiss();
     std::string RightAnswerLine(const Question& q) const;

@@ -1,16 +1,17 @@
 // MonoView<T>: the base of every screen and pop-up. Exactly one instance per view class
 // registers itself, the first time its object is switched on, and then hides again; the
-// flow controller shows and hides views afterwards. Every view says what the back key
-// (Escape) does. Views that fade use FadingShow and FadingHide on their canvas group.
+// flow controller shows and hides views afterwards, and its screen stack hands the top view
+// the keys. Every view says what the back key (Escape) does. Views that fade use FadingShow
+// and FadingHide on their canvas group.
 #pragma once
 
-#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tweens/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "ui/ViewBase.h"
 
 template <class T>
-class MonoView : public engine::Component {
+class MonoView : public ViewBase {
 public:
     float animationTime = 0.3f;
 
@@ -36,20 +37,12 @@ public:
     virtual void SetActive(bool value) { gameObject().SetActive(value); }
     virtual void Show() { SetActive(true); }
     virtual void Hide() { SetActive(false); }
-    virtual void OnBackButton() = 0;
-    // Whether the view's own object is on, whatever its parents are.
-    bool IsActive() const { return gameObject().ActiveSelf(); }
 
     void Awake() override {
         instance = static_cast<T*>(this);
         registered = this;
         Hide();  // through the virtual slot, so a subclass's own hide runs
     }
-    void Update() override {
-        if (Enabled() && engine::Input::GetKeyDown(engine::Key::Escape)) OnBackButton();
-    }
-    // The back key is input: a view whose Update does more says when it is due.
-    double NextUpdateDue() const override { return kNever; }
 
 protected:
     void FadingShow(engine::CanvasGroup& group) {

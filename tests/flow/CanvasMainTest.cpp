@@ -6,6 +6,7 @@
 #include "content/PlayerXP.h"
 #include "content/QuizValues.h"
 #include "economy/EnergyController.h"
+#include "facts/ViewInterestShare.h"
 #include "flow/CanvasMainFixture.h"
 #include "flow/ViewMenu.h"
 #include "flow/ViewPause.h"
@@ -250,6 +251,57 @@ TEST_F(CanvasMainTest, TheBackKeyAsksToLeaveOnlyFromTheBareMenu) {
     automation->PressKey(engine::Key::Escape, [this] { Frame(); });
     EXPECT_EQ(asked, 1);
     ViewMenu::hooks.askExit = nullptr;
+}
+
+TEST_F(CanvasMainTest, TheBackKeyClosesTheFactCardThenTheListAndOnlyThenAsksToLeave) {
+    Vars::Title_Logo.SetValue(2);
+    Open();
+    int asked = 0;
+    ViewMenu::hooks.askExit = [&] { ++asked; };
+    ASSERT_TRUE(Tap("Game/ViewMenu/Screen/Main/Links/Facts"));
+    Seconds(0.5);
+    ASSERT_TRUE(Active("ViewMenu/AllNews"));
+    ViewInterestShare::Instance()->Show();
+    Seconds(ViewInterestShare::kHoldSeconds + 0.5);  // the first card holds the back key a while
+    ASSERT_TRUE(Active("ViewInterestShare"));
+    struct Step {
+        bool card, list;
+        int asked;
+    };
+    // Each back key goes to the screen in front only: the menu under the list never sees one.
+    for (const Step s : {Step{false, true, 0}, Step{false, false, 0}, Step{false, false, 1}}) {
+        automation->PressKey(engine::Key::Escape, [this] { Frame(); });
+        Seconds(0.5);
+        EXPECT_EQ(Active("ViewInterestShare"), s.card);
+        EXPECT_EQ(Active("ViewMenu/AllNews"), s.list);
+        EXPECT_EQ(asked, s.asked);
+    }
+    ViewMenu::hooks.askExit = nullptr;
+}
+
+TEST_F(CanvasMainTest, KeysNeverAnswerUnderThePauseAndItsBackKeyOnlyClosesIt) {
+    Open();
+    main->PlayLevel();
+    Seconds(4);  // past the intro: the answers take keys
+    ViewQuizMain* quiz = main->GameQuiz;
+    const int lives = quiz->Lives();
+    const std::string progress = quiz->textProgress->text;
+    main->GameQuiz_OnPauseClick();
+    Seconds(1);
+    ASSERT_TRUE(Active("Pause"));
+    for (engine::Key k : {engine::Key::Num1, engine::Key::Num2, engine::Key::Num3, engine::Key::Num4})
+        automation->PressKey(k, [this] { Frame(); });
+    Seconds(1);
+    EXPECT_EQ(quiz->Lives(), lives);
+    EXPECT_TRUE(quiz->missedQuestions.empty());
+    EXPECT_EQ(quiz->textProgress->text, progress);
+    automation->PressKey(engine::Key::Escape, [this] { Frame(); });
+    Seconds(1);
+    EXPECT_FALSE(Active("Pause")) << "the quiz under it did not pause again";
+    automation->PressKey(engine::Key::Num1, [this] { Frame(); });
+    Seconds(1);
+    EXPECT_TRUE(quiz->Lives() != lives || quiz->textProgress->text != progress)
+        << "the quiz takes keys again";
 }
 
 TEST_F(CanvasMainTest, RestartAfterAWinDoesNothing) {
