@@ -27,7 +27,9 @@ char32_t Decode(std::string_view s) {
     return s.empty() ? 0 : engine::text::Next(s, i);
 }
 
-void Encode(char32_t c, std::string& out) { engine::text::Append(c, out); }
+void Encode(char32_t c, std::string& out) {
+    engine::text::Append(c, out);
+}
 
 // Upper case without a culture: the same result on every device (no Turkish dotted I).
 char32_t Upper(char32_t c) {
@@ -229,21 +231,25 @@ void AnswearContainerLogoLetters::ReadTemplates() {
 void AnswearContainerLogoLetters::OnEnable() {
     if (subscription.on) return;
     subscription.on = true;
-    subscription.letterClick =
-        AnswearLetter::OnLetterClick.Add([this](AnswearLetter* l) { OnLetterClick(l); });
+    for (AnswearLetter* tile : allLetters) ListenTo(tile);
     if (buttonBackspace) subscription.backspace = buttonBackspace->onClick.Add([this] { Backspace(); });
 }
 
 void AnswearContainerLogoLetters::OnDisable() {
     if (!subscription.on) return;
     subscription.on = false;
-    AnswearLetter::OnLetterClick.Remove(subscription.letterClick);
+    for (auto& [tile, id] : subscription.tiles) tile->OnLetterClick.Remove(id);
+    subscription.tiles.clear();
     if (buttonBackspace) buttonBackspace->onClick.Remove(subscription.backspace);
 }
 
-AnswearContainerLogoLetters::~AnswearContainerLogoLetters() {
-    // A panel destroyed while enabled must not leave its handler in the shared event.
-    if (subscription.on) AnswearLetter::OnLetterClick.Remove(subscription.letterClick);
+// The tiles are the panel's children: they and their handlers are gone before the panel is.
+AnswearContainerLogoLetters::~AnswearContainerLogoLetters() = default;
+
+void AnswearContainerLogoLetters::ListenTo(AnswearLetter* tile) {
+    if (tile)
+        subscription.tiles.emplace_back(
+            tile, tile->OnLetterClick.Add([this](AnswearLetter* l) { OnLetterClick(l); }));
 }
 
 void AnswearContainerLogoLetters::Update() {
@@ -382,6 +388,7 @@ void AnswearContainerLogoLetters::PrepareTiles() {
             AnswearLetter* copy = CloneLetter(allLetters[k - 1]);
             if (!copy) return;
             allLetters.push_back(copy);
+            if (subscription.on) ListenTo(copy);
         }
         AnswearLetter* tile = allLetters[k];
         const bool space = tileChars[k] == " ";
@@ -571,7 +578,7 @@ bool AnswearContainerLogoLetters::FillFromTile(AnswearLetter* tile) {
 
 void AnswearContainerLogoLetters::OnLetterClick(AnswearLetter* letter) {
     if (!letter || !Interactable()) return;
-    // The click event is shared by every letter: only this panel's visible tiles count.
+    // Only this panel's visible tiles count (a word place is tapped by nothing).
     if (std::find(allLetters.begin(), allLetters.end(), letter) == allLetters.end()) return;
     if (letter->idValue.first < 0 || !letter->IsVisible()) return;
     for (std::size_t i = 0; i < wordLetters.size(); ++i) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Event.h"
@@ -150,7 +151,7 @@ private:
     bool wrongShown = false;
     // Handler ids of this panel; a copy of the panel starts without any.
     struct Subscription {
-        engine::Event<AnswearLetter*>::Id letterClick = 0;
+        std::vector<std::pair<AnswearLetter*, engine::Event<AnswearLetter*>::Id>> tiles;
         engine::Event<>::Id backspace = 0;
         bool on = false;
         Subscription() = default;
@@ -158,4 +159,5 @@ private:
         Subscription& operator=(const Subscription&) { return *this; }
     };
     Subscription subscription;
+    void ListenTo(AnswearLetter* tile);
 };

@@ -1,14 +1,16 @@
-// ViewQuizMain: the quiz screen and the controller of one level. The flow controller sets
-// the mode and the level and shows the screen; the screen sets itself up for the mode, has
-// the questions generated (QuestionGenerator), plays a short intro, runs the per-question
-// clock, takes answers from the answer buttons or the letter panel, sells hints, counts
-// lives and raises OnLevelComplete once per ending. It persists nothing itself.
+// ViewQuizMain: the quiz screen. The flow controller sets the mode and the level and shows
+// it; the screen sets itself up for the mode, plays a short intro, draws the clock, the lives,
+// the progress and the answers, and raises OnLevelComplete once per ending. The rules of the
+// level (answers, lives, the clock, hints, misses) are its QuizSession: the screen hands the
+// session what the player did and shows what came of it. It persists nothing itself.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/LevelType.h"
@@ -29,17 +31,16 @@
 #include "quiz/QuizGameBack.h"
 #include "quiz/QuizMainAnswear.h"
 #include "quiz/QuizMainHint.h"
+#include "quiz/QuizSession.h"
 #include "ui/MonoView.h"
 
 class AnswearContainerLogoLetters;
 
-class ViewQuizMain : public engine::ComponentT<ViewQuizMain, MonoView<ViewQuizMain>> {
+class ViewQuizMain : public engine::ComponentT<ViewQuizMain, MonoView<ViewQuizMain>>, public QuizSession {
 public:
     static constexpr const char* kTypeName = "ViewQuizMain";
     using LevelType = ::LevelType;
     using CompleteDelegate = engine::Event<int, LevelType, bool, bool, bool>;
-    // The names of a daily task's countries, in question order; none for a normal level.
-    using DailyTask = std::optional<std::vector<std::string>>;
 
     struct BackLT {
         LevelType levelType;
@@ -81,8 +82,7 @@ public:
     std::vector<QuestionContainer*> questionContainers;
     std::vector<AnswearContainer*> answearContainers;
     AnswearContainerLogoLetters* anwearLetters = nullptr;
-    std::vector<QuizMainHint*> hintBtns;  // the first is the fifty-fifty
-    LevelType levelType = LevelType::Title_Logo;
+    std::vector<QuizMainHint*> hintBtns;                   // the first is the fifty-fifty
     QuizGameBack* quizBack = nullptr;                      // optional
     std::vector<engine::GameObject*> rectsStartAnimation;  // [3] holds the count-up text; [2] stays
     engine::Button* btnPause = nullptr;                    // optional
@@ -97,9 +97,6 @@ public:
     engine::Text* textCoins = nullptr;              // optional: the coin balance beside the hints
     std::vector<std::string> unframedFlags;         // flag pictures drawn without the thin frame
 
-    // Run-time state. The level's questions and their count live in the generator
-    // (generator.questions: still to be answered right, the first is current).
-    QuestionGenerator generator;
     engine::AnimationPlayer* hintAnimation = nullptr;
     const engine::AudioClip* clipCorrect = nullptr;  // the sound manager's clips when unset
     const engine::AudioClip* clipWrong = nullptr;
@@ -110,14 +107,6 @@ public:
 
     CompleteDelegate OnLevelComplete;
     engine::Event<> OnPauseClick;
-
-    int levelId = 1;
-    float levelTime = 0;
-    bool pauseTimer = true;
-    DailyTask dailyTask;
-    bool isTutorial = false;
-    // The questions of this attempt that were missed, in the order they were missed.
-    std::vector<MissedQuestion> missedQuestions;
 
     ViewQuizMain() = default;
     ViewQuizMain(const ViewQuizMain& other);
@@ -137,7 +126,7 @@ public:
     void SetLevelId(int value) { levelId = value < 1 ? 1 : value; }
     float LevelTime() const { return levelTime; }
     void SetLevelTime(float value);
-    int Lives() const;
+    // Lives are the session's; this also shows and hides the icons.
     void SetLives(int n);
     double TotalTimePlayed() const;
     bool IsInteractive() const { return canvasGroup && canvasGroup->interactable; }
@@ -157,7 +146,6 @@ public:
     // Sets the clock to the full time and lets it run (each question's start; during the intro
     // it runs from the moment the cards open).
     void StartQuestionClock();
-    bool AnswersOpen() const { return answersOpen; }
 
     // Question generation (QuestionGenerator does the work on this screen's state).
     void GenerateQuestionCustom();
@@ -190,14 +178,15 @@ private:
     void OpenAnswers();
     void RaiseComplete(bool win, bool isTimeEnded, bool ignoreRevive);
     void CompleteAfter(float seconds, bool win);
+    void ShowClock(bool mayPulse);
     void Pulse();
     void SetAnswersInteractable(bool value);
     void UpdateProgress(bool animate);
-    int Answered() const { return generator.totalQuestions - static_cast<int>(generator.questions.size()); }
     void HandleKeys();
-    // What the player missed: the question's subject and its right answer, once per question.
-    void RecordMiss();
-    std::string RightAnswerLine(const Question& q) const;
+    // The answer cards as they stand, for the session's rules.
+    std::span<const Card> Cards();
+    bool StatementTrue() const;
+    void Settle(const Outcome& out, QuizMainAnswear* answer);
     void ShowTimeUp();
     void UpdateInstruction();
     // The random letters' alphabet of the current language (the text "Alphabet").
@@ -207,6 +196,8 @@ private:
     void PlayClip(bool right);
     void StartLevel();
 
+    void SubscribeCards();
+    void UnsubscribeCards();
     void SubscribeHero();
     void OnHeroState(const std::string& state);
     // Runs fn after `seconds` of game time unless the level has been restarted or revived since.
@@ -217,17 +208,14 @@ private:
     std::vector<bool> hidePending;  // per life icon: hidden when its clip ends
     engine::Animator* heroSubscribed = nullptr;
     std::uint32_t subHero = 0;
-    bool ended = false;  // an ending has been decided for this level
-    // The intro has opened the cards: answers count and the clock runs only from then on. A
-    // card pressed before is held and answered at that moment.
-    bool answersOpen = false;
+    // A card pressed while the intro plays is held and answered when the cards open.
     QuizMainAnswear* heldAnswer = nullptr;
-    bool wordSkipped = false;    // the current word is being spelled by the skip hint
-    bool missedCurrent = false;  // the current question is already in missedQuestions
     int completions = 0;
+    std::vector<Card> cards;  // scratch for Cards()
+    std::vector<std::pair<QuizMainAnswear*, std::uint32_t>> answerSubs;
+    std::vector<std::pair<QuizMainHint*, std::uint32_t>> hintSubs;
     std::uint64_t introSequence = 0;
     engine::Text* countUpText = nullptr;
     std::vector<engine::Vector2> restPositions;
-    std::uint32_t subAnswer = 0, subHint = 0, subLetter = 0, subInput = 0, subLanguage = 0, subVideo = 0,
-                  subPause = 0;
+    std::uint32_t subLetter = 0, subInput = 0, subLanguage = 0, subVideo = 0, subPause = 0;
 };
