@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Geography.h"
 #include "content/LevelType.h"
 #include "state/Vars.h"
 
@@ -17,6 +18,22 @@ public:
         SameCountry,    // the answer names the asked country (a made-up look-alike never does)
         SameContinent,  // any answer on the asked continent; every one offered must be picked
         YesNo,          // YES or NO against whether the shown statement is true
+    };
+    // What the question panel says (its header is a column of its own).
+    enum class Subject {
+        Name,           // the asked country's name
+        Continent,      // the asked country's continent
+        None,           // the flag alone
+        YearStatement,  // "Independence of * from + year", with the true year or another one
+    };
+    // What an answer card says, and what it notes when picked wrong.
+    enum class CardText { None, Name, Capital, YesNo };
+    enum class WrongNote {
+        NameOrFake,      // whose flag it is ("not a real flag" for a made-up one)
+        Continent,       // where the picked country lies
+        CapitalAndName,  // "Reykjavik — Iceland"
+        NameAndFlag,     // the picked country's name and flag
+        YesNo,           // the picked YES or NO
     };
     // What a miss tells the player afterwards (the result screen's list).
     enum class MissLine {
@@ -37,12 +54,25 @@ public:
         // The fifty-fifty keeps one answer on the asked continent (which need not be the right
         // one) instead of always keeping the right answer.
         bool fiftyFiftyKeepsContinent = false;
-        bool clearMasksOnRight = false;  // the question flag's lettering masks come off once answered
-        bool yearNote = false;           // a pick shows the right year under the statement
+        // The question flag carries its lettering mask (the name written on some flags), taken
+        // off once the question is answered.
+        bool questionMasks = false;
+        bool yearNote = false;  // a pick shows the right year under the statement
         bool tutorial = false;  // the game's first mode: level 1 offers no hints, level 2 a free fifty-fifty
         MissLine missLine = MissLine::Name;
         float nextAfter = 0.5f;  // seconds from a right answer to the next question's fade
         float wonAfter = 1.5f;   // seconds from the last right answer to the completion event
+        Subject subject = Subject::Name;
+        const char* questionHeader = "";  // the key of the question panel's header; "" for none
+        bool flagCards = false;           // the answer cards show flags
+        // The catalogue's switch that puts the lettering mask over a flag card; none: no mask.
+        bool Geography::Container::*cardMask = nullptr;
+        CardText cardText = CardText::None;
+        WrongNote wrongNote = WrongNote::NameOrFake;
+        // Look-alike wrong answers come from the groups of similar names, not of similar flags.
+        bool nameLookAlikes = false;
+        // The wrong answers are drawn from the whole catalogue (after the look-alikes' check).
+        bool fakesFromCatalogue = false;
     };
 
     // The row of a mode; a value outside the enumeration gets the first mode's row.
@@ -51,35 +81,60 @@ public:
             {.counter = &Vars::Title_Logo,
              .fiftyFifty = true,
              .instruction = "Pick the flag of this country",
-             .tutorial = true},
+             .tutorial = true,
+             .questionHeader = "Country (question)",
+             .flagCards = true,
+             .cardMask = &Geography::Container::UseMaskInTitleLogo},
             {.counter = &Vars::Category_Title,
              .fiftyFifty = true,
              .instruction = "Pick every country of this continent — * left",
              .judge = Judge::SameContinent,
-             .missLine = MissLine::ContinentAndPicks},
+             .missLine = MissLine::ContinentAndPicks,
+             .subject = Subject::Continent,
+             .cardText = CardText::Name,
+             .wrongNote = WrongNote::Continent,
+             .nameLookAlikes = true},
             {.counter = &Vars::Logo_Country,
              .fiftyFifty = true,
              .pictureQuestion = true,
              .instruction = "Pick the capital of this country",
              .fiftyFiftyKeepsContinent = true,
-             .missLine = MissLine::CapitalAndName},
+             .missLine = MissLine::CapitalAndName,
+             .subject = Subject::Continent,
+             .questionHeader = "Continent",
+             .cardText = CardText::Capital,
+             .wrongNote = WrongNote::CapitalAndName,
+             .nameLookAlikes = true,
+             .fakesFromCatalogue = true},
             {.counter = &Vars::Logo_Title,
              .fiftyFifty = true,
              .pictureQuestion = true,
              .instruction = "Which country has this flag?",
-             .clearMasksOnRight = true},
+             .questionMasks = true,
+             .subject = Subject::None,
+             .questionHeader = "Country (question)",
+             .cardText = CardText::Name,
+             .wrongNote = WrongNote::NameAndFlag,
+             .nameLookAlikes = true},
             {.counter = &Vars::Birth_2Correct,
              .instruction = "Is this year right?",
              .judge = Judge::YesNo,
              .yearNote = true,
-             .missLine = MissLine::NameAndYear},
+             .missLine = MissLine::NameAndYear,
+             .subject = Subject::YearStatement,
+             .questionHeader = "Is it correct?",
+             .cardText = CardText::YesNo,
+             .wrongNote = WrongNote::YesNo},
             {.counter = &Vars::Logo_Letters,
              .letters = true,
              .pictureQuestion = true,
              .instruction = "Spell this country",
-             .clearMasksOnRight = true,
+             .questionMasks = true,
              .nextAfter = 1,
-             .wonAfter = 2},
+             .wonAfter = 2,
+             .subject = Subject::Continent,
+             .questionHeader = "Continent",
+             .cardMask = &Geography::Container::UseMaskInLogoLetters},
         };
         int i = static_cast<int>(levelType);
         return table[i >= 0 && i < kLevelTypeCount ? i : 0];

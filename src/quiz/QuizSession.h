@@ -30,9 +30,9 @@ public:
     struct Card {
         const Geography::Container* country = nullptr;
         std::optional<bool> yesNo{};  // YES or NO cards
-        bool shown = true;          // in its row (not taken away by a fifty-fifty)
-        bool open = true;           // can still be picked
-        bool pickedRight = false;   // already picked and judged right
+        bool shown = true;            // in its row (not taken away by a fifty-fifty)
+        bool open = true;             // can still be picked
+        bool pickedRight = false;     // already picked and judged right
         bool logicalCorrect = false;
     };
 

@@ -683,7 +683,7 @@ void ViewQuizMain::OnBtnChoose(QuizMainAnswear* answer) {
     if (out.questionDone) {
         SetAnswersInteractable(false);
         UpdateProgress(true);
-        if (Mode().clearMasksOnRight && panel) panel->ClearMasks();
+        if (Mode().questionMasks && panel) panel->ClearMasks();
         SetInteractive(false);
     }
     Settle(out, answer);

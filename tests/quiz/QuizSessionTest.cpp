@@ -270,6 +270,15 @@ TEST_F(QuizSessionTest, ReviveGivesThreeLivesAndAFullClock) {
     EXPECT_FALSE(s.pauseTimer);
     EXPECT_EQ(Asked(), asked);
     EXPECT_TRUE(Answer(true).questionDone);
+
+    // After a timeout with lives to spare: three, not three more.
+    Start(LevelType::Logo_Title, {"C1", "C2"}, /*lives=*/5);
+    s.levelTime = 0.3f;
+    ASSERT_EQ(s.Tick(0.1f, true), Ending::TimedOut);
+    s.Revive();
+    EXPECT_EQ(s.Lives(), 3);
+    EXPECT_EQ(s.Tick(1, true), Ending::None);
+    EXPECT_FLOAT_EQ(s.levelTime, FullTime() - 1);
 }
 
 // The clock runs only with the cards open, the screen open and no tutorial waiting; it runs
