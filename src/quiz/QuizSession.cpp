@@ -326,6 +326,23 @@ std::string QuizSession::RightAnswerLine(const Question& q, std::span<const Card
     return name;
 }
 
+std::string QuizSession::AskedLine(std::span<const Card> cards, bool statementTrue) const {
+    const Question* q = generator.CurrentQuestion();
+    std::string line = "quiz: " + std::string(LevelTypeName(levelType)) + " level " +
+                       std::to_string(levelId) + ", asked " +
+                       (q && q->Country() ? q->Country()->Country : std::string("?"));
+    if (Mode().judge == QuizModes::Judge::YesNo)
+        line += statementTrue ? ", statement true" : ", statement false";
+    if (!Mode().letters) {
+        line += ", answers";
+        for (const Card& c : cards)
+            if (c.country)
+                line += QuestionGenerator::IsFabricated(c.country) ? std::string(" [fake]")
+                                                                   : " [" + c.country->Country + "]";
+    }
+    return line;
+}
+
 void QuizSession::RecordMiss(std::span<const Card> cards) {
     if (missedCurrent) return;
     const Question* q = generator.CurrentQuestion();

@@ -144,6 +144,8 @@ public:
     // Records the current question as missed, once per question.
     void RecordMiss(std::span<const Card> cards);
     std::string RightAnswerLine(const Question& q, std::span<const Card> cards) const;
+    // A diagnostic line of what is asked and offered ("quiz: Title_Logo level 3, asked Peru, ...").
+    std::string AskedLine(std::span<const Card> cards, bool statementTrue) const;
     bool WordSkipped() const { return wordSkipped; }
 
 private:

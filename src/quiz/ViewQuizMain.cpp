@@ -570,23 +570,8 @@ void ViewQuizMain::CreateAnswears() {
     AssignKeyLabels();
     UpdateInstruction();
     ToggleHints();
-    // A diagnostic line (shown with --verbose) that lets whoever writes an automation script
-    // see what is asked.
-    const Question* q = generator.CurrentQuestion();
-    std::string line = "quiz: " + std::string(LevelTypeName(levelType)) + " level " +
-                       std::to_string(levelId) + ", asked " +
-                       (q->Country() ? q->Country()->Country : std::string("?"));
-    if (Mode().judge == QuizModes::Judge::YesNo)
-        line += StatementTrue() ? ", statement true" : ", statement false";
-    if (!Mode().letters) {
-        line += ", answers";
-        for (auto* b : CurrentAnswears())
-            if (b && b->Country())
-                line += QuestionGenerator::IsFabricated(b->Country().get())
-                            ? std::string(" [fake]")
-                            : " [" + b->Country()->Country + "]";
-    }
-    engine::Log::Info(line);
+    // Shown with --verbose: whoever writes an automation script sees what is asked.
+    engine::Log::Info(AskedLine(Cards(), StatementTrue()));
 }
 
 void ViewQuizMain::SetLogicalCorrect() {

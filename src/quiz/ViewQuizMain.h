@@ -82,12 +82,13 @@ public:
     std::vector<QuestionContainer*> questionContainers;
     std::vector<AnswearContainer*> answearContainers;
     AnswearContainerLogoLetters* anwearLetters = nullptr;
-    std::vector<QuizMainHint*> hintBtns;                   // the first is the fifty-fifty
-    QuizGameBack* quizBack = nullptr;                      // optional
-    std::vector<engine::GameObject*> rectsStartAnimation;  // [3] holds the count-up text; [2] stays
-    engine::Button* btnPause = nullptr;                    // optional
-    engine::GameObject* pauseView = nullptr;               // optional: while on, the back key is its
-    engine::GameObject* resultView = nullptr;              // optional: hidden by a revive
+    std::vector<QuizMainHint*> hintBtns;  // the first is the fifty-fifty
+    QuizGameBack* quizBack = nullptr;     // optional
+    // The intro's cards: the fourth holds the count-up text, the third stays where it is.
+    std::vector<engine::GameObject*> rectsStartAnimation;
+    engine::Button* btnPause = nullptr;        // optional
+    engine::GameObject* pauseView = nullptr;   // optional: while on, the back key is its
+    engine::GameObject* resultView = nullptr;  // optional: hidden by a revive
 
     engine::Button* go5LevelsPlay = nullptr;        // the fifth-level panel's own start control
     engine::GameObject* goNoCoinsBubble = nullptr;  // shown while the hero is in kNoHitsPassive
