@@ -33,6 +33,7 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
 #include "services/LocalizationPackage.h"
 #include "services/ServerConfigData.h"
 
@@ -347,12 +348,7 @@ void CollectCharacters(const json& node, std::set<char32_t>& out, int depth = 0)
     if (node.is_string()) {
         const std::string& t = node.get_ref<const std::string&>();
         for (std::size_t i = 0; i < t.size();) {
-            const auto lead = static_cast<unsigned char>(t[i]);
-            const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-            char32_t cp = extra ? lead & (0x3F >> extra) : lead;
-            for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < t.size(); ++k)
-                cp = (cp << 6) | (static_cast<unsigned char>(t[i + static_cast<std::size_t>(k)]) & 0x3F);
-            i += static_cast<std::size_t>(extra) + 1;
+            const char32_t cp = engine::text::Next(t, i);
             // Line breaks and tabs lay text out; they are never drawn.
             if (cp >= 0x20 && cp != 0x7F) out.insert(cp);
         }
