@@ -1,18 +1,16 @@
 #include "content/Extensions.h"
 
+#include <vector>
+
 #include "engine/scene/GameObject.h"
 #include "engine/tweens/Tweens.h"
-#include "flow/CanvasMain.h"
-#include "flow/ViewMenu.h"
-#include "quiz/ViewQuizMain.h"
 
 void Extensions::ReplaceToHero(const engine::GameObject& heroAnimator) {
-    CanvasMain* flow = CanvasMain::Instance();
-    ViewQuizMain* quiz = flow && flow->GameQuiz ? flow->GameQuiz : ViewQuizMain::Instance();
-    if (quiz) quiz->ChangeHero(heroAnimator);
-    if (!flow) return;
-    for (ViewMenu* menu : {flow->MainMenu, flow->MainMenuTutorial})
-        if (menu) menu->ChangeHero(heroAnimator);
+    const engine::GameObject* root = &heroAnimator;
+    while (root->Parent()) root = root->Parent();
+    std::vector<HeroStage*> stages;
+    root->GetComponentsInChildren(stages, true);
+    for (HeroStage* stage : stages) stage->ChangeHero(heroAnimator);
 }
 
 engine::GameObject* Extensions::ReplaceFigure(engine::GameObject& current, const engine::GameObject& figure) {

@@ -1,8 +1,8 @@
 #include "economy/TaskContainer.h"
 
-#include "content/LevelTypeExtention.h"
 #include "economy/ViewTasks.h"
 #include "flow/CanvasMain.h"
+#include "services/LevelTypeExtention.h"
 
 void TaskContainer::Reflect(engine::FieldVisitor& v) {
     v.Field("goAvailable", goAvailable);

@@ -198,20 +198,19 @@ engine::Routine CanvasMain::AgeGate() {
 }
 
 engine::Routine CanvasMain::Opening() {
-    // 1. The platform workaround has no desktop counterpart; the update check only logs.
+    // The platform workaround has no desktop counterpart; the update check only logs.
     AppUpdater::CheckForUpdate();
     if (GoBack) GoBack->SetActive(true);
     // A player who accepted before never sees the notice again.
     if (PrivacyPolicy && !Vars::PPAccepted.Value()) PrivacyPolicy->SetActive(true);
     co_await engine::WaitFrame();
 
-    // 2. The age gate.
     co_await AgeGate();
 
-    // 3. The sign-in runs by itself.
+    // The sign-in runs by itself.
     StartCoroutine(GameServices::WaitTimeAndActivation());
 
-    // 4-7. Consent: an answer that never comes must not freeze the opening.
+    // Consent: an answer that never comes must not freeze the opening.
     ConsentService& consent = ConsentService::Current();
     if (auto* simulated = dynamic_cast<SimulatedConsentService*>(&consent)) {
         simulated->form = goConsentForm;
@@ -242,19 +241,14 @@ engine::Routine CanvasMain::Opening() {
     ++consentGeneration;  // a late answer changes nothing now
     co_await engine::WaitRealSeconds(0.1);
 
-    // 8. Advertising, so the first video request works.
+    // Advertising, so the first video request works.
     AdsManager::Initialize();
 
-    // 9. Every view registers itself the first time it is switched on.
+    // Every view registers itself the first time it is switched on.
     ActivateViews();
 
-    // 10-15.
     StartUpSystems();
-
-    // 16.
     co_await engine::WaitFrame();
-
-    // 17.
     EnergyController::Instance()->Init();
     ShowMenu();
     SubscribeEvents();
@@ -331,7 +325,7 @@ void CanvasMain::StartUpSystems() {
 }
 
 void CanvasMain::CheckNotifications() {
-    if (hooks.checkNotifications) hooks.checkNotifications();  // the notifications come with later work
+    if (hooks.checkNotifications) hooks.checkNotifications();
 }
 
 void CanvasMain::OnReset() {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/Extensions.h"
 #include "content/LevelType.h"
 #include "content/Question.h"
 #include "engine/assets/Assets.h"
@@ -36,7 +37,9 @@
 
 class AnswearContainerLogoLetters;
 
-class ViewQuizMain : public engine::ComponentT<ViewQuizMain, MonoView<ViewQuizMain>>, public QuizSession {
+class ViewQuizMain : public engine::ComponentT<ViewQuizMain, MonoView<ViewQuizMain>>,
+                     public HeroStage,
+                     public QuizSession {
 public:
     static constexpr const char* kTypeName = "ViewQuizMain";
     using LevelType = ::LevelType;
@@ -137,7 +140,7 @@ public:
     void RestoreTime(float value);
     void ContinueRevive();
     void HideNonCorrect(std::function<void()> callback);
-    void ChangeHero(const engine::GameObject& anim);
+    void ChangeHero(const engine::GameObject& anim) override;
     void BtnPauseClick() { OnPauseClick.Raise(); }
     void AnimateAndCreateNextShip();
 

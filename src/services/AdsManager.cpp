@@ -74,5 +74,5 @@ void AdsManager::HideBannerImpl() {
 void AdsManager::Reset() {
     BannerIsShown = false;
     CanShowBanner = true;
-    watchedInterstitial = rewardedAdNumber = intersitialAdNumber = 0;
+    rewardedAdNumber = intersitialAdNumber = 0;
 }

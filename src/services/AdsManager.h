@@ -17,9 +17,7 @@ public:
     static constexpr const char* kTypeName = "AdsManager";
 
     static inline AdsManager* _instance = nullptr;
-    static inline bool bannerLoaded = false;  // declared; not used
     static inline bool BannerIsShown = false;
-    static inline int watchedInterstitial = 0;  // declared; nothing updates it
     // Raised when the banner has loaded (the main menu then shows or hides it).
     static inline engine::Event<> OnBannerLoaded;
     // Raised when the banner is shown (with its size in screen pixels) or hidden.

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "GameComponents.h"
-#include "content/LevelTypeExtention.h"
 #include "content/Levels.h"
 #include "content/PlayerXP.h"
 #include "economy/ViewEnergyPanel.h"
@@ -22,6 +21,7 @@
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/FakeAdNetwork.h"
+#include "services/LevelTypeExtention.h"
 #include "services/Localization.h"
 #include "services/ServerConfig.h"
 #include "state/Vars.h"
@@ -216,7 +216,8 @@ TEST_F(ViewMenuTest, NextIsRefusedTowardsAModeWithoutUnlockRecord) {
     std::erase_if(Xp().gameTypeOpening, [](const auto& r) { return r.levelType == LevelType::Logo_Letters; });
     menu->SelectLevelType(LevelType::Birth_2Correct);
     EXPECT_FALSE(menu->btnTasksRight->Interactible());
-    EXPECT_EQ(TextAt(kMain + "/Mode/NextMode/Text"), "Next: " + LevelTypeExtention::Localize(LevelType::Logo_Letters));
+    EXPECT_EQ(TextAt(kMain + "/Mode/NextMode/Text"),
+              "Next: " + LevelTypeExtention::Localize(LevelType::Logo_Letters));
 }
 
 // ---- tiles ----
@@ -625,8 +626,8 @@ TEST_F(ViewMenuTest, ModeNamesSayTheTaskAndTheNextOneReadsAsNext) {
     EXPECT_EQ(TextAt(kMain + "/Mode/Header/Name"), "Find the flag");
     EXPECT_EQ(TextAt(kMain + "/Mode/NextMode/Text"), "Next: Capitals");
     const std::pair<LevelType, const char*> names[] = {
-        {LevelType::Title_Logo, "Find the flag"}, {LevelType::Logo_Country, "Capitals"},
-        {LevelType::Logo_Title, "Whose flag?"},   {LevelType::Category_Title, "Continents"},
+        {LevelType::Title_Logo, "Find the flag"},    {LevelType::Logo_Country, "Capitals"},
+        {LevelType::Logo_Title, "Whose flag?"},      {LevelType::Category_Title, "Continents"},
         {LevelType::Birth_2Correct, "Independence"}, {LevelType::Logo_Letters, "Letters"}};
     for (const auto& [lt, name] : names) EXPECT_EQ(LevelTypeExtention::Localize(lt), name);
     // The question panel's header keeps its own word.
