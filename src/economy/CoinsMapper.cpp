@@ -32,12 +32,11 @@ CoinsMapper::~CoinsMapper() {
 }
 
 void CoinsMapper::Awake() {
-    if (textCoins) textCoins->SetText(std::to_string(Vars::Coins.Value()));
+    textCoins->SetText(std::to_string(Vars::Coins.Value()));
     subscription = OnCoinsUpdated.Add([this](int coins) { OnUpdated(coins); });
 }
 
 void CoinsMapper::OnUpdated(int coins) {
-    if (!textCoins) return;
     auto& tweens = engine::Tweens::Current();
     if (tweener && tweens.IsRunning(tweener)) tweens.Kill(tweener, true);  // jump to its end first
     tweener = 0;

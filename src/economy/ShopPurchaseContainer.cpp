@@ -1,13 +1,12 @@
 #include "economy/ShopPurchaseContainer.h"
 
 void ShopPurchaseContainer::Reflect(engine::FieldVisitor& v) {
-    v.Field("button", button);
+    v.RequiredField("button", button);
     v.Field("textCount", textCount);
     v.Field("textCost", textCost);
 }
 
 void ShopPurchaseContainer::Awake() {
-    if (!button) return;
     button->RemoveAllListeners();
     button->AddListener([this] { OnBtnClick(); });
 }

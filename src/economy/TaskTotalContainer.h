@@ -20,7 +20,6 @@ public:
     engine::Text* txtProgress = nullptr;
 
     TaskTotalContainer() = default;
-    TaskTotalContainer(const TaskTotalContainer& other);
     ~TaskTotalContainer() override;
 
     void Reflect(engine::FieldVisitor& v) override;

@@ -9,16 +9,14 @@
 
 void ViewDailyBonus::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("btnClose", btnClose);
+    v.RequiredField("btnClose", btnClose);
     v.Field("items", items);
 }
 
 void ViewDailyBonus::Awake() {
     MonoView::Awake();
-    if (btnClose) {
-        btnClose->RemoveAllListeners();
-        btnClose->AddListener([this] { Close(); });
-    }
+    btnClose->RemoveAllListeners();
+    btnClose->AddListener([this] { Close(); });
     for (DailyBonusItem* item : items)
         if (item && item->button) item->button->AddListener([this, item] { OnClick(item); });
     UpdateDailyBonus();
@@ -44,7 +42,7 @@ void ViewDailyBonus::UpdateDailyBonus() {
             items[i]->SetState(e.states[i]);
             items[i]->SetDay(static_cast<int>(i) + 1);
         }
-    if (btnClose) btnClose->gameObject().SetActive(!isNewAvailable);
+    btnClose->gameObject().SetActive(!isNewAvailable);
 }
 
 void ViewDailyBonus::OnClick(DailyBonusItem* item) {

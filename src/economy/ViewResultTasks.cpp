@@ -4,22 +4,18 @@
 
 void ViewResultTasks::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("winContainer", winContainer);
-    v.Field("loseContainer", loseContainer);
-    v.Field("btnNext", btnNext);
-    v.Field("btnRestart", btnRestart);
+    v.RequiredField("winContainer", winContainer);
+    v.RequiredField("loseContainer", loseContainer);
+    v.RequiredField("btnNext", btnNext);
+    v.RequiredField("btnRestart", btnRestart);
 }
 
 void ViewResultTasks::Awake() {
     MonoView::Awake();
-    if (btnNext) {
-        btnNext->RemoveAllListeners();
-        btnNext->AddListener([this] { Next(); });
-    }
-    if (btnRestart) {
-        btnRestart->RemoveAllListeners();
-        btnRestart->AddListener([this] { Restart(); });
-    }
+    btnNext->RemoveAllListeners();
+    btnNext->AddListener([this] { Next(); });
+    btnRestart->RemoveAllListeners();
+    btnRestart->AddListener([this] { Restart(); });
     // The flow controller goes on: the menu after Next, the same task again after Restart.
     OnNext.Add([] {
         if (CanvasMain* flow = CanvasMain::Instance()) flow->Result_OnBntNext();
@@ -31,8 +27,8 @@ void ViewResultTasks::Awake() {
 
 void ViewResultTasks::Show(bool win) {
     MonoView::Show();
-    if (winContainer) winContainer->SetActive(win);
-    if (loseContainer) loseContainer->SetActive(!win);
+    winContainer->SetActive(win);
+    loseContainer->SetActive(!win);
     if (win) Next();
 }
 

@@ -30,7 +30,6 @@ public:
     std::vector<TaskContainer*> allContainers;
 
     ViewTasks() = default;
-    ViewTasks(const ViewTasks& other);
     ~ViewTasks() override;
 
     void Reflect(engine::FieldVisitor& v) override;

@@ -13,8 +13,6 @@ public:
     engine::Button* btnClose = nullptr;
 
     ViewTasksAvailable() = default;
-    ViewTasksAvailable(const ViewTasksAvailable& other)
-        : ComponentT(other), btnOk(other.btnOk), btnClose(other.btnClose) {}
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;

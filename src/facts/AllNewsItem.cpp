@@ -9,18 +9,16 @@ AllNewsItem::~AllNewsItem() {
 }
 
 void AllNewsItem::Reflect(engine::FieldVisitor& v) {
-    v.Field("button", button);
-    v.Field("text", text);
-    v.Field("goNewAvailable", goNewAvailable);
+    v.RequiredField("button", button);
+    v.RequiredField("text", text);
+    v.RequiredField("goNewAvailable", goNewAvailable);
 }
 
 void AllNewsItem::Awake() {
-    if (button) {
-        button->RemoveAllListeners();
-        button->AddListener([this] {
-            if (keyId > 0) OnClicked.Raise(keyId);
-        });
-    }
+    button->RemoveAllListeners();
+    button->AddListener([this] {
+        if (keyId > 0) OnClicked.Raise(keyId);
+    });
     if (!languageSub)
         languageSub = Localization::OnLanguageChanged.Add([this](const std::string&) { UpdateText(); });
 }
@@ -42,10 +40,10 @@ void AllNewsItem::Init(int id, int budget) {
 }
 
 void AllNewsItem::CheckIsNew() {
-    if (goNewAvailable) goNewAvailable->SetActive(Vars::NotifyLastSeenNewId.Value() < keyId);
+    goNewAvailable->SetActive(Vars::NotifyLastSeenNewId.Value() < keyId);
 }
 
 void AllNewsItem::UpdateText() {
-    if (keyId <= 0 || !text) return;
+    if (keyId <= 0) return;
     text->SetText(FactTexts::Preview(Localization::LocalizeAsKey(FactTexts::NewsKey(keyId)), maxSymbols));
 }

@@ -17,8 +17,6 @@ public:
     engine::GameObject* goNewAvailable = nullptr;
 
     AllNewsItem() = default;
-    AllNewsItem(const AllNewsItem& other)
-        : ComponentT(other), button(other.button), text(other.text), goNewAvailable(other.goNewAvailable) {}
     ~AllNewsItem() override;
 
     void Reflect(engine::FieldVisitor& v) override;

@@ -29,20 +29,9 @@ public:
     int lastActiveNewId = 0;
 
     ViewAllNews() = default;
-    ViewAllNews(const ViewAllNews& other)
-        : MonoView(other),
-          MaxSymbols(other.MaxSymbols),
-          itemDefault(other.itemDefault),
-          btnBack(other.btnBack),
-          viewNewInfo(other.viewNewInfo),
-          textInfo(other.textInfo),
-          btnShare(other.btnShare),
-          goEmpty(other.goEmpty),
-          btnClose(other.btnClose),
-          btnRandomFact(other.btnRandomFact) {}
     ~ViewAllNews() override;
     const char* TypeName() const override { return kTypeName; }
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ViewAllNews>(*this); }
+    std::unique_ptr<engine::Component> Clone() const override { return CloneAs<ViewAllNews>(); }
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;

@@ -67,34 +67,6 @@ std::vector<std::string> ReadKnownCountries(const std::string& text) {
 }
 }  // namespace
 
-CanvasMain::CanvasMain(const CanvasMain& other)
-    : ComponentT(other),
-      PrivacyPolicy(other.PrivacyPolicy),
-      GameQuiz(other.GameQuiz),
-      MainMenu(other.MainMenu),
-      MainMenuTutorial(other.MainMenuTutorial),
-      ResultView(other.ResultView),
-      ResultViewTutorial(other.ResultViewTutorial),
-      ResultTasks(other.ResultTasks),
-      Pause(other.Pause),
-      Progress(other.Progress),
-      Shop(other.Shop),
-      RateApp(other.RateApp),
-      Settings(other.Settings),
-      Revive(other.Revive),
-      Tasks(other.Tasks),
-      InterestShare(other.InterestShare),
-      NewMode(other.NewMode),
-      TasksAvailable(other.TasksAvailable),
-      LevelUp(other.LevelUp),
-      InterstitialWillBeShown(other.InterstitialWillBeShown),
-      DailyBonus(other.DailyBonus),
-      GoBack(other.GoBack),
-      ageController(other.ageController),
-      viewEnergyPanel(other.viewEnergyPanel),
-      goConsentForm(other.goConsentForm),
-      btnConsentAccept(other.btnConsentAccept) {}
-
 CanvasMain::~CanvasMain() {
     // The views it listened to are children of its object and already gone here.
     unsubscribers.clear();

@@ -80,7 +80,6 @@ public:
     static constexpr double kAfterReviveSeconds = 144;
 
     CanvasMain() = default;
-    CanvasMain(const CanvasMain& other);
     ~CanvasMain() override;
 
     static CanvasMain* Instance() { return instance; }

@@ -34,7 +34,6 @@ public:
     engine::Button* btn = nullptr;  // found on the tile itself
 
     LevelTypeSelect() = default;
-    LevelTypeSelect(const LevelTypeSelect& other);
     ~LevelTypeSelect() override;
 
     void Reflect(engine::FieldVisitor& v) override;

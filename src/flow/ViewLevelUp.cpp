@@ -11,16 +11,6 @@
 #include "services/SoundManager.h"
 #include "state/Vars.h"
 
-ViewLevelUp::ViewLevelUp(const ViewLevelUp& other)
-    : ComponentT(other),
-      newModeAvailable(other.newModeAvailable),
-      goTasksAvailable(other.goTasksAvailable),
-      btnGet(other.btnGet),
-      previousLevel(other.previousLevel),
-      txtLevel(other.txtLevel),
-      txtReward(other.txtReward),
-      cueDelay(other.cueDelay) {}
-
 ViewLevelUp::~ViewLevelUp() {
     if (subscribed) PlayerXP::OnXpChanged.Remove(subXp);
 }
@@ -32,11 +22,11 @@ void ViewLevelUp::OnDestroy() {
 
 void ViewLevelUp::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("newModeAvailable", newModeAvailable);
-    v.Field("goTasksAvailable", goTasksAvailable);
-    v.Field("btnGet", btnGet);
-    v.Field("txtLevel", txtLevel);
-    v.Field("txtReward", txtReward);
+    v.RequiredField("newModeAvailable", newModeAvailable);
+    v.RequiredField("goTasksAvailable", goTasksAvailable);
+    v.RequiredField("btnGet", btnGet);
+    v.RequiredField("txtLevel", txtLevel);
+    v.RequiredField("txtReward", txtReward);
     v.Field("cueDelay", cueDelay);
 }
 
@@ -47,7 +37,7 @@ void ViewLevelUp::Awake() {
         subscribed = true;
         subXp = PlayerXP::OnXpChanged.Add([this](int level, int xp) { OnXpChanged(level, xp); });
     }
-    if (btnGet) btnGet->AddListener([this] { Collect(); });
+    btnGet->AddListener([this] { Collect(); });
 }
 
 void ViewLevelUp::OnXpChanged(int level, int) {
@@ -56,11 +46,11 @@ void ViewLevelUp::OnXpChanged(int level, int) {
     previousLevel = level;
     // A drop (all saved state was reset) is nothing to celebrate and pays nothing.
     if (!rose) return;
-    if (newModeAvailable) newModeAvailable->gameObject().SetActive(false);
-    if (goTasksAvailable) goTasksAvailable->SetActive(false);
+    newModeAvailable->gameObject().SetActive(false);
+    goTasksAvailable->SetActive(false);
     const QuizValues* qv = QuizValues::Instance();
-    if (txtLevel) txtLevel->SetText(std::to_string(level));
-    if (txtReward) txtReward->SetText(std::to_string(qv ? qv->LevelUpReward : QuizValues{}.LevelUpReward));
+    txtLevel->SetText(std::to_string(level));
+    txtReward->SetText(std::to_string(qv ? qv->LevelUpReward : QuizValues{}.LevelUpReward));
     rewardPending = true;
     SetActive(true);
     engine::Tweens::DelayedCall(cueDelay, [this] {
@@ -70,7 +60,6 @@ void ViewLevelUp::OnXpChanged(int level, int) {
 }
 
 void ViewLevelUp::ShowNewMode(LevelType lt) {
-    if (!newModeAvailable) return;
     // The inner notice registers itself when first shown; the stand-alone one stays the instance.
     ViewNewModeAvailable* standAlone = ViewNewModeAvailable::Instance();
     newModeAvailable->ShowFor(lt);
@@ -78,7 +67,7 @@ void ViewLevelUp::ShowNewMode(LevelType lt) {
 }
 
 void ViewLevelUp::ShowTasksAvailable() {
-    if (goTasksAvailable) goTasksAvailable->SetActive(true);
+    goTasksAvailable->SetActive(true);
 }
 
 void ViewLevelUp::Update() {

@@ -29,7 +29,6 @@ public:
     float cueDelay = 1.f;
 
     ViewLevelUp() = default;
-    ViewLevelUp(const ViewLevelUp& other);
     ~ViewLevelUp() override;
 
     void Reflect(engine::FieldVisitor& v) override;

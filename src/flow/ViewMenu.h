@@ -97,7 +97,6 @@ public:
     static inline Hooks hooks;
 
     ViewMenu() = default;
-    ViewMenu(const ViewMenu& other);
     ~ViewMenu() override;
 
     void Reflect(engine::FieldVisitor& v) override;
@@ -137,11 +136,8 @@ public:
     static std::vector<int> CardPositions(int level, int listSize, int cards);
 
 private:
-    // Run-time state; a copy of the component starts without it.
+    // Run-time state; a clone of the component starts without it.
     struct Runtime {
-        Runtime() = default;
-        Runtime(const Runtime&) {}
-        Runtime& operator=(const Runtime&) { return *this; }
         engine::Event<LevelType>::Id subNewMode = 0;
         engine::Event<int, int>::Id subXp = 0;
         engine::Event<const std::string&>::Id subLanguage = 0;

@@ -5,7 +5,7 @@
 
 void ViewNewModeAvailable::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("txtLevelType", txtLevelType);
+    v.RequiredField("txtLevelType", txtLevelType);
     v.Field("btnClose", btnClose);
 }
 
@@ -18,7 +18,7 @@ void ViewNewModeAvailable::Awake() {
 }
 
 void ViewNewModeAvailable::ShowFor(LevelType lt) {
-    if (txtLevelType) txtLevelType->SetText(LevelTypeExtention::Localize(lt));
+    txtLevelType->SetText(LevelTypeExtention::Localize(lt));
     Show();
     if (!IsActive()) Show();  // a first activation registers the view and hides it again
 }

@@ -49,7 +49,6 @@ public:
     std::vector<engine::GameObject*> missedRows;
 
     ViewResult() = default;
-    ViewResult(const ViewResult& other);
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;

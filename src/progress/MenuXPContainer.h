@@ -24,12 +24,6 @@ public:
     int prevXp = 0;
 
     MenuXPContainer() = default;
-    MenuXPContainer(const MenuXPContainer& other)
-        : ComponentT(other),
-          txtLevel(other.txtLevel),
-          txtXp(other.txtXp),
-          imgProgress(other.imgProgress),
-          animateOnEnable(other.animateOnEnable) {}
     ~MenuXPContainer() override;
 
     void Reflect(engine::FieldVisitor& v) override;

@@ -27,16 +27,6 @@ public:
     State state = State::NotAvailable;
 
     ProgressCountry() = default;
-    ProgressCountry(const ProgressCountry& other)
-        : ComponentT(other),
-          flagSprite(other.flagSprite),
-          text(other.text),
-          button(other.button),
-          goAvailable(other.goAvailable),
-          goActive(other.goActive),
-          goNotAvailable(other.goNotAvailable),
-          goCompleted(other.goCompleted),
-          state(other.state) {}
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;

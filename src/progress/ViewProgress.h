@@ -56,12 +56,9 @@ public:
     engine::GridLayoutGroup* gridLayout = nullptr;
 
     ViewProgress() = default;
-    ViewProgress(const ViewProgress& other);
     ~ViewProgress() override;
     const char* TypeName() const override { return kTypeName; }
-    std::unique_ptr<engine::Component> Clone() const override {
-        return std::make_unique<ViewProgress>(*this);
-    }
+    std::unique_ptr<engine::Component> Clone() const override { return CloneAs<ViewProgress>(); }
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;

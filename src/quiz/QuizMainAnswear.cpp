@@ -18,24 +18,6 @@ std::string YesNoText(const std::optional<bool>& value) {
 }
 }  // namespace
 
-QuizMainAnswear::QuizMainAnswear(const QuizMainAnswear& other)
-    : ComponentT(other),
-      containerRect(other.containerRect),
-      maskParent(other.maskParent),
-      goCorrect(other.goCorrect),
-      goNotCorrect(other.goNotCorrect),
-      pointer(other.pointer),
-      textAnswear(other.textAnswear),
-      spriteFlag(other.spriteFlag),
-      goMoreLess(other.goMoreLess),
-      textMoreLess(other.textMoreLess),
-      goNonCorrect(other.goNonCorrect),
-      txtNonCorrect(other.txtNonCorrect),
-      nonCorrectSprite(other.nonCorrectSprite),
-      goKey(other.goKey),
-      txtKey(other.txtKey),
-      noteLift(other.noteLift) {}
-
 QuizMainAnswear::~QuizMainAnswear() = default;
 
 void QuizMainAnswear::Reflect(engine::FieldVisitor& v) {

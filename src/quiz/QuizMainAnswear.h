@@ -46,7 +46,6 @@ public:
     float noteLift = 0;
 
     QuizMainAnswear() = default;
-    QuizMainAnswear(const QuizMainAnswear& other);
     ~QuizMainAnswear() override;
 
     void Reflect(engine::FieldVisitor& v) override;

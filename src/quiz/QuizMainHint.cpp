@@ -1,12 +1,5 @@
 #include "quiz/QuizMainHint.h"
 
-QuizMainHint::QuizMainHint(const QuizMainHint& other)
-    : ComponentT(other),
-      button(other.button),
-      textCount(other.textCount),
-      type(other.type),
-      blocker(other.blocker) {}
-
 QuizMainHint::~QuizMainHint() = default;
 
 void QuizMainHint::Reflect(engine::FieldVisitor& v) {

@@ -26,7 +26,6 @@ public:
     engine::GameObject* blocker = nullptr;  // tutorial overlay, optional
 
     QuizMainHint() = default;
-    QuizMainHint(const QuizMainHint& other);
     ~QuizMainHint() override;
 
     void Reflect(engine::FieldVisitor& v) override;

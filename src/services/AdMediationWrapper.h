@@ -25,7 +25,6 @@ public:
     std::function<void()> RewardClose;
 
     AdMediationWrapper() = default;
-    AdMediationWrapper(const AdMediationWrapper& other) : ComponentT(other) {}
     ~AdMediationWrapper() override;
 
     // The wrapper, made on first use.

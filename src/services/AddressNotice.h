@@ -18,12 +18,6 @@ public:
     engine::Button* btnClose = nullptr;
 
     AddressNotice() = default;
-    AddressNotice(const AddressNotice& other)
-        : ComponentT(other),
-          panel(other.panel),
-          txtAddress(other.txtAddress),
-          goCopied(other.goCopied),
-          btnClose(other.btnClose) {}
 
     ~AddressNotice() override;
 

@@ -27,7 +27,6 @@ public:
     static inline bool CanShowBanner = true;
 
     AdsManager() = default;
-    AdsManager(const AdsManager& other) : ComponentT(other) {}
     ~AdsManager() override;
 
     // The manager: found in the scene, or made on a new object (which also makes the wrapper).

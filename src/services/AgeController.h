@@ -36,14 +36,6 @@ public:
     engine::VerticalLayoutGroup* vlg = nullptr;
 
     AgeController() = default;
-    AgeController(const AgeController& other)
-        : ComponentT(other),
-          scroll(other.scroll),
-          btnOk(other.btnOk),
-          ageDigit(other.ageDigit),
-          ageDigitOff(other.ageDigitOff),
-          ageWindow(other.ageWindow),
-          vlg(other.vlg) {}
 
     ~AgeController() override {
         if (instance == this) instance = nullptr;

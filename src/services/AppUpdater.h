@@ -26,7 +26,6 @@ public:
     static void LogMessage(const std::string& message, bool isError = false);
 
     AppUpdater() = default;
-    AppUpdater(const AppUpdater& other) : ComponentT(other) {}
     ~AppUpdater() override;
 
 private:

@@ -23,12 +23,6 @@ public:
     engine::GameObject* current = nullptr;  // optional: shown while this is the game's language
 
     ButtonLanguage() = default;
-    ButtonLanguage(const ButtonLanguage& other)
-        : ComponentT(other),
-          language(other.language),
-          button(other.button),
-          text(other.text),
-          current(other.current) {}
     // A scene torn down while the button is on never disables it: the language listener
     // must not outlive the button.
     ~ButtonLanguage() override;

@@ -20,8 +20,6 @@ public:
     engine::GameObject* containerRect = nullptr;  // the container to inset (own object when not set)
 
     CanvasAdBannerAdapter() = default;
-    CanvasAdBannerAdapter(const CanvasAdBannerAdapter& other)
-        : ComponentT(other), canvasScaler(other.canvasScaler), containerRect(other.containerRect) {}
     ~CanvasAdBannerAdapter() override;
 
     void Reflect(engine::FieldVisitor& v) override;

@@ -5,9 +5,6 @@
 
 #include "services/LocalizationPackage.h"
 
-LocalizedText::LocalizedText(const LocalizedText& other)
-    : ComponentT(other), key(other.key), text(other.text), star(other.star), plus(other.plus) {}
-
 LocalizedText::~LocalizedText() {
     Unsubscribe();
 }

@@ -20,7 +20,6 @@ public:
     std::string plus;              // replaces every "+" when not empty
 
     LocalizedText() = default;
-    LocalizedText(const LocalizedText& other);
     ~LocalizedText() override;
 
     void Reflect(engine::FieldVisitor& v) override;

@@ -33,7 +33,6 @@ public:
     int failBannerLoads = 0;           // that many banner loads fail first (trying the retry by hand)
 
     SimulatedAdNetwork() = default;
-    SimulatedAdNetwork(const SimulatedAdNetwork& other);
     ~SimulatedAdNetwork() override;
 
     // The network in the running scene, loading its layout when needed; nullptr without an engine.

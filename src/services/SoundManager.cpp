@@ -23,28 +23,6 @@ std::string ShortName(const engine::AudioClip& clip) {
 
 }  // namespace
 
-SoundManager::SoundManager(const SoundManager& other)
-    : ComponentT(other),
-      MusicMain(other.MusicMain),
-      MusicGamePlay(other.MusicGamePlay),
-      AnswearCorrect(other.AnswearCorrect),
-      AnswearWrong(other.AnswearWrong),
-      LevelWin(other.LevelWin),
-      LeveLose(other.LeveLose),
-      ButtonClick(other.ButtonClick),
-      LevelUp(other.LevelUp),
-      CoinsPaid(other.CoinsPaid),
-      ModeUnlocked(other.ModeUnlocked),
-      volumeMusic(other.volumeMusic),
-      volumeSound(other.volumeSound),
-      musicLevelDb(other.musicLevelDb),
-      duckDb(other.duckDb),
-      duckAttack(other.duckAttack),
-      duckRelease(other.duckRelease),
-      musicFade(other.musicFade),
-      soundFade(other.soundFade),
-      ceilingDb(other.ceilingDb) {}
-
 SoundManager::~SoundManager() {
     if (clickHook) engine::Button::onAnyClick.Remove(clickHook);
     if (instance == this) instance = nullptr;

@@ -51,7 +51,6 @@ public:
     float ceilingDb = -1;
 
     SoundManager() = default;
-    SoundManager(const SoundManager& other);
     ~SoundManager() override;
 
     void Reflect(engine::FieldVisitor& v) override;

@@ -17,11 +17,11 @@ void ViewPrivacy::Reflect(engine::FieldVisitor& v) {
     v.Field("btnPolicy", btnPolicy);
     v.Field("btnTerms", btnTerms);
     v.Field("btnAccept", btnAccept);
-    v.Field("goText", goText);
-    v.Field("scrollText", scrollText);
-    v.Field("txtPrivacy", txtPrivacy);
+    v.RequiredField("goText", goText);
+    v.RequiredField("scrollText", scrollText);
+    v.RequiredField("txtPrivacy", txtPrivacy);
     v.Field("btnTextClose", btnTextClose);
-    v.Field("txtTextTitle", txtTextTitle);
+    v.RequiredField("txtTextTitle", txtTextTitle);
 }
 
 void ViewPrivacy::Awake() {
@@ -34,10 +34,8 @@ void ViewPrivacy::Awake() {
     wire(btnAccept, [this] { Accept(); });
     wire(btnPolicy, [this] { OpenLink(mappora::build::PrivacyPolicyUrl); });
     wire(btnTerms, [this] { OpenLink(mappora::build::TermsUrl, Document::Terms); });
-    wire(btnTextClose, [this] {
-        if (goText) goText->SetActive(false);
-    });
-    if (goText) goText->SetActive(false);
+    wire(btnTextClose, [this] { goText->SetActive(false); });
+    goText->SetActive(false);
 }
 
 void ViewPrivacy::Accept() {
@@ -50,7 +48,7 @@ void ViewPrivacy::Hide() {
 }
 
 void ViewPrivacy::OnBackButton() {
-    if (goText && goText->ActiveSelf()) {
+    if (goText->ActiveSelf()) {
         goText->SetActive(false);
         return;
     }
@@ -87,14 +85,12 @@ std::string ViewPrivacy::DocumentText(Document document) {
 }
 
 void ViewPrivacy::ShowText(Document document) {
-    if (!goText) return;
     goText->SetActive(true);
-    if (txtTextTitle) txtTextTitle->SetKey(document == Document::Terms ? "Terms of use" : "Privacy policy");
-    if (!txtPrivacy) return;
+    txtTextTitle->SetKey(document == Document::Terms ? "Terms of use" : "Privacy policy");
     txtPrivacy->SetText(DocumentText(document));
     // The scroll content grows to the wrapped text.
     engine::GameObject& label = txtPrivacy->gameObject();
-    engine::GameObject* content = scrollText ? scrollText->content : label.Parent();
+    engine::GameObject* content = scrollText->content;
     if (content && engine::Engine::Exists()) {
         engine::Backend& backend = engine::Engine::Current().GetBackend();
         engine::Engine::Current().RunLayout();

@@ -53,12 +53,9 @@ public:
     static inline std::string notificationsNote;
 
     ViewSettings() = default;
-    ViewSettings(const ViewSettings& other);
 
     const char* TypeName() const override { return kTypeName; }
-    std::unique_ptr<engine::Component> Clone() const override {
-        return std::make_unique<ViewSettings>(*this);
-    }
+    std::unique_ptr<engine::Component> Clone() const override { return CloneAs<ViewSettings>(); }
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnEnable() override;
