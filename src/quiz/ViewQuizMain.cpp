@@ -42,49 +42,6 @@ void WriteNumber(engine::Text* text, int value) {
 const std::vector<QuizMainAnswear*> kNoAnswears;
 }  // namespace
 
-ViewQuizMain::ViewQuizMain(const ViewQuizMain& other)
-    : ComponentT(other),
-      canvasGroup(other.canvasGroup),
-      go5Levels(other.go5Levels),
-      backgroundTypes(other.backgroundTypes),
-      backgroundObjects(other.backgroundObjects),
-      postmanAnimator(other.postmanAnimator),
-      postmanBtnVideo(other.postmanBtnVideo),
-      lives(other.lives),
-      imageQuestion(other.imageQuestion),
-      textQuestion(other.textQuestion),
-      textProgress(other.textProgress),
-      imgProgress(other.imgProgress),
-      textTimer(other.textTimer),
-      textLevel(other.textLevel),
-      textHeaderAllInOne(other.textHeaderAllInOne),
-      questionContainers(other.questionContainers),
-      answearContainers(other.answearContainers),
-      anwearLetters(other.anwearLetters),
-      hintBtns(other.hintBtns),
-      quizBack(other.quizBack),
-      rectsStartAnimation(other.rectsStartAnimation),
-      btnPause(other.btnPause),
-      pauseView(other.pauseView),
-      resultView(other.resultView),
-      go5LevelsPlay(other.go5LevelsPlay),
-      goNoCoinsBubble(other.goNoCoinsBubble),
-      textVideoCoins(other.textVideoCoins),
-      textInstruction(other.textInstruction),
-      textTimeUp(other.textTimeUp),
-      textCoins(other.textCoins),
-      unframedFlags(other.unframedFlags),
-      hintAnimation(other.hintAnimation),
-      clipCorrect(other.clipCorrect),
-      clipWrong(other.clipWrong),
-      hideNonCorrectTime(other.hideNonCorrectTime),
-      hideNonCorrectEase(other.hideNonCorrectEase),
-      pauseBeforeTotalLose(other.pauseBeforeTotalLose) {
-    // A copy is a new screen: it takes the mode and the level, never a level in progress.
-    levelType = other.levelType;
-    levelId = other.levelId;
-}
-
 ViewQuizMain::~ViewQuizMain() {
     // The language event outlives every screen; a screen torn down without being disabled
     // first (the scene going away) must not stay subscribed. The cards and hint buttons are

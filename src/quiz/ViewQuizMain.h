@@ -113,7 +113,6 @@ public:
     engine::Event<> OnPauseClick;
 
     ViewQuizMain() = default;
-    ViewQuizMain(const ViewQuizMain& other);
     ~ViewQuizMain() override;
 
     void Reflect(engine::FieldVisitor& v) override;
