@@ -115,6 +115,11 @@ Component::~Component() {
 
 RectTransform& Component::rectTransform() const { return owner->rect; }
 
+std::weak_ptr<const void> Component::Lifetime() const {
+    if (!lifetime) lifetime = std::make_shared<char>(0);
+    return lifetime;
+}
+
 double Component::RealTimeIn(double seconds) {
     return Time::realtimeSinceStartup() + seconds;
 }

@@ -93,6 +93,10 @@ public:
 
     bool Is(Trait t) const { return (traits & t) != 0; }
 
+    // Expires when this component is destroyed: a callback an outside service keeps for later
+    // holds it, so the call is dropped once the component that asked is gone.
+    std::weak_ptr<const void> Lifetime() const;
+
 protected:
     // Gives `to` (a fresh component of this one's type) every field Reflect lists.
     void CopyFieldsTo(Component& to) const;
@@ -115,6 +119,7 @@ private:
     bool started = false;
     bool enabledState = false;  // OnEnable ran and OnDisable has not yet
     bool ownUpdate = true;      // false once the do-nothing Update above has run
+    mutable std::shared_ptr<const void> lifetime;  // made when first asked for; a copy has its own
 };
 
 // Implements the type name and cloning for a concrete component class. Cloning goes through

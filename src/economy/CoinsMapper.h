@@ -34,5 +34,5 @@ public:
 
 private:
     void OnUpdated(int coins);
-    engine::Event<int>::Id subscription = 0;
+    engine::Connection subscription;
 };

@@ -14,7 +14,7 @@ void DailyBonusItem::Reflect(engine::FieldVisitor& v) {
 }
 
 void DailyBonusItem::Awake() {
-    button->AddListener([this] { Clicked.Raise(this); });
+    connections.Add(button->onClick.Add([this] { Clicked.Raise(this); }));
     if (txtCoins && coinsCount > 0) txtCoins->SetText(std::to_string(coinsCount));
 }
 

@@ -39,7 +39,8 @@ void ConnectEconomyScreens() {
 }
 
 void ScreenButton::Awake() {
-    if (auto* b = gameObject().GetComponent<engine::Button>()) b->AddListener([this] { Open(); });
+    if (auto* b = gameObject().GetComponent<engine::Button>())
+        connections.Add(b->onClick.Add([this] { Open(); }));
 }
 
 namespace {

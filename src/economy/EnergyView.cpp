@@ -46,7 +46,7 @@ engine::Routine EnergyView::Bind() {
     // The panel registers itself when the flow controller switches the views on at launch.
     while (!ViewEnergyPanel::Instance()) co_await engine::WaitFrame();
     btn->RemoveAllListeners();
-    btn->AddListener([] {
+    click = btn->onClick.Add([] {
         if (ViewEnergyPanel* panel = ViewEnergyPanel::Instance()) panel->Show();
     });
 }

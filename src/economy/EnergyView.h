@@ -37,4 +37,5 @@ private:
     int _maxEnergy = 30;
     engine::RoutineHandle binding;
     int shownSeconds = -1;  // the countdown last written
+    engine::Connection click;
 };

@@ -17,7 +17,7 @@ void HeroPurchaseContainer::Reflect(engine::FieldVisitor& v) {
 void HeroPurchaseContainer::Awake() {
     ShopPurchaseContainer::Awake();
     buttonSelect->RemoveAllListeners();
-    buttonSelect->AddListener([this] { OnSelectClick(); });
+    connections.Add(buttonSelect->onClick.Add([this] { OnSelectClick(); }));
 }
 
 void HeroPurchaseContainer::OnEnable() {

@@ -29,4 +29,7 @@ public:
 
 protected:
     void OnBtnClick() override;
+
+private:
+    engine::Connections connections;
 };

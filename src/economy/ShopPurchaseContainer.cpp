@@ -8,7 +8,7 @@ void ShopPurchaseContainer::Reflect(engine::FieldVisitor& v) {
 
 void ShopPurchaseContainer::Awake() {
     button->RemoveAllListeners();
-    button->AddListener([this] { OnBtnClick(); });
+    connections.Add(button->onClick.Add([this] { OnBtnClick(); }));
 }
 
 void ShopPurchaseContainer::Set(int count, int cost) {

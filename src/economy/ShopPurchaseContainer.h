@@ -24,4 +24,7 @@ public:
 
 protected:
     virtual void OnBtnClick() { OnClick.Raise(); }
+
+private:
+    engine::Connections connections;
 };

@@ -18,7 +18,7 @@ void TaskContainer::Awake() {
     if (!button) button = gameObject().GetComponent<engine::Button>();
     if (button) {
         button->RemoveAllListeners();
-        button->AddListener([this] { OnClick(); });
+        connections.Add(button->onClick.Add([this] { OnClick(); }));
     }
 }
 

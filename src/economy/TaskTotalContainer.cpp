@@ -16,14 +16,13 @@ void TaskTotalContainer::Reflect(engine::FieldVisitor& v) {
 void TaskTotalContainer::Awake() {
     if (btnCollect) {
         btnCollect->RemoveAllListeners();
-        btnCollect->AddListener([this] { Collect(); });
+        connections.Add(btnCollect->onClick.Add([this] { Collect(); }));
     }
-    if (!sub) sub = DailyTasks::OnUpdateData.Add([this](const DailyTasks::Day&) { Refresh(); });
+    if (!sub.Connected()) sub = DailyTasks::OnUpdateData.Add([this](const DailyTasks::Day&) { Refresh(); });
 }
 
 void TaskTotalContainer::OnDestroy() {
-    if (sub) DailyTasks::OnUpdateData.Remove(sub);
-    sub = 0;
+    sub.Reset();
 }
 
 void TaskTotalContainer::Refresh() {

@@ -30,5 +30,6 @@ public:
     void Collect();
 
 private:
-    engine::Event<const DailyTasks::Day&>::Id sub = 0;
+    engine::Connection sub;
+    engine::Connections connections;
 };

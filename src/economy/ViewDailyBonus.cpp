@@ -16,9 +16,9 @@ void ViewDailyBonus::Reflect(engine::FieldVisitor& v) {
 void ViewDailyBonus::Awake() {
     MonoView::Awake();
     btnClose->RemoveAllListeners();
-    btnClose->AddListener([this] { Close(); });
+    connections.Add(btnClose->onClick.Add([this] { Close(); }));
     for (DailyBonusItem* item : items)
-        if (item && item->button) item->button->AddListener([this, item] { OnClick(item); });
+        if (item && item->button) connections.Add(item->button->onClick.Add([this, item] { OnClick(item); }));
     UpdateDailyBonus();
 }
 

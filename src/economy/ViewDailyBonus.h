@@ -33,4 +33,5 @@ public:
 
 private:
     bool isNewAvailable = false;
+    engine::Connections connections;
 };

@@ -31,9 +31,9 @@ void ViewEnergyPanel::Reflect(engine::FieldVisitor& v) {
 void ViewEnergyPanel::Awake() {
     MonoView::Awake();
     btnClose->RemoveAllListeners();
-    btnClose->AddListener([this] { Hide(); });
+    connections.Add(btnClose->onClick.Add([this] { Hide(); }));
     btnVideo->RemoveAllListeners();
-    btnVideo->AddListener([this] { VideoClick(); });
+    connections.Add(btnVideo->onClick.Add([this] { VideoClick(); }));
 }
 
 void ViewEnergyPanel::Show() {

@@ -25,4 +25,7 @@ public:
     void Show() override;
     void OnBackButton() override { Hide(); }
     void VideoClick();
+
+private:
+    engine::Connections connections;
 };

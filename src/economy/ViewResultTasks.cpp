@@ -13,16 +13,16 @@ void ViewResultTasks::Reflect(engine::FieldVisitor& v) {
 void ViewResultTasks::Awake() {
     MonoView::Awake();
     btnNext->RemoveAllListeners();
-    btnNext->AddListener([this] { Next(); });
+    connections.Add(btnNext->onClick.Add([this] { Next(); }));
     btnRestart->RemoveAllListeners();
-    btnRestart->AddListener([this] { Restart(); });
+    connections.Add(btnRestart->onClick.Add([this] { Restart(); }));
     // The flow controller goes on: the menu after Next, the same task again after Restart.
-    OnNext.Add([] {
+    connections.Add(OnNext.Add([] {
         if (CanvasMain* flow = CanvasMain::Instance()) flow->Result_OnBntNext();
-    });
-    OnRestart.Add([] {
+    }));
+    connections.Add(OnRestart.Add([] {
         if (CanvasMain* flow = CanvasMain::Instance()) flow->Result_OnBtnRestart();
-    });
+    }));
 }
 
 void ViewResultTasks::Show(bool win) {

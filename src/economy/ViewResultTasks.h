@@ -27,4 +27,7 @@ public:
     void Next();
     void Restart();
     void OnBackButton() override { Next(); }
+
+private:
+    engine::Connections connections;
 };

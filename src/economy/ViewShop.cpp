@@ -31,11 +31,11 @@ void ViewShop::Reflect(engine::FieldVisitor& v) {
 
 void ViewShop::Awake() {
     MonoView::Awake();
-    pLives->OnClick.Add([this] { BuyLife(); });
-    pVideo->OnClick.Add([this] { CoinVideoClick(); });
-    pVideoEnergy->OnClick.Add([this] { EnergyVideoClick(); });
+    connections.Add(pLives->OnClick.Add([this] { BuyLife(); }));
+    connections.Add(pVideo->OnClick.Add([this] { CoinVideoClick(); }));
+    connections.Add(pVideoEnergy->OnClick.Add([this] { EnergyVideoClick(); }));
     btnClose->RemoveAllListeners();
-    btnClose->AddListener([this] { Hide(); });
+    connections.Add(btnClose->onClick.Add([this] { Hide(); }));
 }
 
 void ViewShop::OnEnable() {

@@ -39,4 +39,5 @@ public:
 
 private:
     engine::Routine VideoChecks();
+    engine::Connections connections;
 };

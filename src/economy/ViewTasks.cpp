@@ -6,10 +6,6 @@
 #include "flow/CanvasMain.h"
 #include "flow/ViewMenu.h"
 
-ViewTasks::~ViewTasks() {
-    Unsubscribe();
-}
-
 void ViewTasks::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
     v.RequiredField("taskContainer", taskContainer);
@@ -24,23 +20,16 @@ void ViewTasks::Reflect(engine::FieldVisitor& v) {
 
 void ViewTasks::Awake() {
     MonoView::Awake();
-    Unsubscribe();
-    subTask = TaskContainer::OnTaskUpdate.Add([this](const DailyTasks::Task&) { Build(); });
     subDay = DailyTasks::OnUpdateData.Add([this](const DailyTasks::Day&) { Build(); });
     goTotalCollect->RemoveAllListeners();
-    goTotalCollect->AddListener([this] { TotalCollectClick(); });
+    connections.Add(goTotalCollect->onClick.Add([this] { TotalCollectClick(); }));
     btnClose->RemoveAllListeners();
-    btnClose->AddListener([this] { Close(); });
+    connections.Add(btnClose->onClick.Add([this] { Close(); }));
 }
 
 void ViewTasks::OnDestroy() {
-    Unsubscribe();
-}
-
-void ViewTasks::Unsubscribe() {
-    if (subTask) TaskContainer::OnTaskUpdate.Remove(subTask);
-    if (subDay) DailyTasks::OnUpdateData.Remove(subDay);
-    subTask = subDay = 0;
+    taskUpdates.clear();
+    subDay.Reset();
 }
 
 void ViewTasks::Show() {
@@ -53,12 +42,12 @@ void ViewTasks::Build() {
     if (building) return;
     building = true;
     const DailyTasks::Day day = DailyTasks::GetAvailableTasks();
-    if (allContainers.empty()) allContainers.push_back(taskContainer);
+    if (allContainers.empty()) AddContainer(taskContainer);
     for (std::size_t i = 0; i < day.Tasks.size(); ++i) {
         if (i >= allContainers.size()) {
             engine::GameObject* copy = engine::GameObject::Instantiate(taskContainer->gameObject(),
                                                                        taskContainer->gameObject().Parent());
-            allContainers.push_back(copy->GetComponent<TaskContainer>());
+            AddContainer(copy->GetComponent<TaskContainer>());
         }
         if (TaskContainer* card = allContainers[i]) {
             card->gameObject().SetActive(true);
@@ -82,6 +71,12 @@ void ViewTasks::Build() {
         if (t) t->SetText(reward);
     timerText.clear();
     building = false;
+}
+
+void ViewTasks::AddContainer(TaskContainer* card) {
+    allContainers.push_back(card);
+    taskUpdates.push_back(card ? card->OnTaskUpdate.Add([this](const DailyTasks::Task&) { Build(); })
+                               : engine::Connection());
 }
 
 double ViewTasks::NextUpdateDue() const {

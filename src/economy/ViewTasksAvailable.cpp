@@ -11,9 +11,9 @@ void ViewTasksAvailable::Reflect(engine::FieldVisitor& v) {
 void ViewTasksAvailable::Awake() {
     MonoView::Awake();
     btnOk->RemoveAllListeners();
-    btnOk->AddListener([this] { Ok(); });
+    connections.Add(btnOk->onClick.Add([this] { Ok(); }));
     btnClose->RemoveAllListeners();
-    btnClose->AddListener([this] { Hide(); });
+    connections.Add(btnClose->onClick.Add([this] { Hide(); }));
 }
 
 void ViewTasksAvailable::Ok() {

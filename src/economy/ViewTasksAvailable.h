@@ -18,4 +18,7 @@ public:
     void Awake() override;
     void Ok();
     void OnBackButton() override { Hide(); }
+
+private:
+    engine::Connections connections;
 };

@@ -4,10 +4,6 @@
 #include "services/Localization.h"
 #include "state/Vars.h"
 
-AllNewsItem::~AllNewsItem() {
-    Unsubscribe();
-}
-
 void AllNewsItem::Reflect(engine::FieldVisitor& v) {
     v.RequiredField("button", button);
     v.RequiredField("text", text);
@@ -16,20 +12,15 @@ void AllNewsItem::Reflect(engine::FieldVisitor& v) {
 
 void AllNewsItem::Awake() {
     button->RemoveAllListeners();
-    button->AddListener([this] {
+    click = button->onClick.Add([this] {
         if (keyId > 0) OnClicked.Raise(keyId);
     });
-    if (!languageSub)
+    if (!languageSub.Connected())
         languageSub = Localization::OnLanguageChanged.Add([this](const std::string&) { UpdateText(); });
 }
 
 void AllNewsItem::OnDestroy() {
-    Unsubscribe();
-}
-
-void AllNewsItem::Unsubscribe() {
-    if (languageSub) Localization::OnLanguageChanged.Remove(languageSub);
-    languageSub = 0;
+    languageSub.Reset();
 }
 
 void AllNewsItem::Init(int id, int budget) {

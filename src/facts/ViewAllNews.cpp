@@ -12,10 +12,6 @@
 #include "services/LocalizedText.h"
 #include "state/Vars.h"
 
-ViewAllNews::~ViewAllNews() {
-    Unsubscribe();
-}
-
 void ViewAllNews::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
     v.Field("MaxSymbols", MaxSymbols);
@@ -33,20 +29,21 @@ void ViewAllNews::Awake() {
     MonoView::Awake();
     itemDefault->gameObject().SetActive(false);
     btnShare->RemoveAllListeners();
-    btnShare->AddListener([this] {
-        StartCoroutine(FactShare::Run(&btnBack->gameObject(), &btnShare->gameObject(), nullptr,
-                                      textInfo->text, textInfo->gameObject().Parent()));
-    });
+    connections.Add(btnShare->onClick.Add([this] {
+        StartCoroutine(FactShare::Run(btnBack ? &btnBack->gameObject() : nullptr,
+                                      btnShare ? &btnShare->gameObject() : nullptr, nullptr,
+                                      textInfo ? textInfo->text : std::string(),
+                                      textInfo ? textInfo->gameObject().Parent() : nullptr));
+    }));
     btnBack->RemoveAllListeners();
-    btnBack->AddListener([this] { CloseInfo(); });
+    connections.Add(btnBack->onClick.Add([this] { CloseInfo(); }));
     btnClose->RemoveAllListeners();
-    btnClose->AddListener([this] { Hide(); });
+    connections.Add(btnClose->onClick.Add([this] { Hide(); }));
     btnRandomFact->RemoveAllListeners();
-    btnRandomFact->AddListener([] {
+    connections.Add(btnRandomFact->onClick.Add([] {
         if (ViewInterestShare* card = ViewInterestShare::Instance()) card->Show();
-    });
+    }));
     viewNewInfo->SetActive(false);
-    if (!clickSub) clickSub = AllNewsItem::OnClicked.Add([this](int id) { OnItemClicked(id); });
 }
 
 void ViewAllNews::OnEnable() {
@@ -54,12 +51,7 @@ void ViewAllNews::OnEnable() {
 }
 
 void ViewAllNews::OnDestroy() {
-    Unsubscribe();
-}
-
-void ViewAllNews::Unsubscribe() {
-    if (clickSub) AllNewsItem::OnClicked.Remove(clickSub);
-    clickSub = 0;
+    itemClicks.clear();
 }
 
 void ViewAllNews::OnBackButton() {
@@ -77,6 +69,7 @@ void ViewAllNews::ExtendList() {
     while (static_cast<int>(_allNewsItems.size()) > std::max(0, released)) {
         _allNewsItems.back()->gameObject().Destroy();
         _allNewsItems.pop_back();
+        itemClicks.pop_back();
     }
     engine::GameObject& tmpl = itemDefault->gameObject();
     for (int i = static_cast<int>(_allNewsItems.size()) + 1; i <= released; ++i) {
@@ -86,6 +79,7 @@ void ViewAllNews::ExtendList() {
         auto* item = copy->GetComponent<AllNewsItem>();
         item->Init(i, MaxSymbols);
         _allNewsItems.push_back(item);
+        itemClicks.push_back(item->OnClicked.Add([this](int id) { OnItemClicked(id); }));
     }
     for (AllNewsItem* item : _allNewsItems) item->CheckIsNew();
     goEmpty->SetActive(_allNewsItems.empty());

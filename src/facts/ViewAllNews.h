@@ -29,7 +29,6 @@ public:
     int lastActiveNewId = 0;
 
     ViewAllNews() = default;
-    ~ViewAllNews() override;
     const char* TypeName() const override { return kTypeName; }
     std::unique_ptr<engine::Component> Clone() const override { return CloneAs<ViewAllNews>(); }
 
@@ -46,7 +45,7 @@ public:
     const std::vector<AllNewsItem*>& Items() const { return _allNewsItems; }
 
 private:
-    void Unsubscribe();
     std::vector<AllNewsItem*> _allNewsItems;
-    engine::Event<int>::Id clickSub = 0;
+    std::vector<engine::Connection> itemClicks;  // one for each entry of _allNewsItems
+    engine::Connections connections;
 };

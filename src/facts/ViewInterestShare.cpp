@@ -19,15 +19,17 @@ void ViewInterestShare::Awake() {
     MonoView::Awake();
     registered = true;
     btnClose->RemoveAllListeners();
-    btnClose->AddListener([this] {
+    connections.Add(btnClose->onClick.Add([this] {
         if (!blockBack) Hide();
-    });
+    }));
     btnShare->RemoveAllListeners();
-    btnShare->AddListener([this] {
+    connections.Add(btnShare->onClick.Add([this] {
         // The picture is the card with the fact, not the dimmed screen around it.
-        StartCoroutine(FactShare::Run(&btnClose->gameObject(), &btnShare->gameObject(), goShareHelp,
-                                      text->text, text->gameObject().Parent()));
-    });
+        StartCoroutine(FactShare::Run(btnClose ? &btnClose->gameObject() : nullptr,
+                                      btnShare ? &btnShare->gameObject() : nullptr, goShareHelp,
+                                      text ? text->text : std::string(),
+                                      text ? text->gameObject().Parent() : nullptr));
+    }));
 }
 
 void ViewInterestShare::OnEnable() {

@@ -39,4 +39,5 @@ private:
     void RestoreButtons();
     int shownFact = 0;
     bool registered = false;
+    engine::Connections connections;
 };

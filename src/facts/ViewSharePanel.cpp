@@ -12,7 +12,7 @@ void ViewSharePanel::Reflect(engine::FieldVisitor& v) {
 void ViewSharePanel::Awake() {
     MonoView::Awake();
     btnClose->RemoveAllListeners();
-    btnClose->AddListener([this] { Hide(); });
+    connections.Add(btnClose->onClick.Add([this] { Hide(); }));
 }
 
 void ViewSharePanel::ShowRequest(const ShareSheet::Request& request) {

@@ -27,4 +27,7 @@ public:
     void Awake() override;
     void OnBackButton() override { Hide(); }
     void ShowRequest(const ShareSheet::Request& request);
+
+private:
+    engine::Connections connections;
 };

@@ -68,8 +68,6 @@ std::vector<std::string> ReadKnownCountries(const std::string& text) {
 }  // namespace
 
 CanvasMain::~CanvasMain() {
-    // The views it listened to are children of its object and already gone here.
-    unsubscribers.clear();
     if (instance == this) instance = nullptr;
 }
 
@@ -112,10 +110,10 @@ void CanvasMain::Awake() {
     engine::Time::SetTargetFrameRate(60);
     ResetStatics();
     if (btnConsentAccept)
-        btnConsentAccept->AddListener([] {
+        connections.Add(btnConsentAccept->onClick.Add([] {
             if (auto* simulated = dynamic_cast<SimulatedConsentService*>(&ConsentService::Current()))
                 simulated->Accept();
-        });
+        }));
     // The settings' privacy options use the desktop's consent form where no other is set.
     if (!ConsentForm::Current() && dynamic_cast<SimulatedConsentService*>(&ConsentService::Current()))
         ConsentForm::SetCurrent(&SimulatedConsentService::Default());
@@ -180,7 +178,7 @@ engine::Routine CanvasMain::Opening() {
     co_await AgeGate();
 
     // The sign-in runs by itself.
-    StartCoroutine(GameServices::WaitTimeAndActivation());
+    StartCoroutine(GameServices::WaitTimeAndActivation(*this));
 
     // Consent: an answer that never comes must not freeze the opening.
     ConsentService& consent = ConsentService::Current();
@@ -189,7 +187,7 @@ engine::Routine CanvasMain::Opening() {
     }
     const std::uint64_t gen = ++consentGeneration;
     consentWait = true;
-    consent.RequestConsentInfoUpdate([this, gen](std::optional<ConsentError>) {
+    consent.RequestConsentInfoUpdate(*this, [this, gen](std::optional<ConsentError>) {
         if (gen == consentGeneration) consentWait = false;
     });
     double deadline = Now() + kConsentTimeout;
@@ -198,7 +196,7 @@ engine::Routine CanvasMain::Opening() {
         engine::Log::Warning("consent: no answer to the information update; going on without it");
 
     consentWait2 = true;
-    consent.LoadAndShowConsentFormIfRequired([this, gen](std::optional<ConsentError> error) {
+    consent.LoadAndShowConsentFormIfRequired(*this, [this, gen](std::optional<ConsentError> error) {
         if (error) engine::Log::Error(error->message + "    " + std::to_string(error->code));
         if (gen == consentGeneration) consentWait2 = false;
     });
@@ -346,10 +344,7 @@ void CanvasMain::ShowMenu() {
 void CanvasMain::SubscribeEvents() {
     if (subscribed) return;
     subscribed = true;
-    auto on = [this](auto& event, auto handler) {
-        auto id = event.Add(std::move(handler));
-        unsubscribers.push_back([&event, id] { event.Remove(id); });
-    };
+    auto on = [this](auto& event, auto handler) { subscriptions.Add(event.Add(std::move(handler))); };
     for (ViewMenu* m : {MainMenu, MainMenuTutorial}) {
         if (!m) continue;
         on(m->OnPlay, [this] { PlayLevel(); });
@@ -380,8 +375,7 @@ void CanvasMain::SubscribeEvents() {
 }
 
 void CanvasMain::Unsubscribe() {
-    for (auto& u : unsubscribers) u();
-    unsubscribers.clear();
+    subscriptions.Reset();
     subscribed = false;
 }
 
@@ -449,11 +443,10 @@ bool CanvasMain::ShowInterstitial() {
     notice->SetActive(true);
     nextInterstitial = Now() + ServerConfig::Data().AdInterMins * 60;
     auto hide = [notice] { notice->SetActive(false); };
-    engine::Tweens::DelayedCall(1.1f, [self, hide] {
-        AdsManager::ShowInterstitialImpl(
-            [self, hide] { engine::Tweens::DelayedCall(1, hide).SetTarget(self); }, hide);
-    }).SetTarget(self);
-    engine::Tweens::DelayedCall(3, hide).SetTarget(self);
+    engine::Tweens::DelayedCall(*self, 1.1f, [self, hide] {
+        AdsManager::ShowInterstitialImpl([self, hide] { engine::Tweens::DelayedCall(*self, 1, hide); }, hide);
+    });
+    engine::Tweens::DelayedCall(*self, 3, hide);
     return true;
 }
 

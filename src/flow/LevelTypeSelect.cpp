@@ -41,7 +41,7 @@ void LevelTypeSelect::Reflect(engine::FieldVisitor& v) {
 
 void LevelTypeSelect::Awake() {
     btn = GetComponent<engine::Button>();
-    if (btn) btn->AddListener([this] { OnClick(); });
+    if (btn) connections.Add(btn->onClick.Add([this] { OnClick(); }));
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 

@@ -49,4 +49,5 @@ private:
     std::vector<std::string> imageTypes;  // layout form of `images`
     std::vector<const engine::Sprite*> imageSprites;
     void OnClick();
+    engine::Connections connections;
 };

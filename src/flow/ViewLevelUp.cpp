@@ -11,13 +11,8 @@
 #include "services/SoundManager.h"
 #include "state/Vars.h"
 
-ViewLevelUp::~ViewLevelUp() {
-    if (subscribed) PlayerXP::OnXpChanged.Remove(subXp);
-}
-
 void ViewLevelUp::OnDestroy() {
-    if (subscribed) PlayerXP::OnXpChanged.Remove(subXp);
-    subscribed = false;
+    subXp.Reset();
 }
 
 void ViewLevelUp::Reflect(engine::FieldVisitor& v) {
@@ -33,11 +28,9 @@ void ViewLevelUp::Reflect(engine::FieldVisitor& v) {
 void ViewLevelUp::Awake() {
     MonoView::Awake();
     previousLevel = Vars::XpLevel.Value();
-    if (!subscribed) {
-        subscribed = true;
+    if (!subXp.Connected())
         subXp = PlayerXP::OnXpChanged.Add([this](int level, int xp) { OnXpChanged(level, xp); });
-    }
-    btnGet->AddListener([this] { Collect(); });
+    connections.Add(btnGet->onClick.Add([this] { Collect(); }));
 }
 
 void ViewLevelUp::OnXpChanged(int level, int) {
@@ -53,10 +46,10 @@ void ViewLevelUp::OnXpChanged(int level, int) {
     txtReward->SetText(std::to_string(qv ? qv->LevelUpReward : QuizValues{}.LevelUpReward));
     rewardPending = true;
     SetActive(true);
-    engine::Tweens::DelayedCall(cueDelay, [this] {
+    engine::Tweens::DelayedCall(*this, cueDelay, [this] {
         SoundManager* sm = SoundManager::instance;
         if (sm && sm->LevelUp && IsActive()) sm->Play(sm->LevelUp);
-    }).SetTarget(this);
+    });
 }
 
 void ViewLevelUp::ShowNewMode(LevelType lt) {

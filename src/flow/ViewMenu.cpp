@@ -72,12 +72,6 @@ void PlayUnlockCue() {
 
 }  // namespace
 
-ViewMenu::~ViewMenu() {
-    // The events are process-wide; a scene torn down without destroy hooks must not leave
-    // handlers pointing at this menu.
-    Unsubscribe();
-}
-
 void ViewMenu::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
     // The order is written by member name; an unknown name is reported and left out.
@@ -139,29 +133,29 @@ void ViewMenu::Awake() {
         ViewAllNews->SetActive(true);
         ViewAllNews->SetActive(false);
     }
-    buttonPlay->AddListener([this] { OnPlayClick(); });
-    if (btnConfirmBuy) btnConfirmBuy->AddListener([this] { ConfirmPurchasePack(); });
+    connections.Add(buttonPlay->onClick.Add([this] { OnPlayClick(); }));
+    if (btnConfirmBuy) connections.Add(btnConfirmBuy->onClick.Add([this] { ConfirmPurchasePack(); }));
     if (btnCancelBuy)
-        btnCancelBuy->AddListener([this] {
+        connections.Add(btnCancelBuy->onClick.Add([this] {
             if (goConfirmBuy) goConfirmBuy->SetActive(false);
-        });
-    if (btnTasksLeft) btnTasksLeft->AddListener([this] { SelectPrevious(); });
-    if (btnTasksRight) btnTasksRight->AddListener([this] { SelectNext(); });
+        }));
+    if (btnTasksLeft) connections.Add(btnTasksLeft->AddListener([this] { SelectPrevious(); }));
+    if (btnTasksRight) connections.Add(btnTasksRight->AddListener([this] { SelectNext(); }));
     if (btnNews)
-        btnNews->AddListener([this] {
+        connections.Add(btnNews->onClick.Add([this] {
             if (ViewAllNews) ViewAllNews->SetActive(true);
-        });
+        }));
     MonoView::Awake();
     BuildTiles();
-    if (!rt.subscribed) {
-        rt.subscribed = true;
-        rt.subLanguage = Localization::OnLanguageChanged.Add([this](const std::string&) { UpdateTask(); });
-        rt.subNewMode = PlayerXP::OnNewLevelTypeAvailable.Add([this](LevelType lt) {
+    if (rt.subscriptions.Size() == 0) {
+        rt.subscriptions.Add(
+            Localization::OnLanguageChanged.Add([this](const std::string&) { UpdateTask(); }));
+        rt.subscriptions.Add(PlayerXP::OnNewLevelTypeAvailable.Add([this](LevelType lt) {
             if (!IsPackPurchased(lt)) newAvailableLevelType = lt;
-        });
-        rt.subXp = PlayerXP::OnXpChanged.Add([this](int level, int) {
+        }));
+        rt.subscriptions.Add(PlayerXP::OnXpChanged.Add([this](int level, int) {
             if (textLevelDetails) textLevelDetails->SetText(WithNumber("LEVEL *", level));
-        });
+        }));
     }
 }
 
@@ -187,38 +181,20 @@ void ViewMenu::BuildTiles() {
 }
 
 void ViewMenu::OnDestroy() {
-    Unsubscribe();
+    rt.subscriptions.Reset();
+    rt.subBanner.Reset();
     engine::Tweens::Kill(this);
     engine::Tweens::Kill(canvasGroup);
-}
-
-void ViewMenu::Unsubscribe() {
-    if (rt.subscribed) {
-        Localization::OnLanguageChanged.Remove(rt.subLanguage);
-        PlayerXP::OnNewLevelTypeAvailable.Remove(rt.subNewMode);
-        PlayerXP::OnXpChanged.Remove(rt.subXp);
-        rt.subscribed = false;
-    }
-    if (rt.bannerSubscribed) {
-        AdsManager::OnBannerLoaded.Remove(rt.subBanner);
-        rt.bannerSubscribed = false;
-    }
 }
 
 void ViewMenu::OnEnable() {
     for (engine::GameObject* t : transformLevel)
         if (t) t->rect.localScale = {1, 1, 1};
-    if (!rt.bannerSubscribed) {
-        rt.bannerSubscribed = true;
-        rt.subBanner = AdsManager::OnBannerLoaded.Add([this] { RefreshBanner(); });
-    }
+    if (!rt.subBanner.Connected()) rt.subBanner = AdsManager::OnBannerLoaded.Add([this] { RefreshBanner(); });
 }
 
 void ViewMenu::OnDisable() {
-    if (rt.bannerSubscribed) {
-        AdsManager::OnBannerLoaded.Remove(rt.subBanner);
-        rt.bannerSubscribed = false;
-    }
+    rt.subBanner.Reset();
     rt.swipeTracking = false;
 }
 
@@ -320,7 +296,7 @@ void ViewMenu::UpdateTask() {
     if (btnPurchasePack) {
         btnPurchasePack->gameObject().SetActive(buyable);
         btnPurchasePack->RemoveAllListeners();
-        btnPurchasePack->AddListener([this] { PurchasePack(); });
+        rt.purchaseClick = btnPurchasePack->onClick.Add([this] { PurchasePack(); });
     }
     if (txtPurchasePack && record) txtPurchasePack->SetText(std::to_string(record->coinsPrice) + " ");
 
@@ -378,8 +354,7 @@ void ViewMenu::OnPlayClick() {
         for (engine::GameObject* t : transformLevel) {
             if (!t) continue;
             engine::Tweens::Kill(t, true);
-            auto& seq = engine::Tweens::NewSequence();
-            seq.SetTarget(t);
+            auto& seq = engine::Tweens::NewSequence(*t);
             seq.Append(engine::Tweens::Scale(*t, {kPulseScale, kPulseScale, 1}, kPulseSeconds));
             seq.Append(engine::Tweens::Scale(*t, {1, 1, 1}, kPulseSeconds));
         }
@@ -459,8 +434,7 @@ void ViewMenu::Show() {
     UpdateTask();
     engine::Tweens::Kill(this);
     engine::Tweens::DelayedCall(
-        kSecondRefreshDelay, [this] { UpdateTask(); }, true)
-        .SetTarget(this);
+        *this, kSecondRefreshDelay, [this] { UpdateTask(); }, true);
 
     if (btnTasks) {
         const int level = Vars::XpLevel.Value();

@@ -97,7 +97,6 @@ public:
     static inline Hooks hooks;
 
     ViewMenu() = default;
-    ~ViewMenu() override;
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -138,12 +137,10 @@ public:
 private:
     // Run-time state; a clone of the component starts without it.
     struct Runtime {
-        engine::Event<LevelType>::Id subNewMode = 0;
-        engine::Event<int, int>::Id subXp = 0;
-        engine::Event<const std::string&>::Id subLanguage = 0;
-        bool subscribed = false;
-        engine::Event<>::Id subBanner = 0;
-        bool bannerSubscribed = false;
+        // Process-wide events: a scene torn down without destroy hooks must not leave
+        // handlers pointing at this menu.
+        engine::Connections subscriptions;
+        engine::Connection subBanner, purchaseClick;
         bool hiding = false;
         bool swipeTracking = false;
         bool swipeLogged = false;
@@ -158,5 +155,5 @@ private:
     void UpdateNewsBadge();
     void UpdateBanner();
     void RefreshBanner();
-    void Unsubscribe();
+    engine::Connections connections;
 };

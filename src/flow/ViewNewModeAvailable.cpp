@@ -12,7 +12,7 @@ void ViewNewModeAvailable::Reflect(engine::FieldVisitor& v) {
 void ViewNewModeAvailable::Awake() {
     if (!bound) {
         bound = true;
-        if (btnClose) btnClose->AddListener([this] { Hide(); });
+        if (btnClose) connections.Add(btnClose->onClick.Add([this] { Hide(); }));
     }
     MonoView::Awake();
 }

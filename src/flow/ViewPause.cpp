@@ -26,11 +26,11 @@ void ViewPause::Awake() {
     // Bound before the base step, which hides the view.
     if (!bound) {
         bound = true;
-        if (buttonMusic.button) buttonMusic.button->AddListener([this] { ToggleMusic(); });
-        if (buttonSound.button) buttonSound.button->AddListener([this] { ToggleSound(); });
-        btnBack->AddListener([this] { BtnBackClick(); });
-        btnRestart->AddListener([this] { BtnRestartClick(); });
-        btnMenu->AddListener([this] { BtnMenuClick(); });
+        if (buttonMusic.button) connections.Add(buttonMusic.button->onClick.Add([this] { ToggleMusic(); }));
+        if (buttonSound.button) connections.Add(buttonSound.button->onClick.Add([this] { ToggleSound(); }));
+        connections.Add(btnBack->onClick.Add([this] { BtnBackClick(); }));
+        connections.Add(btnRestart->onClick.Add([this] { BtnRestartClick(); }));
+        connections.Add(btnMenu->onClick.Add([this] { BtnMenuClick(); }));
     }
     MonoView::Awake();
 }

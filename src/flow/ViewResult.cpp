@@ -54,10 +54,10 @@ void ViewResult::Awake() {
         bound = true;
         lastShowedVideoTime = Now();
         btnAddCoinsForVideo->gameObject().SetActive(false);
-        btnAddCoinsForVideo->AddListener([this] { BonusVideoClick(); });
-        btnMenu->AddListener([this] { BtnMenuClick(); });
-        btnNext->AddListener([this] { BtnNextClick(); });
-        btnRestart->AddListener([this] { BtnRestartClick(); });
+        connections.Add(btnAddCoinsForVideo->onClick.Add([this] { BonusVideoClick(); }));
+        connections.Add(btnMenu->onClick.Add([this] { BtnMenuClick(); }));
+        connections.Add(btnNext->onClick.Add([this] { BtnNextClick(); }));
+        connections.Add(btnRestart->onClick.Add([this] { BtnRestartClick(); }));
     }
     MonoView::Awake();
 }

@@ -75,4 +75,5 @@ private:
     bool TakesInput() const;
     bool bound = false;
     bool acted = false;  // a button of this showing was pressed: the next ones wait for the next showing
+    engine::Connections connections;
 };

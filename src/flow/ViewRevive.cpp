@@ -21,10 +21,10 @@ void ViewRevive::Reflect(engine::FieldVisitor& v) {
 void ViewRevive::Awake() {
     if (!bound) {
         bound = true;
-        btnClose->AddListener([this] { OnClose(); });
-        btnContinue->AddListener([this] { OnContinue(); });
-        btnRevive->AddListener([this] { OnRevive(); });
-        btnNoThanks->AddListener([this] { OnClose(); });
+        connections.Add(btnClose->onClick.Add([this] { OnClose(); }));
+        connections.Add(btnContinue->onClick.Add([this] { OnContinue(); }));
+        connections.Add(btnRevive->onClick.Add([this] { OnRevive(); }));
+        connections.Add(btnNoThanks->onClick.Add([this] { OnClose(); }));
     }
     MonoView::Awake();
 }

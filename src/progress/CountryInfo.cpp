@@ -54,10 +54,10 @@ void CountryInfo::Show(Geography::Record value, std::function<void()> onClose) {
     if (engine::GameObject* row = textBirth->gameObject().Parent(); row && row != &gameObject())
         row->SetActive(independence);
     button->RemoveAllListeners();
-    if (onClose) button->AddListener(onClose);
+    if (onClose) click = button->onClick.Add(onClose);
     gameObject().SetActive(true);
     buttonClose->RemoveAllListeners();
-    if (onClose) buttonClose->AddListener(onClose);
+    if (onClose) closeClick = buttonClose->onClick.Add(onClose);
 }
 
 void CountryInfo::Hide() {

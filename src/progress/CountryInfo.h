@@ -40,4 +40,5 @@ public:
 
 private:
     Geography::Record country;
+    engine::Connection click, closeClick;
 };

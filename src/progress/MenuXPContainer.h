@@ -24,7 +24,6 @@ public:
     int prevXp = 0;
 
     MenuXPContainer() = default;
-    ~MenuXPContainer() override;
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -38,6 +37,6 @@ private:
     static int Need(int level);
     void ShowProgress(float points, int need);
     void StopAnimation();
-    engine::Event<int, int>::Id subscription = 0;
+    engine::Connection subscription;
     std::uint64_t delayed = 0, running = 0;
 };

@@ -15,7 +15,7 @@ void ProgressCountry::Reflect(engine::FieldVisitor& v) {
 
 void ProgressCountry::Awake() {
     button->RemoveAllListeners();
-    button->AddListener([this] { OnCountrySelect.Raise(this); });
+    connections.Add(button->onClick.Add([this] { OnCountrySelect.Raise(this); }));
 }
 
 const std::string& ProgressCountry::LocalizedName() {

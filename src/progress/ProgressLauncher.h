@@ -24,4 +24,7 @@ public:
         v.Field("refreshTimetable", refreshTimetable);
     }
     void Awake() override;
+
+private:
+    engine::Connections connections;
 };

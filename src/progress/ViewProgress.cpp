@@ -16,10 +16,6 @@
 #include "services/LocalizedText.h"
 #include "state/AnsweredCountries.h"
 
-ViewProgress::~ViewProgress() {
-    Unsubscribe();
-}
-
 void ViewProgress::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
     v.RequiredField("txtHeader", txtHeader);
@@ -67,20 +63,19 @@ void ViewProgress::Awake() {
     }
     BuildGrid();
     countryInfo->Hide();
-    if (!selectSub)
-        selectSub = ProgressCountry::OnCountrySelect.Add([this](ProgressCountry* e) { OnCountrySelect(e); });
-    if (scrollRect->content) gridLayout = scrollRect->content->GetComponent<engine::GridLayoutGroup>();
-    if (!languageSub)
+    if (scrollRect && scrollRect->content)
+        gridLayout = scrollRect->content->GetComponent<engine::GridLayoutGroup>();
+    if (!languageSub.Connected())
         languageSub = Localization::OnLanguageChanged.Add([this](const std::string& l) { OnLanguage(l); });
     btnReturn->RemoveAllListeners();
-    btnReturn->AddListener([this] { ResetToWorldMap(); });
+    connections.Add(btnReturn->onClick.Add([this] { ResetToWorldMap(); }));
     btnReturn->gameObject().SetActive(false);
     btnSearch->RemoveAllListeners();
-    btnSearch->AddListener([this] { ToggleSearch(); });
-    inputSearch->onValueChanged.Add([this](const std::string&) { ApplyFilter(); });
+    connections.Add(btnSearch->onClick.Add([this] { ToggleSearch(); }));
+    connections.Add(inputSearch->onValueChanged.Add([this](const std::string&) { ApplyFilter(); }));
     inputSearch->gameObject().SetActive(false);
     btnClose->RemoveAllListeners();
-    btnClose->AddListener([this] { Hide(); });
+    connections.Add(btnClose->onClick.Add([this] { Hide(); }));
     // The map's continent labels: each names its continent by its text key.
     if (mapCountry->goTexts) {
         for (const auto& child : mapCountry->goTexts->Children()) {
@@ -89,7 +84,7 @@ void ViewProgress::Awake() {
             auto* localized = child->GetComponentInChildren<LocalizedText>(true);
             const std::string key = localized ? localized->key : child->name;
             button->RemoveAllListeners();
-            button->AddListener([this, key] { OnContinentClick(key); });
+            connections.Add(button->onClick.Add([this, key] { OnContinentClick(key); }));
         }
     }
     UpdateHeader();
@@ -139,17 +134,13 @@ void ViewProgress::UpdateVisibleFlags() {
 }
 
 void ViewProgress::OnDestroy() {
-    Unsubscribe();
-}
-
-void ViewProgress::Unsubscribe() {
-    if (selectSub) ProgressCountry::OnCountrySelect.Remove(selectSub);
-    if (languageSub) Localization::OnLanguageChanged.Remove(languageSub);
-    selectSub = languageSub = 0;
+    countrySelects.clear();
+    languageSub.Reset();
 }
 
 void ViewProgress::BuildGrid() {
     AllCountries.clear();
+    countrySelects.clear();
     Levels* levels = Levels::Instance();
     Geography* geo = Geography::Instance();
     if (!levels || !geo) return;
@@ -172,6 +163,8 @@ void ViewProgress::BuildGrid() {
         copy->SetAsLastSibling();
         copy->SetActive(true);
         AllCountries.push_back(entry);
+        countrySelects.push_back(
+            entry->OnCountrySelect.Add([this](ProgressCountry* e) { OnCountrySelect(e); }));
     }
     tmpl.SetActive(false);
 }
@@ -378,7 +371,7 @@ void ViewProgress::OnCountrySelect(ProgressCountry* entry) {
         if (scrollTween) engine::Tweens::Current().Kill(scrollTween);
         engine::ScrollRect* sr = scrollRect;
         scrollRect->StopMovement();
-        scrollTween = engine::Tweens::Number(sr->VerticalNormalizedPosition(), target, kScrollSeconds,
+        scrollTween = engine::Tweens::Number(*this, sr->VerticalNormalizedPosition(), target, kScrollSeconds,
                                              [sr](float v) { sr->SetVerticalNormalizedPosition(v); })
                           .SetTarget(sr)
                           .Id();

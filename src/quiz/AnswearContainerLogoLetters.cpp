@@ -180,18 +180,12 @@ void AnswearContainerLogoLetters::OnEnable() {
 void AnswearContainerLogoLetters::OnDisable() {
     if (!subscription.on) return;
     subscription.on = false;
-    for (auto& [tile, id] : subscription.tiles) tile->OnLetterClick.Remove(id);
-    subscription.tiles.clear();
-    if (buttonBackspace) buttonBackspace->onClick.Remove(subscription.backspace);
+    subscription.tiles.Reset();
+    subscription.backspace.Reset();
 }
 
-// The tiles are the panel's children: they and their handlers are gone before the panel is.
-AnswearContainerLogoLetters::~AnswearContainerLogoLetters() = default;
-
 void AnswearContainerLogoLetters::ListenTo(AnswearLetter* tile) {
-    if (tile)
-        subscription.tiles.emplace_back(
-            tile, tile->OnLetterClick.Add([this](AnswearLetter* l) { OnLetterClick(l); }));
+    if (tile) subscription.tiles.Add(tile->OnLetterClick.Add([this](AnswearLetter* l) { OnLetterClick(l); }));
 }
 
 void AnswearContainerLogoLetters::Update() {
@@ -369,11 +363,10 @@ void AnswearContainerLogoLetters::ShowWrongWord(bool wrong) {
     wordRow->rect.anchoredPosition = rowRest;
     if (!wrong) return;
     // A short shake, left and right, settling where it was.
-    auto& seq = engine::Tweens::NewSequence();
+    auto& seq = engine::Tweens::NewSequence(*wordRow);
     const float offsets[] = {28, -28, 20, -20, 10, 0};
     for (float dx : offsets)
         seq.Append(engine::Tweens::Move(*wordRow, rowRest + engine::Vector2{dx, 0}, 0.05f));
-    seq.SetTarget(wordRow);
 }
 
 void AnswearContainerLogoLetters::RevealAnswear() {

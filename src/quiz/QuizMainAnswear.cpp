@@ -39,18 +39,16 @@ void QuizMainAnswear::Reflect(engine::FieldVisitor& v) {
 }
 
 void QuizMainAnswear::OnEnable() {
-    if (!pointer || pressId) return;
+    if (!pointer || pressId.Connected()) return;
     pressId = pointer->OnPointerPress.Add([this] { OnPress(); });
     releaseId = pointer->OnPointerRelease.Add([this] { OnRelease(); });
     clickId = pointer->OnClick.Add([this] { OnClicked(); });
 }
 
 void QuizMainAnswear::OnDisable() {
-    if (!pointer || !pressId) return;
-    pointer->OnPointerPress.Remove(pressId);
-    pointer->OnPointerRelease.Remove(releaseId);
-    pointer->OnClick.Remove(clickId);
-    pressId = releaseId = clickId = 0;
+    pressId.Reset();
+    releaseId.Reset();
+    clickId.Reset();
 }
 
 void QuizMainAnswear::OnPress() {

@@ -41,5 +41,5 @@ public:
 
 private:
     void OnClick();
-    engine::Event<>::Id subscription = 0;
+    engine::Connection subscription;
 };

@@ -200,7 +200,6 @@ private:
     void StartLevel();
 
     void SubscribeCards();
-    void UnsubscribeCards();
     void SubscribeHero();
     void OnHeroState(const std::string& state);
     // Runs fn after `seconds` of game time unless the level has been restarted or revived since.
@@ -210,15 +209,15 @@ private:
     int serial = 0;                 // counts level starts and revives; stale delayed steps compare it
     std::vector<bool> hidePending;  // per life icon: hidden when its clip ends
     engine::Animator* heroSubscribed = nullptr;
-    std::uint32_t subHero = 0;
+    engine::Connection subHero;
     // A card pressed while the intro plays is held and answered when the cards open.
     QuizMainAnswear* heldAnswer = nullptr;
     int completions = 0;
     std::vector<Card> cards;  // scratch for Cards()
-    std::vector<std::pair<QuizMainAnswear*, std::uint32_t>> answerSubs;
-    std::vector<std::pair<QuizMainHint*, std::uint32_t>> hintSubs;
     std::uint64_t introSequence = 0;
     engine::Text* countUpText = nullptr;
     std::vector<engine::Vector2> restPositions;
-    std::uint32_t subLetter = 0, subInput = 0, subLanguage = 0, subVideo = 0, subPause = 0;
+    engine::Connection subLetter, subInput, subLanguage, subVideo, subPause;
+    engine::Connections cardConnections;  // one per answer card and hint button
+    engine::Connections connections;
 };

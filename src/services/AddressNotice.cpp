@@ -2,12 +2,6 @@
 
 #include "services/ExternalLink.h"
 
-// The event outlives every screen: a notice that goes without being disabled first (the
-// whole scene torn down) must not stay subscribed.
-AddressNotice::~AddressNotice() {
-    if (listener) ExternalLink::OnOpenFailed.Remove(listener);
-}
-
 void AddressNotice::Reflect(engine::FieldVisitor& v) {
     v.RequiredField("panel", panel);
     v.RequiredField("txtAddress", txtAddress);
@@ -17,19 +11,20 @@ void AddressNotice::Reflect(engine::FieldVisitor& v) {
 
 void AddressNotice::Awake() {
     btnClose->RemoveAllListeners();
-    btnClose->AddListener([this] { panel->SetActive(false); });
+    connections.Add(btnClose->onClick.Add([this] {
+        if (panel) panel->SetActive(false);
+    }));
 }
 
 void AddressNotice::OnEnable() {
     panel->SetActive(false);
-    if (!listener)
+    if (!listener.Connected())
         listener = ExternalLink::OnOpenFailed.Add(
             [this](const std::string& url, bool copied) { ShowAddress(url, copied); });
 }
 
 void AddressNotice::OnDisable() {
-    if (listener) ExternalLink::OnOpenFailed.Remove(listener);
-    listener = 0;
+    listener.Reset();
 }
 
 void AddressNotice::ShowAddress(const std::string& url, bool copied) {

@@ -19,8 +19,6 @@ public:
 
     AddressNotice() = default;
 
-    ~AddressNotice() override;
-
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnEnable() override;
@@ -28,5 +26,6 @@ public:
     void ShowAddress(const std::string& url, bool copied);
 
 private:
-    engine::Event<const std::string&, bool>::Id listener = 0;
+    engine::Connection listener;
+    engine::Connections connections;
 };

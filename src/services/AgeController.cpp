@@ -23,9 +23,9 @@ void AgeController::Awake() {
 }
 
 void AgeController::OnDestroy() {
-    if (valueListener) scroll->onValueChanged.Remove(valueListener);
-    if (dragListener) scroll->onEndDrag.Remove(dragListener);
-    if (scrollListener) scroll->onScroll.Remove(scrollListener);
+    valueListener.Reset();
+    dragListener.Reset();
+    scrollListener.Reset();
     if (instance == this) instance = nullptr;
 }
 
@@ -140,18 +140,15 @@ engine::Routine AgeController::Init() {
         static_cast<float>(rows) * rowHeight + static_cast<float>(rows - 1) * spacing + padding;
     btnOk->interactable = false;
     btnOk->RemoveAllListeners();
-    btnOk->AddListener([this] { Ok(); });
+    okClick = btnOk->onClick.Add([this] { Ok(); });
 
     co_await engine::WaitFrame();
     co_await engine::WaitFrame();
     _spacing = vlg->spacing;
     _height = _rectLastItem ? _rectLastItem->rect.sizeDelta.y : rowHeight;
     SetOffset(Step() * static_cast<float>(kOldest - kStartAge));
-    if (valueListener) scroll->onValueChanged.Remove(valueListener);
     valueListener = scroll->onValueChanged.Add([this](engine::Vector2 v) { _lastValue = v.y; });
-    if (dragListener) scroll->onEndDrag.Remove(dragListener);
     dragListener = scroll->onEndDrag.Add([this] { EndDrag(); });
-    if (scrollListener) scroll->onScroll.Remove(scrollListener);
     scrollListener = scroll->onScroll.Add([this](float) { OnWheel(); });
 
     co_await engine::WaitUntil([this] { return confirmed; });

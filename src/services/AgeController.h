@@ -85,7 +85,5 @@ private:
     std::vector<RectAndScr> _listRects;
     std::vector<engine::GameObject*> _listRects2;
     engine::RoutineHandle cor;
-    engine::Event<engine::Vector2>::Id valueListener = 0;
-    engine::Event<>::Id dragListener = 0;
-    engine::Event<float>::Id scrollListener = 0;
+    engine::Connection valueListener, dragListener, scrollListener, okClick;
 };

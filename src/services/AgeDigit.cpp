@@ -7,7 +7,7 @@ void AgeDigit::Init(int num) {
     gameObject().name = std::to_string(_number);  // scripts tap a row by its number
     txtNumber->SetText(std::to_string(_number));
     btnNumber->RemoveAllListeners();
-    btnNumber->AddListener([this] { Clic(); });
+    click = btnNumber->onClick.Add([this] { Clic(); });
 }
 
 void AgeDigit::Clic() {

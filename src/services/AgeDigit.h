@@ -29,4 +29,5 @@ public:
 
 private:
     std::uint8_t _number = 0;
+    engine::Connection click;
 };

@@ -37,7 +37,7 @@ void AppUpdater::CheckForUpdate(std::function<void()> onUpdateCancel) {
 engine::Routine AppUpdater::Check(std::function<void()> onUpdateCancel) {
     StoreUpdateService& store = StoreUpdateService::Current();
     LogMessage("Check available update...");
-    auto info = store.GetAppUpdateInfo();
+    auto info = store.GetAppUpdateInfo(*this);
     // The routine's own frame keeps the operation alive; the condition only looks at it.
     co_await engine::WaitUntil([op = info.get()] { return op->done; });
     if (info->failed) {
@@ -64,37 +64,41 @@ void GameServicePlatform::SetCurrent(GameServicePlatform* platform) {
     current = platform;
 }
 
-void SimulatedGameService::Authenticate(std::function<void(bool)> done) {
+void SimulatedGameService::Authenticate(const engine::Component& owner, std::function<void(bool)> done) {
     const bool ok = !fail;
     if (!engine::Engine::Exists()) return done(ok);
-    engine::Tweens::DelayedCall(0.3f, [done = std::move(done), ok] { done(ok); });
+    engine::Tweens::DelayedCall(owner, 0.3f, [done = std::move(done), ok] { done(ok); });
 }
 
-void SimulatedGameService::LoadAchievements(std::function<void(int)> loaded) {
+void SimulatedGameService::LoadAchievements(const engine::Component& owner, std::function<void(int)> loaded) {
     if (!engine::Engine::Exists()) return loaded(0);
-    engine::Tweens::DelayedCall(0.2f, [loaded = std::move(loaded)] { loaded(0); });
+    engine::Tweens::DelayedCall(owner, 0.2f, [loaded = std::move(loaded)] { loaded(0); });
 }
 
-engine::Routine GameServices::WaitTimeAndActivation() {
+engine::Routine GameServices::WaitTimeAndActivation(const engine::Component& owner) {
     co_await engine::WaitSeconds(1);
     try {
         GameServicePlatform& p = GameServicePlatform::Current();
         p.SetDebugLog(true);
         p.Activate();
-        Connect();
+        Connect(owner);
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());
     }
 }
 
-void GameServices::Connect() {
-    GameServicePlatform::Current().Authenticate([](bool sign) { OnConnectionChangeState(sign); });
+void GameServices::Connect(const engine::Component& owner) {
+    // The answer comes only while `owner` lives, so it may name it.
+    GameServicePlatform::Current().Authenticate(
+        owner, [&owner](bool sign) { OnConnectionChangeState(owner, sign); });
 }
 
-void GameServices::OnConnectionChangeState(bool sign) {
+void GameServices::OnConnectionChangeState(const engine::Component& owner, bool sign) {
     signedIn = sign;
     engine::Log::Info(std::string("User is connected:") + (sign ? "True" : "False"));
-    if (sign) GameServicePlatform::Current().LoadAchievements([](int result) { AchievementsLoaded(result); });
+    if (sign)
+        GameServicePlatform::Current().LoadAchievements(owner,
+                                                        [](int result) { AchievementsLoaded(result); });
 }
 
 void GameServices::AchievementsLoaded(int) {

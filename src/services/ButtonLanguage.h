@@ -25,7 +25,6 @@ public:
     ButtonLanguage() = default;
     // A scene torn down while the button is on never disables it: the language listener
     // must not outlive the button.
-    ~ButtonLanguage() override;
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -36,6 +35,5 @@ public:
     void MarkCurrent();
 
 private:
-    engine::Event<>::Id listener = 0;
-    engine::Event<const std::string&>::Id languageListener = 0;
+    engine::Connection listener, languageListener;
 };

@@ -4,7 +4,7 @@
 
 void ButtonSettings::Awake() {
     if (auto* b = GetComponent<engine::Button>())
-        b->AddListener([] {
+        connections.Add(b->onClick.Add([] {
             if (CanvasMain* flow = CanvasMain::Instance()) flow->ShowSettings();
-        });
+        }));
 }

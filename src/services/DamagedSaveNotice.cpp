@@ -12,7 +12,9 @@ void DamagedSaveNotice::Reflect(engine::FieldVisitor& v) {
 
 void DamagedSaveNotice::Awake() {
     btnOk->RemoveAllListeners();
-    btnOk->AddListener([this] { panel->SetActive(false); });
+    connections.Add(btnOk->onClick.Add([this] {
+        if (panel) panel->SetActive(false);
+    }));
     // Both are taken here, so the notice comes once for the damage found at this start.
     const bool entries = Vars::TakeDamageFound();
     const bool wholeFile = std::exchange(fileUnreadable, false);

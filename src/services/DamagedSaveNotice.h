@@ -25,4 +25,7 @@ public:
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
+
+private:
+    engine::Connections connections;
 };

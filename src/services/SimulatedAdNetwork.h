@@ -97,5 +97,5 @@ private:
     double interstitialReadyAt = -1, interstitialStartedAt = 0;
     bool bannerLoaded = false, bannerShown = false;
     double bannerReadyAt = -1;
-    engine::Event<>::Id videoCloseListener = 0, interstitialCloseListener = 0;
+    engine::Connection videoCloseListener, interstitialCloseListener;
 };

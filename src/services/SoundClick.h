@@ -26,5 +26,5 @@ public:
     void OnPress();
 
 private:
-    engine::Event<>::Id listener = 0;
+    engine::Connection listener;
 };

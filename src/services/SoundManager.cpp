@@ -24,7 +24,6 @@ std::string ShortName(const engine::AudioClip& clip) {
 }  // namespace
 
 SoundManager::~SoundManager() {
-    if (clickHook) engine::Button::onAnyClick.Remove(clickHook);
     if (instance == this) instance = nullptr;
 }
 
@@ -77,7 +76,7 @@ void SoundManager::Awake() {
         soundsStack.push_back(source);
     }
     ApplyMix();
-    if (!clickHook)
+    if (!clickHook.Connected())
         clickHook = engine::Button::onAnyClick.Add([this] {
             if (ButtonClick) Play(ButtonClick);
         });
@@ -85,8 +84,7 @@ void SoundManager::Awake() {
 
 void SoundManager::OnDestroy() {
     engine::Tweens::Kill(this);  // pending releases point at this manager
-    if (clickHook) engine::Button::onAnyClick.Remove(clickHook);
-    clickHook = 0;
+    clickHook.Reset();
     if (instance == this) instance = nullptr;
 }
 
@@ -121,10 +119,10 @@ void SoundManager::Play(const engine::AudioClip* clip) {
 
     const std::uint64_t token = ++lastToken;
     playTokens[channel] = token;
-    engine::Tweens::DelayedCall(ClipLength(clip), [this, channel, token] {
+    engine::Tweens::DelayedCall(*this, ClipLength(clip), [this, channel, token] {
         auto it = playTokens.find(channel);
         if (it != playTokens.end() && it->second == token) Release(channel);
-    }).SetTarget(this);
+    });
 }
 
 void SoundManager::Release(engine::AudioSource* channel) {

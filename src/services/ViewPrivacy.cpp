@@ -26,10 +26,10 @@ void ViewPrivacy::Reflect(engine::FieldVisitor& v) {
 
 void ViewPrivacy::Awake() {
     MonoView::Awake();
-    auto wire = [](engine::Button* b, std::function<void()> fn) {
+    auto wire = [this](engine::Button* b, std::function<void()> fn) {
         if (!b) return;
         b->RemoveAllListeners();
-        b->AddListener(std::move(fn));
+        connections.Add(b->onClick.Add(std::move(fn)));
     };
     wire(btnAccept, [this] { Accept(); });
     wire(btnPolicy, [this] { OpenLink(mappora::build::PrivacyPolicyUrl); });
@@ -59,10 +59,10 @@ void ViewPrivacy::OnDisable() {
     if (Vars::PPAccepted.Value() || reshowPending || !engine::Engine::Exists()) return;
     // Not from inside the disable step: the hierarchy is still changing here.
     reshowPending = true;
-    engine::Tweens::DelayedCall(0, [this] {
+    engine::Tweens::DelayedCall(*this, 0, [this] {
         reshowPending = false;
         if (!Vars::PPAccepted.Value()) Show();
-    }).SetTarget(this);
+    });
 }
 
 void ViewPrivacy::OpenLink(const std::string& link, Document document) {

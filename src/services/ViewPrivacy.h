@@ -51,4 +51,5 @@ public:
 private:
     void ShowText(Document document);
     bool reshowPending = false;
+    engine::Connections connections;
 };

@@ -14,9 +14,9 @@ void ViewRateApp::Reflect(engine::FieldVisitor& v) {
 
 void ViewRateApp::Awake() {
     btnYes->RemoveAllListeners();
-    btnYes->AddListener([this] { Yes(); });
+    connections.Add(btnYes->onClick.Add([this] { Yes(); }));
     btnNo->RemoveAllListeners();
-    btnNo->AddListener([this] { Hide(); });
+    connections.Add(btnNo->onClick.Add([this] { Hide(); }));
     MonoView::Awake();
 }
 

@@ -31,4 +31,7 @@ public:
     // Whether CheckRate would show the prompt (the menu's pop-up order asks first).
     static bool ShouldPrompt();
     void Yes();
+
+private:
+    engine::Connections connections;
 };

@@ -42,18 +42,17 @@ void ViewSettings::Reflect(engine::FieldVisitor& v) {
 }
 
 void ViewSettings::Awake() {
-    auto wire = [](engine::Button* b, std::function<void()> fn) {
+    auto wire = [this](engine::Button* b, std::function<void()> fn) {
         if (!b) return;
         b->RemoveAllListeners();
-        b->AddListener(std::move(fn));
+        connections.Add(b->onClick.Add(std::move(fn)));
     };
     wire(buttonMusic.button, [this] { ToggleMusic(); });
     wire(buttonSound.button, [this] { ToggleSound(); });
     wire(buttonVibration.button, [this] { ToggleVibration(); });
-    btnInstall->RemoveAllListeners();
-    btnInstall->AddListener([this] { Install(); });
+    wire(btnInstall, [this] { Install(); });
     btnNotifications->RemoveAllListeners();
-    btnNotifications->AddListener([this] { ToggleNotifications(); });
+    connections.Add(btnNotifications->AddListener([this] { ToggleNotifications(); }));
     wire(btnReset, [this] { AskReset(); });
     wire(btnContact, [this] { SendEmail(); });
     wire(btnClose, [this] { Hide(); });
@@ -189,13 +188,13 @@ void ViewSettings::Install() {
 void ViewSettings::PrivacyOptions() {
     ConsentForm* form = ConsentForm::Current();
     if (!form) return;
-    form->Load([form](std::optional<std::string> error) {
+    form->Load(*this, [this, form](std::optional<std::string> error) {
         // A form that did not load is not shown: there is nothing to show.
         if (error) {
             engine::Log::Error(*error);
             return;
         }
-        form->Show([](std::optional<std::string> dismissError) {
+        form->Show(*this, [](std::optional<std::string> dismissError) {
             if (dismissError) engine::Log::Error(*dismissError);
         });
     });

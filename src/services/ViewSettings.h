@@ -89,4 +89,5 @@ public:
 private:
     void HideLanguagesNotOffered();
     bool resetting = false;
+    engine::Connections connections;
 };

@@ -10,9 +10,9 @@ void ViewUpdateOffer::Reflect(engine::FieldVisitor& v) {
 
 void ViewUpdateOffer::Awake() {
     btnUpdate->RemoveAllListeners();
-    btnUpdate->AddListener([this] { Answer(true); });
+    connections.Add(btnUpdate->onClick.Add([this] { Answer(true); }));
     btnLater->RemoveAllListeners();
-    btnLater->AddListener([this] { Answer(false); });
+    connections.Add(btnLater->onClick.Add([this] { Answer(false); }));
     MonoView::Awake();
 }
 

@@ -28,4 +28,5 @@ public:
 private:
     void Answer(bool update);
     std::function<void(bool)> pending;
+    engine::Connections connections;
 };

@@ -192,7 +192,7 @@ TEST_F(AdsTest, BannerFollowsTheSwitchAndRetriesEveryTenSeconds) {
     auto id = AdsManager::OnBannerLoaded.Add([&] { ++loaded; });
     AdsManager::CanShowBanner = false;
     net.BannerAdLoadedEvent.Raise();
-    AdsManager::OnBannerLoaded.Remove(id);
+    id.Reset();
     EXPECT_TRUE(AdsManager::CanShowBanner);
     EXPECT_EQ(loaded, 1);
     Seconds(11);
