@@ -93,6 +93,15 @@ try {
   await page.goto(server.url);
   const ready = await waitReady(page);
   console.log(`first interactive frame ${ready.toFixed(0)} ms after navigation`);
+  // The later screens' pictures and the offline worker's copies wait until the first screen is
+  // up, so they never share the line with its files.
+  await until('the later pictures', () => page.evaluate(() => Module.mapporaLateReady > 0), 30000);
+  const order = await page.evaluate(() => ({
+    shown: Module.mapporaShown,
+    late: performance.getEntriesByType('resource').filter((e) => /mappora-late\.data$/.test(e.name)).map((e) => e.startTime),
+  }));
+  check(order.late.length === 1 && order.late[0] >= order.shown,
+        `the later pictures are fetched once, after the first screen (${order.late.map((t) => t.toFixed(0))} ms, shown at ${order.shown.toFixed(0)} ms)`);
   // The opening sequence runs first: the privacy notice and the age, then the first-time menu.
   await acceptFirstStart(page);
   await until('the first-time menu', () => scene.active(page, GAME.tutorialMenu), 10000);

@@ -198,8 +198,9 @@ var MapporaWeb = {
         try { FS.writeFile(f[0], new Uint8Array(0)); } catch (e) {}
       });
       var tries = 0;
+      // Low priority, so it never competes with a file the screen on view waits for.
       var get = function () {
-        fetch(index.file).then(function (r) {
+        fetch(index.file, { priority: 'low' }).then(function (r) {
           if (!r.ok) throw new Error(r.status + ' ' + index.file);
           return r.arrayBuffer();
         }).then(function (buf) {
@@ -210,13 +211,24 @@ var MapporaWeb = {
           var waiting = MP.lateWaiting;
           MP.lateWaiting = [];
           waiting.forEach(function (w) { w(); });
+          if (Module['onLateReady']) Module['onLateReady']();
         }).catch(function (e) {
           // Offline or a server hiccup: try again, ever more slowly.
           console.warn('the pictures of later screens did not load (' + e.message + '); trying again');
           setTimeout(get, Math.min(30000, 1000 * Math.pow(2, tries++)));
         });
       };
-      get();
+      // Started only once the first screen is up and has what it waits for (or after a few
+      // seconds, should a font never come): the first screen needs none of these pictures,
+      // and a screen that does waits for them as it would anyway.
+      MP.afterStart(function () {
+        var since = performance.now();
+        var settle = function () {
+          if (MP.pending - MP.lateCount + MP.fontsLoading > 0 && performance.now() - since < 5000) setTimeout(settle, 50);
+          else get();
+        };
+        settle();
+      });
     },
 
     // iOS Safari adds pages to the home screen only by hand, from its Share menu.
