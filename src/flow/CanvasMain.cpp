@@ -499,7 +499,7 @@ void CanvasMain::ResultStep(int level, LevelType lt, bool win, bool isTimeEnded,
     if (serial != levelSerial) return;
     const std::vector<MissedQuestion> none;
     const auto& missed = GameQuiz ? GameQuiz->missedQuestions : none;
-    if (level == 1 && lt == LevelType::Title_Logo && ResultViewTutorial) {
+    if (level == 1 && QuizModes::Of(lt).tutorial && ResultViewTutorial) {
         ResultViewTutorial->Build(win, 1, lastXpAdded, isTimeEnded)
             ->ShowCoinsPaid(win && !daily)
             ->ShowMissed(missed);

@@ -174,16 +174,19 @@ void AnswearContainerLogoLetters::ReadTemplates() {
 void AnswearContainerLogoLetters::OnEnable() {
     if (subscription.on) return;
     subscription.on = true;
-    subscription.letterClick =
-        AnswearLetter::OnLetterClick.Add([this](AnswearLetter* l) { OnLetterClick(l); });
+    for (AnswearLetter* tile : allLetters) ListenTo(tile);
     if (buttonBackspace) subscription.backspace = buttonBackspace->onClick.Add([this] { Backspace(); });
 }
 
 void AnswearContainerLogoLetters::OnDisable() {
     if (!subscription.on) return;
     subscription.on = false;
-    subscription.letterClick.Reset();
+    subscription.tiles.Reset();
     subscription.backspace.Reset();
+}
+
+void AnswearContainerLogoLetters::ListenTo(AnswearLetter* tile) {
+    if (tile) subscription.tiles.Add(tile->OnLetterClick.Add([this](AnswearLetter* l) { OnLetterClick(l); }));
 }
 
 void AnswearContainerLogoLetters::Update() {
@@ -313,6 +316,7 @@ void AnswearContainerLogoLetters::PrepareTiles() {
             AnswearLetter* copy = CloneLetter(allLetters[k - 1]);
             if (!copy) return;
             allLetters.push_back(copy);
+            if (subscription.on) ListenTo(copy);
         }
         AnswearLetter* tile = allLetters[k];
         const bool space = tileChars[k] == " ";
@@ -501,7 +505,7 @@ bool AnswearContainerLogoLetters::FillFromTile(AnswearLetter* tile) {
 
 void AnswearContainerLogoLetters::OnLetterClick(AnswearLetter* letter) {
     if (!letter || !Interactable()) return;
-    // The click event is shared by every letter: only this panel's visible tiles count.
+    // Only this panel's visible tiles count (a word place is tapped by nothing).
     if (std::find(allLetters.begin(), allLetters.end(), letter) == allLetters.end()) return;
     if (letter->idValue.first < 0 || !letter->IsVisible()) return;
     for (std::size_t i = 0; i < wordLetters.size(); ++i) {

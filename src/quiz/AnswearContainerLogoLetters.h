@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Event.h"
@@ -149,11 +150,13 @@ private:
     bool wrongShown = false;
     // Handlers of this panel; a copy of the panel starts without any.
     struct Subscription {
-        engine::Connection letterClick, backspace;
+        engine::Connections tiles;  // one per letter tile
+        engine::Connection backspace;
         bool on = false;
         Subscription() = default;
         Subscription(const Subscription&) {}
         Subscription& operator=(const Subscription&) { return *this; }
     };
     Subscription subscription;
+    void ListenTo(AnswearLetter* tile);
 };

@@ -1,7 +1,7 @@
 // AnswearLetter: one letter of the letter-entry panel, used both for a place of the word and
 // for a tile of the grid. AnswearContainerLogoLetters owns the lists and decides what a tap
-// means; the letter only shows its character and reports taps through the shared
-// OnLetterClick event. Letters are UTF-8 strings of one character each, so Cyrillic and
+// means; the letter only shows its character and reports taps through its OnLetterClick
+// event, which the panel listens to. Letters are UTF-8 strings of one character each, so Cyrillic and
 // accented names work like Latin ones.
 #pragma once
 
@@ -17,8 +17,8 @@ class AnswearLetter : public engine::ComponentT<AnswearLetter> {
 public:
     static constexpr const char* kTypeName = "AnswearLetter";
 
-    // Raised with the tapped letter; shared by every place and tile.
-    static inline engine::Event<AnswearLetter*> OnLetterClick;
+    // Raised with this letter when it is tapped. A copy starts with no listener.
+    engine::Event<AnswearLetter*> OnLetterClick;
 
     engine::GameObject* container = nullptr;  // the visible body; hidden keeps the layout cell
     engine::Text* text = nullptr;

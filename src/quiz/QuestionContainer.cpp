@@ -77,7 +77,7 @@ void QuestionContainer::SetQuestion(const ::Question& value) {
         sprite->gameObject().SetActive(QuizModes::Of(mode).pictureQuestion);
         sprite->sprite = country ? country->Flag : nullptr;
         FlagFrame::Apply(*sprite, flagFrame);
-        if ((mode == LevelType::Logo_Letters || mode == LevelType::Logo_Title) && maskParentTransform) {
+        if (QuizModes::Of(mode).questionMasks && maskParentTransform) {
             ClearMasks();
             if (country && country->TextMaskGo) {
                 engine::GameObject* mask =
@@ -122,24 +122,24 @@ engine::Tween& QuestionContainer::DoFade(float alpha, float time) {
 void QuestionContainer::UpdateTexts() {
     if (!question) return;
     const Geography::Record& country = question->Country();
-    std::string main, header;
-    switch (question->LevelType()) {
-        case LevelType::Title_Logo:
+    const int index = static_cast<int>(question->LevelType());
+    if (index < 0 || index >= kLevelTypeCount) {
+        engine::Log::Error("QuestionContainer: mode " + std::to_string(index) + " is out of range");
+        return;
+    }
+    const auto& mode = QuizModes::Of(question->LevelType());
+    std::string main;
+    std::string header = Translate(mode.questionHeader);
+    switch (mode.subject) {
+        case QuizModes::Subject::Name:
             main = country ? Translate(country->Country) : std::string();
-            header = Translate("Country (question)");
             break;
-        case LevelType::Category_Title:
+        case QuizModes::Subject::Continent:
             main = country ? Translate(Geography::ContinentOf(country->Continent)) : std::string();
             break;
-        case LevelType::Logo_Country:
-        case LevelType::Logo_Letters:
-            main = country ? Translate(Geography::ContinentOf(country->Continent)) : std::string();
-            header = Translate("Continent");
+        case QuizModes::Subject::None:
             break;
-        case LevelType::Logo_Title:
-            header = Translate("Country (question)");
-            break;
-        case LevelType::Birth_2Correct: {
+        case QuizModes::Subject::YearStatement: {
             int trueYear = 0;
             const bool known = country && ParseYear(country->Birth, trueYear);
             int year = trueYear;
@@ -164,13 +164,8 @@ void QuestionContainer::UpdateTexts() {
             main = LocalizedText::Format("Independence of * from + year",
                                          country ? TextArg::Name(country->Country) : TextArg(),
                                          std::to_string(year));
-            header = Translate("Is it correct?");
             break;
         }
-        default:
-            engine::Log::Error("QuestionContainer: mode " +
-                               std::to_string(static_cast<int>(question->LevelType())) + " is out of range");
-            return;
     }
     if (txt) txt->SetText(std::move(main));
     if (txtHeader) txtHeader->SetText(std::move(header));

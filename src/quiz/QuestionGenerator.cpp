@@ -154,8 +154,7 @@ std::optional<Question> QuestionGenerator::CreateQuestion(const std::string& cou
     std::vector<Geography::Record> list{asked};
     const auto& active = geo->ActiveCountries();
     Groups* groups = Groups::Instance();
-    const bool nameGroups = levelType == LevelType::Category_Title || levelType == LevelType::Logo_Country ||
-                            levelType == LevelType::Logo_Title;
+    const bool nameGroups = QuizModes::Of(levelType).nameLookAlikes;
 
     if (groups && !nameGroups && asked->Flag) {
         for (const auto& g : groups->images) {
@@ -191,7 +190,7 @@ std::optional<Question> QuestionGenerator::CreateQuestion(const std::string& cou
         }
     }
 
-    if (levelType == LevelType::Logo_Country) {
+    if (QuizModes::Of(levelType).fakesFromCatalogue) {
         list.resize(1);
         for (auto& c : geo->GetRandomCountriesExcept(*asked, buttonCount)) list.push_back(std::move(c));
     }
@@ -218,7 +217,7 @@ const QuestionGenerator::AnswearSet& QuestionGenerator::CreateAnswears() {
     if (questions.empty() || !questions.front().Country()) return answears;
     Question& q = questions.front();
 
-    if (levelType == LevelType::Logo_Letters) {
+    if (QuizModes::Of(levelType).letters) {
         answears.word = q.Country()->Country;
         return answears;
     }
@@ -278,7 +277,7 @@ const QuestionGenerator::AnswearSet& QuestionGenerator::CreateAnswears() {
             std::swap(out[0], out[static_cast<std::size_t>(a)]);
         }
 
-    if (levelType == LevelType::Birth_2Correct)
+    if (QuizModes::Of(levelType).judge == QuizModes::Judge::YesNo)
         for (std::size_t k = 0; k < out.size(); ++k) out[k].yesNo = k == 0;
     return answears;
 }
@@ -287,13 +286,14 @@ bool QuestionGenerator::SetLogicalCorrect(const Geography::Container* answerCoun
                                           std::optional<bool> yesNo, bool isCorrectQuestion) const {
     const Question* q = CurrentQuestion();
     if (!q || !q->Country()) return false;
-    switch (levelType) {
-        case LevelType::Category_Title:
+    switch (QuizModes::Of(levelType).judge) {
+        case QuizModes::Judge::SameContinent:
             return answerCountry &&
                    Geography::SameContinent(answerCountry->Continent, q->Country()->Continent);
-        case LevelType::Birth_2Correct:
+        case QuizModes::Judge::YesNo:
             return yesNo.has_value() && *yesNo == isCorrectQuestion;
-        default:
-            return answerCountry == q->Country().get();
+        case QuizModes::Judge::SameCountry:
+            break;
     }
+    return answerCountry == q->Country().get();
 }

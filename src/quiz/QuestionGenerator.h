@@ -1,13 +1,13 @@
 // QuestionGenerator: builds a quiz level's questions and, before each question is shown, the
-// answers its buttons offer. The quiz controller ViewQuizMain owns one and delegates these
-// steps to it; the controller does the showing, the clock, the lives and the animations.
+// answers its buttons offer. A level's QuizSession owns one and asks it for these steps;
+// the session keeps the clock and the lives, its screen (ViewQuizMain) does the showing.
 // It reads Geography, Levels, Groups and the mode's level counter (Vars); every draw comes
 // from engine::Random, so a seeded test sees the same level every run.
 //
 // Bad content never crashes a level: a level-list name missing from the catalogue is skipped
 // (one warning per name and level), and random positions are drawn only inside the level list.
 //
-// Controller sketch:
+// How a session uses it:
 //     generator.levelType = levelType;
 //     generator.buttonCount = static_cast<int>(answerButtons.size());  // B of the mode's layout
 //     generator.dailyTaskCountryNames = task ? &task->CountryNames : nullptr;

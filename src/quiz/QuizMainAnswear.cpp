@@ -5,6 +5,7 @@
 #include "engine/tweens/Tweens.h"
 #include "quiz/FlagFrame.h"
 #include "quiz/QuestionGenerator.h"
+#include "quiz/QuizModes.h"
 #include "services/Localization.h"
 
 namespace {
@@ -114,18 +115,17 @@ void QuizMainAnswear::SetCountryAnswear(Geography::Record answer, ::LevelType mo
     levelType = mode;
     yesNo = value;
     isCorrect = isSelected = false;
+    const auto& row = QuizModes::Of(mode);
     if (spriteFlag) {
         spriteFlag->sprite = country ? country->Flag : nullptr;
         FlagFrame::Apply(*spriteFlag, flagFrame);
-        spriteFlag->gameObject().SetActive(mode == ::LevelType::Title_Logo);
+        spriteFlag->gameObject().SetActive(row.flagCards);
     }
     UpdateTexts();
     if (goMoreLess) goMoreLess->SetActive(false);
     if (maskParent) {
         ClearMask();
-        bool wanted = country && country->TextMaskGo &&
-                      ((mode == ::LevelType::Title_Logo && country->UseMaskInTitleLogo) ||
-                       (mode == ::LevelType::Logo_Letters && country->UseMaskInLogoLetters));
+        const bool wanted = country && country->TextMaskGo && row.cardMask && (*country).*row.cardMask;
         if (wanted) {
             engine::GameObject* mask = engine::GameObject::Instantiate(*country->TextMaskGo, maskParent);
             mask->rect.Stretch();
@@ -137,26 +137,24 @@ void QuizMainAnswear::SetCountryAnswear(Geography::Record answer, ::LevelType mo
     // The cell takes the answer's name so that a script or a test can tap what it means.
     // A made-up look-alike flag carries the first record's name; it is no country.
     if (engine::GameObject* cell = gameObject().Parent();
-        cell && mode != ::LevelType::Birth_2Correct && country)
+        cell && row.cardText != QuizModes::CardText::YesNo && country)
         cell->name = QuestionGenerator::IsFabricated(country.get()) ? std::string("fake") : country->Country;
     gameObject().rect.localScale = {1, 1, 1};
 }
 
 void QuizMainAnswear::UpdateTexts() {
     if (!textAnswear) return;
-    switch (levelType) {
-        case ::LevelType::Category_Title:
-        case ::LevelType::Logo_Title:
+    switch (QuizModes::Of(levelType).cardText) {
+        case QuizModes::CardText::Name:
             textAnswear->SetText(country ? Translate(country->Country) : std::string());
             break;
-        case ::LevelType::Logo_Country:
+        case QuizModes::CardText::Capital:
             textAnswear->SetText(country ? Translate(country->Capital) : std::string());
             break;
-        case ::LevelType::Birth_2Correct:
+        case QuizModes::CardText::YesNo:
             textAnswear->SetText(YesNoText(yesNo));
             break;
-        case ::LevelType::Title_Logo:
-        case ::LevelType::Logo_Letters:
+        case QuizModes::CardText::None:
             textAnswear->SetText({});
             break;
     }
@@ -170,16 +168,16 @@ void QuizMainAnswear::SetIsCorrect(bool correct) {
     if (correct || !goNonCorrect || !txtNonCorrect) return;
     std::string note;
     if (nonCorrectSprite) nonCorrectSprite->gameObject().SetActive(false);
-    switch (levelType) {
-        case ::LevelType::Category_Title:
+    switch (QuizModes::Of(levelType).wrongNote) {
+        case QuizModes::WrongNote::Continent:
             note = country ? Translate(Geography::ContinentOf(country->Continent)) : std::string();
             break;
-        case ::LevelType::Logo_Country:
+        case QuizModes::WrongNote::CapitalAndName:
             // Whose capital it is: "Reykjavik — Iceland".
             note =
                 country ? Translate(country->Capital) + " — " + Translate(country->Country) : std::string();
             break;
-        case ::LevelType::Logo_Title:
+        case QuizModes::WrongNote::NameAndFlag:
             note = country ? Translate(country->Country) : std::string();
             if (nonCorrectSprite && country) {
                 nonCorrectSprite->sprite = country->Flag;
@@ -187,11 +185,10 @@ void QuizMainAnswear::SetIsCorrect(bool correct) {
                 nonCorrectSprite->gameObject().SetActive(true);
             }
             break;
-        case ::LevelType::Birth_2Correct:
+        case QuizModes::WrongNote::YesNo:
             note = YesNoText(yesNo);
             break;
-        case ::LevelType::Title_Logo:
-        case ::LevelType::Logo_Letters:
+        case QuizModes::WrongNote::NameOrFake:
             // A made-up flag names no country.
             if (country && QuestionGenerator::IsFabricated(country.get()))
                 note = Translate("not a real flag");

@@ -1,7 +1,7 @@
 // QuizMainAnswear: one answer button of the choice modes. It draws the answer it is given
 // (a flag, a country, a capital, YES or NO), shrinks while pressed, marks itself right
 // (tick) or wrong (cross, with a note of what the picked answer really is) and reports taps
-// through the shared OnButtonClick. The quiz controller and the question generator fill it;
+// through its OnButtonClick. The quiz controller and the question generator fill it;
 // the rules of right and wrong live there.
 //
 // The button sits on a cell object of its container's row or grid; the cell carries the
@@ -25,8 +25,8 @@ class QuizMainAnswear : public engine::ComponentT<QuizMainAnswear> {
 public:
     static constexpr const char* kTypeName = "QuizMainAnswear";
 
-    // Shared by all answer buttons: the tapped button.
-    static inline engine::Event<QuizMainAnswear*> OnButtonClick;
+    // Raised with this button when it is tapped; the quiz screen listens while it is enabled.
+    engine::Event<QuizMainAnswear*> OnButtonClick;
 
     engine::GameObject* containerRect = nullptr;  // the body that shrinks while pressed
     engine::GameObject* maskParent = nullptr;     // lettering mask place over the flag, optional

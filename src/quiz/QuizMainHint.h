@@ -9,15 +9,16 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "quiz/QuizHints.h"
 
 class QuizMainHint : public engine::ComponentT<QuizMainHint> {
 public:
     static constexpr const char* kTypeName = "QuizMainHint";
 
-    enum class HintType : std::int32_t { FiftyFifty = 1, Skip = 2, FirstLetter = 3 };
+    using HintType = ::HintType;
 
-    // Shared by every hint button; the quiz controller listens while it is enabled.
-    static inline engine::Event<QuizMainHint*> OnHintClick;
+    // Raised with this button when it is tapped; the quiz screen listens while it is enabled.
+    engine::Event<QuizMainHint*> OnHintClick;
 
     engine::Button* button = nullptr;
     engine::Text* textCount = nullptr;  // the price label, optional

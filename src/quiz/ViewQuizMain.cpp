@@ -29,15 +29,7 @@
 #include "state/Vars.h"
 
 namespace {
-const QuizValues& Values() {
-    static const QuizValues defaults;
-    const QuizValues* v = QuizValues::Instance();
-    return v ? *v : defaults;
-}
-int DefaultTime() {
-    return Values().DefaultLevelTime;
-}
-// "{0:F0}": whole seconds, halves away from zero.
+// The clock shows whole seconds, halves rounded away from zero.
 int Rounded(float value) {
     return static_cast<int>(std::lround(value));
 }
@@ -49,47 +41,6 @@ void WriteNumber(engine::Text* text, int value) {
 }
 const std::vector<QuizMainAnswear*> kNoAnswears;
 }  // namespace
-
-ViewQuizMain::ViewQuizMain(const ViewQuizMain& other)
-    : ComponentT(other),
-      canvasGroup(other.canvasGroup),
-      go5Levels(other.go5Levels),
-      backgroundTypes(other.backgroundTypes),
-      backgroundObjects(other.backgroundObjects),
-      postmanAnimator(other.postmanAnimator),
-      postmanBtnVideo(other.postmanBtnVideo),
-      lives(other.lives),
-      imageQuestion(other.imageQuestion),
-      textQuestion(other.textQuestion),
-      textProgress(other.textProgress),
-      imgProgress(other.imgProgress),
-      textTimer(other.textTimer),
-      textLevel(other.textLevel),
-      textHeaderAllInOne(other.textHeaderAllInOne),
-      questionContainers(other.questionContainers),
-      answearContainers(other.answearContainers),
-      anwearLetters(other.anwearLetters),
-      hintBtns(other.hintBtns),
-      levelType(other.levelType),
-      quizBack(other.quizBack),
-      rectsStartAnimation(other.rectsStartAnimation),
-      btnPause(other.btnPause),
-      pauseView(other.pauseView),
-      resultView(other.resultView),
-      go5LevelsPlay(other.go5LevelsPlay),
-      goNoCoinsBubble(other.goNoCoinsBubble),
-      textVideoCoins(other.textVideoCoins),
-      textInstruction(other.textInstruction),
-      textTimeUp(other.textTimeUp),
-      textCoins(other.textCoins),
-      unframedFlags(other.unframedFlags),
-      hintAnimation(other.hintAnimation),
-      clipCorrect(other.clipCorrect),
-      clipWrong(other.clipWrong),
-      hideNonCorrectTime(other.hideNonCorrectTime),
-      hideNonCorrectEase(other.hideNonCorrectEase),
-      pauseBeforeTotalLose(other.pauseBeforeTotalLose),
-      levelId(other.levelId) {}
 
 ViewQuizMain::~ViewQuizMain() {
     // Delayed steps and the intro call back into this view; none may outlive it.
@@ -164,8 +115,7 @@ void ViewQuizMain::Awake() {
 }
 
 void ViewQuizMain::OnEnable() {
-    subAnswer = QuizMainAnswear::OnButtonClick.Add([this](QuizMainAnswear* a) { OnBtnChoose(a); });
-    subHint = QuizMainHint::OnHintClick.Add([this](QuizMainHint* h) { OnBtnHint(h); });
+    SubscribeCards();
     if (anwearLetters) {
         subLetter = anwearLetters->OnAnswear.Add([this](bool correct) { OnAnswearLetter(correct); });
         subInput = anwearLetters->OnInput.Add([this](int count) { OnLetterInput(count); });
@@ -177,10 +127,21 @@ void ViewQuizMain::OnEnable() {
 }
 
 void ViewQuizMain::OnDisable() {
-    for (engine::Connection* c :
-         {&subAnswer, &subHint, &subLetter, &subInput, &subLanguage, &subVideo, &subPause, &subHero})
+    cardConnections.Reset();
+    for (engine::Connection* c : {&subLetter, &subInput, &subLanguage, &subVideo, &subPause, &subHero})
         c->Reset();
     heroSubscribed = nullptr;
+}
+
+// Each answer card and hint button raises its own event; the screen listens to every one.
+void ViewQuizMain::SubscribeCards() {
+    cardConnections.Reset();
+    for (auto* a : answearContainers)
+        if (a)
+            for (auto* b : a->answears)
+                if (b) cardConnections.Add(b->OnButtonClick.Add([this](QuizMainAnswear* x) { OnBtnChoose(x); }));
+    for (auto* h : hintBtns)
+        if (h) cardConnections.Add(h->OnHintClick.Add([this](QuizMainHint* x) { OnBtnHint(x); }));
 }
 
 void ViewQuizMain::SubscribeHero() {
@@ -220,19 +181,11 @@ void ViewQuizMain::Show() {
 
 void ViewQuizMain::StartLevel() {
     ++serial;
-    ended = false;
-    answersOpen = false;
     heldAnswer = nullptr;
-    wordSkipped = false;
-    // A new attempt; a revive goes on with the same one and keeps the list.
-    missedQuestions.clear();
-    missedCurrent = false;
+    Begin(Mode().counter->Value(), Vars::LivesAdditional.Value(), static_cast<int>(lives.size()));
     SetUpScreen();
-    generator.levelType = levelType;
     const auto& buttons = CurrentAnswears();
-    generator.buttonCount = buttons.empty() ? 4 : static_cast<int>(buttons.size());
-    generator.dailyTaskCountryNames = dailyTask ? &*dailyTask : nullptr;
-    GenerateQuestionCustom();
+    NewQuestions(buttons.empty() ? 4 : static_cast<int>(buttons.size()));
     CreateNextQuestion();
     CreateAnswears();
 
@@ -272,7 +225,7 @@ void ViewQuizMain::Hide() {
 
 void ViewQuizMain::SetUpScreen() {
     const LevelType lt = levelType;
-    const auto& mode = QuizModes::Of(lt);
+    const auto& mode = Mode();
     for (auto* q : questionContainers)
         if (q) q->gameObject().SetActive(q->Serves(lt));
     for (auto* a : answearContainers)
@@ -302,8 +255,6 @@ void ViewQuizMain::SetUpScreen() {
         textTimer->gameObject().rect.localScale = {1, 1, 1};
     }
     pulsing = false;
-    pauseTimer = true;
-    levelTime = static_cast<float>(DefaultTime());
     WriteNumber(textTimer, Rounded(levelTime));
     if (textQuestion) {
         textQuestion->SetText({});
@@ -313,25 +264,11 @@ void ViewQuizMain::SetUpScreen() {
 
     for (auto* h : hintBtns) {
         if (!h) continue;
-        switch (h->hintType()) {
-            case QuizMainHint::HintType::FiftyFifty:
-                h->SetPrice(Values().PriceHint50_50);
-                break;
-            case QuizMainHint::HintType::Skip:
-                h->SetPrice(Values().PriceHintSkip);
-                break;
-            case QuizMainHint::HintType::FirstLetter:
-                h->SetPrice(Values().PriceFirstLetter);
-                break;
-        }
+        if (QuizHints::Of(h->hintType())) h->SetPrice(ListedPrice(h->hintType()));
         h->SetBlocker(false);
     }
-    isTutorial = false;
 
-    // The very first level of the game is forgiving.
-    const int count = (Vars::Title_Logo.Value() == 1 && lt == LevelType::Title_Logo)
-                          ? 9
-                          : Values().DefaultLives + Vars::LivesAdditional.Value();
+    const int count = Lives();
     hidePending.assign(lives.size(), false);
     for (std::size_t i = 0; i < lives.size(); ++i) {
         engine::AnimationPlayer* icon = lives[i];
@@ -365,7 +302,6 @@ void ViewQuizMain::PlayIntro() {
     // is judged and the clock stands at the full time until the cards open. A card pressed
     // meanwhile is held, never dropped and never judged against a clock that did not run.
     pauseTimer = true;
-    answersOpen = false;
     heldAnswer = nullptr;
     if (introSequence) engine::Tweens::Current().Kill(introSequence);
     introSequence = 0;
@@ -407,9 +343,8 @@ void ViewQuizMain::PlayIntro() {
 }
 
 void ViewQuizMain::OpenAnswers() {
-    if (answersOpen || ended) return;
-    answersOpen = true;
-    StartQuestionClock();
+    if (!QuizSession::OpenAnswers()) return;
+    ShowClock(true);
     if (QuizMainAnswear* held = heldAnswer) {
         heldAnswer = nullptr;
         OnBtnChoose(held);
@@ -422,35 +357,33 @@ double ViewQuizMain::NextUpdateDue() const {
     if (AdsManager::BannerIsShown) return kEveryFrame;
     // The level clock runs frame by frame; keys are input.
     const bool paused = pauseView && pauseView->ActiveInHierarchy();
-    return levelTime > 0 && !pauseTimer && answersOpen && !paused && IsInteractive() && !isTutorial
-               ? kEveryFrame
-               : kNever;
+    return ClockRuns(!paused && IsInteractive()) ? kEveryFrame : kNever;
 }
 
 void ViewQuizMain::Update() {
     MonoView::Update();
     if (AdsManager::BannerIsShown) AdsManager::HideBannerImpl();
     // The clock stands still behind the pause screen.
-    const bool paused = pauseView && pauseView->ActiveInHierarchy();
-    if (levelTime > 0 && !pauseTimer && answersOpen && !paused && IsInteractive() && !isTutorial) {
-        SetLevelTime(levelTime - engine::Time::deltaTime());
-        if (levelTime < 0.35f) {
-            pauseTimer = true;
-            if (!ended) {
-                ended = true;
-                ShowTimeUp();
-                RaiseComplete(false, true, false);
-            }
-        }
+    const bool open = !(pauseView && pauseView->ActiveInHierarchy()) && IsInteractive();
+    if (!ClockRuns(open)) return;
+    const Ending ending = Tick(engine::Time::deltaTime(), open);
+    ShowClock(true);
+    if (ending == Ending::TimedOut) {
+        ShowTimeUp();
+        RaiseComplete(false, true, false);
     }
 }
 
 void ViewQuizMain::SetLevelTime(float value) {
     levelTime = value;
-    const int shown = Rounded(value);
+    ShowClock(!pauseTimer);
+}
+
+void ViewQuizMain::ShowClock(bool mayPulse) {
+    const int shown = Rounded(levelTime);
     WriteNumber(textTimer, shown);
-    if (pauseTimer || pulsing || !textTimer) return;
-    if (shown == 15 || shown == 10 || shown <= 5) Pulse();
+    if (!mayPulse || pulsing || !textTimer) return;
+    if (PulsesAt(shown)) Pulse();
 }
 
 void ViewQuizMain::Pulse() {
@@ -464,12 +397,13 @@ void ViewQuizMain::Pulse() {
 }
 
 void ViewQuizMain::StartQuestionClock() {
-    pauseTimer = false;
-    SetLevelTime(static_cast<float>(DefaultTime()));
+    StartClock();
+    ShowClock(true);
 }
 
 void ViewQuizMain::RestoreTime(float value) {
-    SetLevelTime(std::clamp(levelTime + value, 0.f, static_cast<float>(DefaultTime())));
+    AddTime(value);
+    ShowClock(!pauseTimer);
 }
 
 double ViewQuizMain::TotalTimePlayed() const {
@@ -487,14 +421,9 @@ void ViewQuizMain::SetCustomLevelType(LevelType value, DailyTask task) {
 
 // ---- lives ----
 
-int ViewQuizMain::Lives() const {
-    int n = 0;
-    for (auto* icon : lives)
-        if (icon && icon->gameObject().ActiveSelf() && !icon->IsPlaying()) ++n;
-    return n;
-}
-
 void ViewQuizMain::SetLives(int n) {
+    SetLivesCount(n);
+    n = Lives();
     for (std::size_t i = 0; i < lives.size(); ++i) {
         engine::AnimationPlayer* icon = lives[i];
         if (!icon) continue;
@@ -532,13 +461,12 @@ void ViewQuizMain::GenerateQuestionCustom() {
 }
 
 void ViewQuizMain::CreateNextQuestion() {
-    const Question* q = generator.CreateNextQuestion();
+    const Question* q = NextQuestion();
     if (!q) {
         engine::Log::Error("ViewQuizMain: level " + std::to_string(levelId) + " of " +
                            std::string(LevelTypeName(levelType)) + " has no question");
         return;
     }
-    missedCurrent = false;
     QuestionContainer* panel = CurrentQuestionContainer();
     if (panel) {
         panel->SetQuestion(*q);
@@ -550,8 +478,8 @@ void ViewQuizMain::CreateNextQuestion() {
 
 void ViewQuizMain::CreateAnswears() {
     if (!generator.CurrentQuestion()) return;
-    const auto& set = generator.CreateAnswears();
-    if (QuizModes::Of(levelType).letters) {
+    const auto& set = ComposeAnswers();
+    if (Mode().letters) {
         if (anwearLetters) anwearLetters->SetAnswear(LetterSpelling(set.word), LetterAlphabet());
     } else {
         const auto& buttons = CurrentAnswears();
@@ -571,37 +499,44 @@ void ViewQuizMain::CreateAnswears() {
         }
     }
     SetInteractive(true);
-    StartQuestionClock();
-    if (!QuizModes::Of(levelType).letters) SetLogicalCorrect();
+    ShowClock(true);
+    if (!Mode().letters) SetLogicalCorrect();
     AssignKeyLabels();
     UpdateInstruction();
     ToggleHints();
-    // A diagnostic line (shown with --verbose) that lets whoever writes an automation script
-    // see what is asked.
-    const Question* q = generator.CurrentQuestion();
-    std::string line = "quiz: " + std::string(LevelTypeName(levelType)) + " level " +
-                       std::to_string(levelId) + ", asked " +
-                       (q->Country() ? q->Country()->Country : std::string("?"));
-    if (levelType == LevelType::Birth_2Correct) {
-        QuestionContainer* panel = CurrentQuestionContainer();
-        line += panel && panel->IsCorrectQuestion() ? ", statement true" : ", statement false";
-    }
-    if (!QuizModes::Of(levelType).letters) {
-        line += ", answers";
-        for (auto* b : CurrentAnswears())
-            if (b && b->Country())
-                line += QuestionGenerator::IsFabricated(b->Country().get())
-                            ? std::string(" [fake]")
-                            : " [" + b->Country()->Country + "]";
-    }
-    engine::Log::Info(line);
+    // Shown with --verbose: whoever writes an automation script sees what is asked.
+    engine::Log::Info(AskedLine(Cards(), StatementTrue()));
 }
 
 void ViewQuizMain::SetLogicalCorrect() {
-    QuestionContainer* panel = CurrentQuestionContainer();
-    const bool statement = panel && panel->IsCorrectQuestion();
+    const bool statement = StatementTrue();
     for (auto* b : CurrentAnswears())
-        if (b) b->SetLogicalCorrect(generator.SetLogicalCorrect(b->Country().get(), b->YesNo(), statement));
+        if (b)
+            b->SetLogicalCorrect(
+                LogicalCorrect({.country = b->Country().get(), .yesNo = b->YesNo()}, statement));
+}
+
+bool ViewQuizMain::StatementTrue() const {
+    QuestionContainer* panel = CurrentQuestionContainer();
+    return panel && panel->IsCorrectQuestion();
+}
+
+std::span<const QuizSession::Card> ViewQuizMain::Cards() {
+    cards.clear();
+    for (auto* b : CurrentAnswears()) {
+        Card& c = cards.emplace_back();
+        if (!b) {
+            c.shown = c.open = false;
+            continue;
+        }
+        c.country = b->Country().get();
+        c.yesNo = b->YesNo();
+        c.shown = b->IsActive();
+        c.open = b->IsInteractable();
+        c.pickedRight = b->IsSelected() && b->IsCorrect();
+        c.logicalCorrect = b->IsLogicalCorrect();
+    }
+    return cards;
 }
 
 const std::vector<QuizMainAnswear*>& ViewQuizMain::CurrentAnswears() const {
@@ -639,121 +574,73 @@ void ViewQuizMain::SetAnswersInteractable(bool value) {
 }
 
 void ViewQuizMain::OnBtnChoose(QuizMainAnswear* answer) {
-    if (!answer || Lives() <= 0) return;
-    // An ending is already on its way (a timeout, the last answer): nothing more counts.
-    if (ended) return;
-    if (!answersOpen) {
+    if (!answer) return;
+    const auto& buttons = CurrentAnswears();
+    const auto at = std::find(buttons.begin(), buttons.end(), answer);
+    if (at == buttons.end()) return;  // a card of a mode not being played
+    if (Lives() <= 0 || Ended()) return;
+    if (!AnswersOpen()) {
         // Pressed while the cards fly in: answered the moment they open (the last press holds).
         heldAnswer = answer;
         return;
     }
     if (HeroIsInNoHits()) Cue(kHintNoClose);
-    const Question* q = generator.CurrentQuestion();
-    if (!q || !q->Country() || !answer->Country()) return;
-    const Geography::Container& asked = *q->Country();
+    const Outcome out = Choose(Cards(), static_cast<std::size_t>(at - buttons.begin()), StatementTrue());
+    if (!out.counted) return;
+    answer->SetIsCorrect(out.right);
+    if (!out.answeredCountry.empty()) AnsweredCountries::Add(out.answeredCountry);
     QuestionContainer* panel = CurrentQuestionContainer();
-
-    bool right = false;
-    switch (levelType) {
-        case LevelType::Category_Title:
-            right = Geography::SameContinent(answer->Country()->Continent, asked.Continent);
-            break;
-        case LevelType::Birth_2Correct: {
-            const bool statement = panel && panel->IsCorrectQuestion();
-            right = answer->YesNo().has_value() && *answer->YesNo() == statement;
-            break;
-        }
-        default:
-            // A made-up look-alike carries the first record's name but is never that country.
-            right = answer->Country()->Country == asked.Country &&
-                    !QuestionGenerator::IsFabricated(answer->Country().get());
-            break;
-    }
-    answer->SetIsCorrect(right);
-    // The country the player got right: the one picked on a continent, else the one asked.
-    if (right)
-        AnsweredCountries::Add(levelType == LevelType::Category_Title ? answer->Country()->Country
-                                                                      : asked.Country);
-    if (levelType == LevelType::Birth_2Correct && panel && panel->TrueYear() > 0)
+    if (Mode().yearNote && panel && panel->TrueYear() > 0)
         panel->ShowNote(LocalizedText::Format("Right year: *", std::to_string(panel->TrueYear())));
-
-    float delay = 0.5f;
-    if (!right) {
-        RecordMiss();
-        SetLives(Lives() - 1);
-        answer->SetInteractable(false);
-        delay = 2;
-    } else {
-        if (levelType == LevelType::Category_Title) {
-            answer->SetInteractable(false);
-            for (auto* b : CurrentAnswears()) {
-                if (b && b != answer && b->IsActive() && b->IsInteractable() && b->Country() &&
-                    Geography::SameContinent(b->Country()->Continent, asked.Continent)) {
-                    SetLevelTime(levelTime + 2);
-                    UpdateInstruction();
-                    return;  // more to find on this continent
-                }
-            }
-        }
+    answer->SetInteractable(false);
+    if (!out.right) SetLives(Lives());
+    if (out.moreToFind) {
+        ShowClock(!pauseTimer);
+        UpdateInstruction();
+        return;
+    }
+    if (out.questionDone) {
         SetAnswersInteractable(false);
-        generator.RemoveCurrentQuestion();
         UpdateProgress(true);
-        if (levelType == LevelType::Logo_Title && panel) panel->ClearMasks();
+        if (Mode().questionMasks && panel) panel->ClearMasks();
         SetInteractive(false);
     }
+    Settle(out, answer);
+}
 
-    if (Lives() <= 0) {
-        Cue(kLose);
-        pauseTimer = true;
-        ended = true;
-        const bool ignoreRevive = Answered() < 2;
-        After(1, [this, ignoreRevive] { RaiseComplete(false, false, ignoreRevive); });
-    } else if (!generator.questions.empty()) {
-        Cue(right ? kRight : kWrong);
-        if (right) {
-            After(delay, [this] { AnimateAndCreateNextShip(); });
-        } else {
-            SetLevelTime(static_cast<float>(DefaultTime()));
-            PlayClip(false);
-            return;
-        }
-    } else {
-        Cue(kWin);
-        pauseTimer = true;
-        ended = true;
-        const bool ignoreRevive = Answered() < 2;
-        After(delay + 1, [this, ignoreRevive] { RaiseComplete(true, false, ignoreRevive); });
+void ViewQuizMain::Settle(const Outcome& out, QuizMainAnswear* answer) {
+    // Cues, sounds and the next step of an answer the session has judged.
+    switch (out.ending) {
+        case Ending::Lost:
+            Cue(kLose);
+            After(out.after, [this, ignore = out.ignoreRevive] { RaiseComplete(false, false, ignore); });
+            break;
+        case Ending::Won:
+            Cue(kWin);
+            After(out.after, [this, ignore = out.ignoreRevive] { RaiseComplete(true, false, ignore); });
+            break;
+        default:
+            Cue(out.right ? kRight : kWrong);
+            if (out.questionDone)
+                After(out.after, [this] { AnimateAndCreateNextShip(); });
+            else if (answer)
+                ShowClock(!pauseTimer);  // a wrong pick: the clock is full again
+            break;
     }
-    PlayClip(right);
+    PlayClip(out.right);
 }
 
 void ViewQuizMain::OnAnswearLetter(bool correct) {
-    if (ended) return;
+    const Outcome out = Spelled(correct);
+    if (!out.counted) return;
     if (correct) {
-        pauseTimer = true;
         // Nothing more counts (no skip, no letter hint) until the next word is shown.
         SetInteractive(false);
         if (QuestionContainer* panel = CurrentQuestionContainer()) panel->ClearMasks();
-        // A word spelled by the skip hint was not the player's answer.
-        if (const Question* q = generator.CurrentQuestion(); q && q->Country() && !wordSkipped)
-            AnsweredCountries::Add(q->Country()->Country);
-        wordSkipped = false;
-        generator.RemoveCurrentQuestion();
+        if (!out.answeredCountry.empty()) AnsweredCountries::Add(out.answeredCountry);
         UpdateProgress(true);
-        if (!generator.questions.empty()) {
-            Cue(kRight);
-            After(1, [this] { AnimateAndCreateNextShip(); });
-        } else {
-            Cue(kWin);
-            ended = true;
-            const bool ignoreRevive = Answered() < 2;
-            After(2, [this, ignoreRevive] { RaiseComplete(true, false, ignoreRevive); });
-        }
-    } else {
-        RecordMiss();
-        Cue(kWrong);
     }
-    PlayClip(correct);
+    Settle(out, nullptr);
 }
 
 void ViewQuizMain::UpdateProgress(bool animate) {
@@ -795,7 +682,7 @@ void ViewQuizMain::RaiseComplete(bool win, bool isTimeEnded, bool ignoreRevive) 
 // ---- after a loss ----
 
 void ViewQuizMain::HideNonCorrect(std::function<void()> callback) {
-    if (!QuizModes::Of(levelType).letters)
+    if (!Mode().letters)
         for (auto* b : CurrentAnswears())
             if (b) b->HideNonCorrect(hideNonCorrectTime, hideNonCorrectEase);
     engine::Tweens::DelayedCall(*this, pauseBeforeTotalLose, [callback = std::move(callback)] {
@@ -807,15 +694,14 @@ void ViewQuizMain::ContinueRevive() {
     if (pauseView && pauseView->ActiveSelf()) pauseView->SetActive(false);
     if (resultView && resultView->ActiveSelf()) resultView->SetActive(false);
     ++serial;
-    ended = false;
-    pauseTimer = false;
-    SetLevelTime(static_cast<float>(DefaultTime()));
+    Revive();
+    ShowClock(true);
     SetInteractive(true);
-    SetLives(3);
+    SetLives(Lives());
     // After a timeout the marks come off and the question is open again.
     if (textTimeUp) textTimeUp->gameObject().SetActive(false);
     if (textInstruction) textInstruction->gameObject().SetActive(true);
-    if (QuizModes::Of(levelType).letters) {
+    if (Mode().letters) {
         if (anwearLetters && anwearLetters->AnswearValue().size() && generator.CurrentQuestion() &&
             generator.CurrentQuestion()->Country())
             anwearLetters->SetAnswear(LetterSpelling(generator.CurrentQuestion()->Country()->Country),
@@ -844,14 +730,12 @@ void ViewQuizMain::ChangeHero(const engine::GameObject& anim) {
 // ---- hints ----
 
 void ViewQuizMain::ToggleHints() {
-    const auto& mode = QuizModes::Of(levelType);
-    const bool titleLogo = levelType == LevelType::Title_Logo;
-    if (titleLogo && levelId == 1) {
+    if (NoHintsHere()) {
         for (auto* h : hintBtns)
             if (h) h->gameObject().SetActive(false);
         return;
     }
-    const bool tutorial = titleLogo && levelId == 2;
+    const bool tutorial = TutorialLevel();
     isTutorial = false;
     for (std::size_t i = 0; i < hintBtns.size(); ++i) {
         QuizMainHint* h = hintBtns[i];
@@ -866,141 +750,57 @@ void ViewQuizMain::ToggleHints() {
         }
         // Also in the tutorial: a letter hint left on from another mode would be offered in a
         // mode where it does nothing.
-        switch (h->hintType()) {
-            case QuizMainHint::HintType::FirstLetter:
-                h->gameObject().SetActive(mode.letters);
-                h->SetInteractable(true);
-                break;
-            case QuizMainHint::HintType::Skip:
-                h->gameObject().SetActive(mode.letters);
-                break;
-            case QuizMainHint::HintType::FiftyFifty:
-                h->gameObject().SetActive(mode.fiftyFifty);
-                break;
-            default:
-                h->gameObject().SetActive(false);
-                break;
-        }
+        h->gameObject().SetActive(HintOffered(h->hintType()));
+        if (h->hintType() == HintType::FirstLetter) h->SetInteractable(true);
     }
 }
 
 void ViewQuizMain::OnLetterInput(int count) {
     for (auto* h : hintBtns)
-        if (h && h->hintType() == QuizMainHint::HintType::FirstLetter) h->SetInteractable(count == 0);
+        if (h && h->hintType() == HintType::FirstLetter) h->SetInteractable(count == 0);
 }
 
 void ViewQuizMain::OnBtnHint(QuizMainHint* hint) {
     // Between a right answer and the next question the screen is locked: a hint then would
     // act on a question the player has not seen.
-    if (!hint || Lives() <= 0 || ended || !IsInteractive()) return;
-    const QuizValues& values = Values();
-    int price = INT_MAX;
-    switch (hint->hintType()) {
-        case QuizMainHint::HintType::FirstLetter:
-            price = values.PriceFirstLetter;
+    if (!hint || !IsInteractive()) return;
+    const HintType type = hint->hintType();
+    const HintOutcome out = UseHint(type, Vars::Coins.Value(), Cards());
+    if (out.kind == HintOutcome::NoCoins) Cue(kHintNo);
+    if (out.kind != HintOutcome::Used) return;
+    switch (type) {
+        case HintType::FirstLetter:
+            if (!anwearLetters) return;
+            anwearLetters->UseHint(HintType::FirstLetter);
+            Cue(kHintShake);
             break;
-        case QuizMainHint::HintType::Skip:
-            price = values.PriceHintSkip;
+        case HintType::Skip:
+            if (!anwearLetters) return;
+            Cue(kHintShake);
+            anwearLetters->UseHint(HintType::Skip);
             break;
-        case QuizMainHint::HintType::FiftyFifty:
-            price = values.PriceHint50_50;
-            break;
-    }
-    if (levelType == LevelType::Title_Logo && levelId == 2) {
-        isTutorial = false;
-        price = 0;
-    }
-    if (Vars::Coins.Value() < price) {
-        Cue(kHintNo);
-        return;
-    }
-    const bool letters = QuizModes::Of(levelType).letters;
-    bool done = false;
-    switch (hint->hintType()) {
-        case QuizMainHint::HintType::FirstLetter:
-            if (letters && anwearLetters) {
-                anwearLetters->UseHint(QuizMainHint::HintType::FirstLetter);
-                Cue(kHintShake);
-                done = true;
-            }
-            break;
-        case QuizMainHint::HintType::Skip:
-            if (letters && anwearLetters) {
-                Cue(kHintShake);
-                wordSkipped = true;
-                anwearLetters->UseHint(QuizMainHint::HintType::Skip);
-                RestoreTime(static_cast<float>(values.DefaultHintRestoreTime));
-                done = true;
-            }
-            break;
-        case QuizMainHint::HintType::FiftyFifty: {
+        case HintType::FiftyFifty: {
             const auto& buttons = CurrentAnswears();
-            for (auto* b : buttons)
-                if (b && !b->IsActive()) return;  // one fifty-fifty per question, nothing charged
-            const Question* q = generator.CurrentQuestion();
-            if (!q || !q->Country()) return;
-            const Geography::Container& asked = *q->Country();
-            const int n = static_cast<int>(buttons.size());
-            auto shown = [&](int i) {
-                return buttons[static_cast<std::size_t>(i)] &&
-                       buttons[static_cast<std::size_t>(i)]->IsActive();
-            };
-            int keep = -1;
-            std::vector<char> hideable(static_cast<std::size_t>(n), 0);
-            int candidates = 0;
-            if (levelType == LevelType::Logo_Country) {
-                bool any = false;
-                for (int i = 0; i < n; ++i)
-                    any = any ||
-                          (shown(i) && buttons[static_cast<std::size_t>(i)]->Country() &&
-                           Geography::SameContinent(
-                               buttons[static_cast<std::size_t>(i)]->Country()->Continent, asked.Continent));
-                while (any) {
-                    int r = engine::Random::Range(0, n);
-                    const auto* b = buttons[static_cast<std::size_t>(r)];
-                    if (shown(r) && b->Country() &&
-                        Geography::SameContinent(b->Country()->Continent, asked.Continent)) {
-                        keep = r;
-                        break;
-                    }
-                }
-                for (int i = 0; i < n; ++i) hideable[static_cast<std::size_t>(i)] = shown(i) && i != keep;
-            } else {
-                for (int i = 0; i < n; ++i)
-                    hideable[static_cast<std::size_t>(i)] =
-                        shown(i) && buttons[static_cast<std::size_t>(i)]->Country() &&
-                        buttons[static_cast<std::size_t>(i)]->Country()->Country != asked.Country;
-            }
-            for (char h : hideable) candidates += h ? 1 : 0;
-            // Draws stop once enough are hidden; never more than can be hidden.
-            int toHide = std::min(n / 2, candidates);
-            while (toHide > 0) {
-                int r = engine::Random::Range(0, n);
-                if (hideable[static_cast<std::size_t>(r)]) {
-                    hideable[static_cast<std::size_t>(r)] = 0;
-                    buttons[static_cast<std::size_t>(r)]->SetActive(false);
-                    --toHide;
-                }
-            }
-            RestoreTime(static_cast<float>(values.DefaultHintRestoreTime));
-            Cue(kHint5050);
-            AssignKeyLabels();
-            UpdateInstruction();
-            done = true;
+            for (int i : out.hide) buttons[static_cast<std::size_t>(i)]->SetActive(false);
             break;
         }
     }
-    if (!done) return;
-    CoinsMapper::ChangeByValue(-price);
+    if (out.addTime > 0) RestoreTime(out.addTime);
+    if (type == HintType::FiftyFifty) {
+        Cue(kHint5050);
+        AssignKeyLabels();
+        UpdateInstruction();
+    }
+    CoinsMapper::ChangeByValue(-out.price);
     hint->gameObject().SetActive(false);
-    AnalyticsManager::LogGamePurchase("hint", price);
+    AnalyticsManager::LogGamePurchase("hint", out.price);
 }
 
 void ViewQuizMain::HintAnimation(int value) {
     if (!hintAnimation) return;
     if (value == 1 && !hintAnimation->IsPlaying()) {
         hintAnimation->Rewind();
-        if (Vars::Coins.Value() >= Values().PriceHint50_50)
+        if (Vars::Coins.Value() >= ListedPrice(HintType::FiftyFifty))
             hintAnimation->Play();
         else
             hintAnimation->Stop();
@@ -1056,7 +856,7 @@ std::string ViewQuizMain::LetterAlphabet() {
 
 void ViewQuizMain::OnChangedLanguage(const std::string&) {
     // A word being spelled starts again in the new language's spelling.
-    if (QuizModes::Of(levelType).letters && anwearLetters && !anwearLetters->AnswearValue().empty() &&
+    if (Mode().letters && anwearLetters && !anwearLetters->AnswearValue().empty() &&
         generator.CurrentQuestion() && generator.CurrentQuestion()->Country())
         anwearLetters->SetAnswear(LetterSpelling(generator.CurrentQuestion()->Country()->Country),
                                   LetterAlphabet());
@@ -1072,7 +872,7 @@ void ViewQuizMain::OnChangedLanguage(const std::string&) {
 
 void ViewQuizMain::OnBackButton() {
     // Also during the intro: the clock has not started, so pausing then costs nothing.
-    if (ended || (pauseTimer && answersOpen) || !IsInteractive()) return;
+    if (!CanPause() || !IsInteractive()) return;
     OnPauseClick.Raise();
 }
 
@@ -1085,7 +885,7 @@ void ViewQuizMain::OnKeys() {
         go5LevelsPlay->Click();
         return;
     }
-    if (!IsInteractive() || ended || QuizModes::Of(levelType).letters) return;
+    if (!IsInteractive() || Ended() || Mode().letters) return;
     const auto& buttons = CurrentAnswears();
     static constexpr Key kNumbers[4] = {Key::Num1, Key::Num2, Key::Num3, Key::Num4};
     for (int k = 0; k < 4; ++k) {
@@ -1100,7 +900,7 @@ void ViewQuizMain::OnKeys() {
         }
         return;
     }
-    if (levelType != LevelType::Birth_2Correct) return;
+    if (Mode().judge != QuizModes::Judge::YesNo) return;
     const bool yes = Input::GetKeyDown(Key::Y), no = Input::GetKeyDown(Key::N);
     if (!yes && !no) return;
     for (auto* b : buttons)
@@ -1112,39 +912,6 @@ void ViewQuizMain::OnKeys() {
 
 // ---- the truth after a miss ----
 
-std::string ViewQuizMain::RightAnswerLine(const Question& q) const {
-    const Geography::Record& c = q.Country();
-    if (!c) return {};
-    const std::string name = Localization::LocalizeAsKey(c->Country);
-    switch (levelType) {
-        case LevelType::Category_Title: {
-            // The continent and the answers on it that were offered.
-            std::string line = Localization::LocalizeAsKey(Geography::ContinentOf(c->Continent));
-            std::string names;
-            for (auto* b : CurrentAnswears())
-                if (b && b->IsLogicalCorrect() && b->Country()) {
-                    names += names.empty() ? "" : ", ";
-                    names += Localization::LocalizeAsKey(b->Country()->Country);
-                }
-            return names.empty() ? line : line + " — " + names;
-        }
-        case LevelType::Logo_Country:
-            return Localization::LocalizeAsKey(c->Capital) + " — " + name;
-        case LevelType::Birth_2Correct:
-            return name + " — " + c->Birth;
-        default:
-            return name;
-    }
-}
-
-void ViewQuizMain::RecordMiss() {
-    if (missedCurrent) return;
-    const Question* q = generator.CurrentQuestion();
-    if (!q || !q->Country()) return;
-    missedCurrent = true;
-    missedQuestions.push_back({q->Country()->Country, RightAnswerLine(*q)});
-}
-
 void ViewQuizMain::ShowTimeUp() {
     if (textTimeUp) {
         textTimeUp->SetText(Localization::LocalizeAsKey("Time's up"));
@@ -1153,29 +920,24 @@ void ViewQuizMain::ShowTimeUp() {
         if (textInstruction) textInstruction->gameObject().SetActive(false);
     }
     SetAnswersInteractable(false);
-    if (QuizModes::Of(levelType).letters) {
+    if (Mode().letters) {
         if (anwearLetters) anwearLetters->RevealAnswear();
     } else {
         for (auto* b : CurrentAnswears())
             if (b && b->IsActive() && b->IsLogicalCorrect()) b->MarkRight();
-        if (levelType == LevelType::Birth_2Correct)
+        if (Mode().yearNote)
             if (QuestionContainer* panel = CurrentQuestionContainer(); panel && panel->TrueYear() > 0)
                 panel->ShowNote(LocalizedText::Format("Right year: *", std::to_string(panel->TrueYear())));
     }
-    RecordMiss();
+    RecordMiss(Cards());
 }
 
 void ViewQuizMain::UpdateInstruction() {
     if (!textInstruction) return;
-    std::string left;
-    if (levelType == LevelType::Category_Title) {
-        // Right answers still to pick on the asked continent.
-        int n = 0;
-        for (auto* b : CurrentAnswears())
-            if (b && b->IsActive() && b->IsLogicalCorrect() && !(b->IsSelected() && b->IsCorrect())) ++n;
-        left = std::to_string(n);
-    }
-    textInstruction->SetText(LocalizedText::Format(QuizModes::Of(levelType).instruction, left));
+    // Several-answer modes say how many are still to pick.
+    const std::string left =
+        Mode().judge == QuizModes::Judge::SameContinent ? std::to_string(LeftToFind(Cards())) : std::string();
+    textInstruction->SetText(LocalizedText::Format(Mode().instruction, left));
 }
 
 void ViewQuizMain::AssignKeyLabels() {
@@ -1186,7 +948,7 @@ void ViewQuizMain::AssignKeyLabels() {
         if (!b) continue;
         if (!keys) {
             b->SetKeyLabel({});
-        } else if (levelType == LevelType::Birth_2Correct) {
+        } else if (Mode().judge == QuizModes::Judge::YesNo) {
             b->SetKeyLabel(b->YesNo() ? (*b->YesNo() ? "Y" : "N") : "");
         } else if (b->IsActive() && k < 4) {
             b->SetKeyLabel(std::to_string(++k));

@@ -1,14 +1,16 @@
-// ViewQuizMain: the quiz screen and the controller of one level. The flow controller sets
-// the mode and the level and shows the screen; the screen sets itself up for the mode, has
-// the questions generated (QuestionGenerator), plays a short intro, runs the per-question
-// clock, takes answers from the answer buttons or the letter panel, sells hints, counts
-// lives and raises OnLevelComplete once per ending. It persists nothing itself.
+// ViewQuizMain: the quiz screen. The flow controller sets the mode and the level and shows
+// it; the screen sets itself up for the mode, plays a short intro, draws the clock, the lives,
+// the progress and the answers, and raises OnLevelComplete once per ending. The rules of the
+// level (answers, lives, the clock, hints, misses) are its QuizSession: the screen hands the
+// session what the player did and shows what came of it. It persists nothing itself.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/Extensions.h"
@@ -30,17 +32,18 @@
 #include "quiz/QuizGameBack.h"
 #include "quiz/QuizMainAnswear.h"
 #include "quiz/QuizMainHint.h"
+#include "quiz/QuizSession.h"
 #include "ui/MonoView.h"
 
 class AnswearContainerLogoLetters;
 
-class ViewQuizMain : public engine::ComponentT<ViewQuizMain, MonoView<ViewQuizMain>>, public HeroStage {
+class ViewQuizMain : public engine::ComponentT<ViewQuizMain, MonoView<ViewQuizMain>>,
+                     public HeroStage,
+                     public QuizSession {
 public:
     static constexpr const char* kTypeName = "ViewQuizMain";
     using LevelType = ::LevelType;
     using CompleteDelegate = engine::Event<int, LevelType, bool, bool, bool>;
-    // The names of a daily task's countries, in question order; none for a normal level.
-    using DailyTask = std::optional<std::vector<std::string>>;
 
     struct BackLT {
         LevelType levelType;
@@ -83,12 +86,12 @@ public:
     std::vector<AnswearContainer*> answearContainers;
     AnswearContainerLogoLetters* anwearLetters = nullptr;
     std::vector<QuizMainHint*> hintBtns;  // the first is the fifty-fifty
-    LevelType levelType = LevelType::Title_Logo;
-    QuizGameBack* quizBack = nullptr;                      // optional
-    std::vector<engine::GameObject*> rectsStartAnimation;  // [3] holds the count-up text; [2] stays
-    engine::Button* btnPause = nullptr;                    // optional
-    engine::GameObject* pauseView = nullptr;               // optional: while on, the back key is its
-    engine::GameObject* resultView = nullptr;              // optional: hidden by a revive
+    QuizGameBack* quizBack = nullptr;     // optional
+    // The intro's cards: the fourth holds the count-up text, the third stays where it is.
+    std::vector<engine::GameObject*> rectsStartAnimation;
+    engine::Button* btnPause = nullptr;        // optional
+    engine::GameObject* pauseView = nullptr;   // optional: while on, the back key is its
+    engine::GameObject* resultView = nullptr;  // optional: hidden by a revive
 
     engine::Button* go5LevelsPlay = nullptr;        // the fifth-level panel's own start control
     engine::GameObject* goNoCoinsBubble = nullptr;  // shown while the hero is in kNoHitsPassive
@@ -98,9 +101,6 @@ public:
     engine::Text* textCoins = nullptr;              // optional: the coin balance beside the hints
     std::vector<std::string> unframedFlags;         // flag pictures drawn without the thin frame
 
-    // Run-time state. The level's questions and their count live in the generator
-    // (generator.questions: still to be answered right, the first is current).
-    QuestionGenerator generator;
     engine::AnimationPlayer* hintAnimation = nullptr;
     const engine::AudioClip* clipCorrect = nullptr;  // the sound manager's clips when unset
     const engine::AudioClip* clipWrong = nullptr;
@@ -112,16 +112,7 @@ public:
     CompleteDelegate OnLevelComplete;
     engine::Event<> OnPauseClick;
 
-    int levelId = 1;
-    float levelTime = 0;
-    bool pauseTimer = true;
-    DailyTask dailyTask;
-    bool isTutorial = false;
-    // The questions of this attempt that were missed, in the order they were missed.
-    std::vector<MissedQuestion> missedQuestions;
-
     ViewQuizMain() = default;
-    ViewQuizMain(const ViewQuizMain& other);
     ~ViewQuizMain() override;
 
     void Reflect(engine::FieldVisitor& v) override;
@@ -139,7 +130,7 @@ public:
     void SetLevelId(int value) { levelId = value < 1 ? 1 : value; }
     float LevelTime() const { return levelTime; }
     void SetLevelTime(float value);
-    int Lives() const;
+    // Lives are the session's; this also shows and hides the icons.
     void SetLives(int n);
     double TotalTimePlayed() const;
     bool IsInteractive() const { return canvasGroup && canvasGroup->interactable; }
@@ -159,7 +150,6 @@ public:
     // Sets the clock to the full time and lets it run (each question's start; during the intro
     // it runs from the moment the cards open).
     void StartQuestionClock();
-    bool AnswersOpen() const { return answersOpen; }
 
     // Question generation (QuestionGenerator does the work on this screen's state).
     void GenerateQuestionCustom();
@@ -192,13 +182,14 @@ private:
     void OpenAnswers();
     void RaiseComplete(bool win, bool isTimeEnded, bool ignoreRevive);
     void CompleteAfter(float seconds, bool win);
+    void ShowClock(bool mayPulse);
     void Pulse();
     void SetAnswersInteractable(bool value);
     void UpdateProgress(bool animate);
-    int Answered() const { return generator.totalQuestions - static_cast<int>(generator.questions.size()); }
-    // What the player missed: the question's subject and its right answer, once per question.
-    void RecordMiss();
-    std::string RightAnswerLine(const Question& q) const;
+    // The answer cards as they stand, for the session's rules.
+    std::span<const Card> Cards();
+    bool StatementTrue() const;
+    void Settle(const Outcome& out, QuizMainAnswear* answer);
     void ShowTimeUp();
     void UpdateInstruction();
     // The random letters' alphabet of the current language (the text "Alphabet").
@@ -208,6 +199,7 @@ private:
     void PlayClip(bool right);
     void StartLevel();
 
+    void SubscribeCards();
     void SubscribeHero();
     void OnHeroState(const std::string& state);
     // Runs fn after `seconds` of game time unless the level has been restarted or revived since.
@@ -218,17 +210,14 @@ private:
     std::vector<bool> hidePending;  // per life icon: hidden when its clip ends
     engine::Animator* heroSubscribed = nullptr;
     engine::Connection subHero;
-    bool ended = false;  // an ending has been decided for this level
-    // The intro has opened the cards: answers count and the clock runs only from then on. A
-    // card pressed before is held and answered at that moment.
-    bool answersOpen = false;
+    // A card pressed while the intro plays is held and answered when the cards open.
     QuizMainAnswear* heldAnswer = nullptr;
-    bool wordSkipped = false;    // the current word is being spelled by the skip hint
-    bool missedCurrent = false;  // the current question is already in missedQuestions
     int completions = 0;
+    std::vector<Card> cards;  // scratch for Cards()
     std::uint64_t introSequence = 0;
     engine::Text* countUpText = nullptr;
     std::vector<engine::Vector2> restPositions;
-    engine::Connection subAnswer, subHint, subLetter, subInput, subLanguage, subVideo, subPause;
+    engine::Connection subLetter, subInput, subLanguage, subVideo, subPause;
+    engine::Connections cardConnections;  // one per answer card and hint button
     engine::Connections connections;
 };

@@ -394,10 +394,10 @@ TEST_F(LetterEntryTest, ADisabledPanelIgnoresTaps) {
     panel->SetAnswear("Peru");
     AnswearLetter* tile = Tile("P");
     panel->gameObject().SetActive(false);
-    AnswearLetter::OnLetterClick.Raise(tile);
+    tile->OnLetterClick.Raise(tile);
     EXPECT_TRUE(inputs.empty());
     panel->gameObject().SetActive(true);
-    AnswearLetter::OnLetterClick.Raise(tile);
+    tile->OnLetterClick.Raise(tile);
     EXPECT_EQ(inputs, std::vector<int>{1});
 }
 
