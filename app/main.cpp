@@ -402,7 +402,18 @@ int main(int argc, char** argv) {
     desktop::InstallServices(!opt.headless, identity);
     CanvasMainInstant::directLevel = opt.level;
     AnalyticsManager::SetLogEvents(opt.logAnalytics);
-    SimulatedConsentService::requireForm = opt.consentForm;
+    // The desktop's consent stand-in answers at once, or shows the scene's own form with
+    // --consent-form; it also serves the settings' privacy options.
+    SimulatedConsentService consent;
+    consent.requireForm = opt.consentForm;
+    ConsentService::SetCurrent(&consent);
+    ConsentForm::SetCurrent(&consent);
+    struct DropConsent {
+        ~DropConsent() {
+            ConsentService::SetCurrent(nullptr);
+            ConsentForm::SetCurrent(nullptr);
+        }
+    } dropConsent;
     if (!eng.GetResources().Find("fonts/NotoSans-Regular", {".ttf"})) {
         std::cerr << "mappora: required asset missing: data/fonts/NotoSans-Regular.ttf\n";
         return 1;

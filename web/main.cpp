@@ -32,13 +32,13 @@
 #include "engine/ui/Layout.h"
 #include "facts/LocalNotifications.h"
 #include "facts/ShareSheet.h"
+#include "flow/CanvasMain.h"
 #include "flow/CanvasMainInstant.h"
-#include "flow/ViewMenu.h"
 #include "services/AppInstall.h"
+#include "services/ConsentService.h"
 #include "services/DamagedSaveNotice.h"
 #include "services/Haptics.h"
 #include "services/Localization.h"
-#include "services/ViewSettings.h"
 #include "state/Vars.h"
 
 extern "C" {
@@ -167,6 +167,9 @@ private:
 };
 WebNotifications notifications;
 
+// The browser has no consent platform: the desktop's stand-in answers "not required".
+SimulatedConsentService consent;
+
 bool Start() {
     game->engine = std::make_unique<engine::Engine>(
         game->backend, std::vector<std::filesystem::path>{"/data-build", "/data"}, game->prefs.get());
@@ -175,13 +178,17 @@ bool Start() {
     Haptics::SetCurrent(&haptics);
     AppInstall::SetCurrent(&install);
     LocalNotifications::SetCurrent(&notifications);
-    ViewSettings::notificationsNote = "Notifications come while Mappora is open or in the background";
-    if (!engine::Layouts::Load(layout, &game->engine->Canvas())) {
+    ConsentService::SetCurrent(&consent);
+    ConsentForm::SetCurrent(&consent);
+    ShareSheet::SetCurrent(&shareSheet);
+    engine::GameObject* root = engine::Layouts::Load(layout, &game->engine->Canvas());
+    if (!root) {
         engine::Log::Error(std::string("cannot open the layout ") + layout);
         return false;
     }
-    ShareSheet::SetCurrent(&shareSheet);
-    ViewMenu::hooks.askExit = [] { mp_ask_leave(); };
+    if (auto* flow = root->GetComponent<CanvasMain>())
+        flow->UsePlatform(
+            {[] { mp_ask_leave(); }, "Notifications come while Mappora is open or in the background"});
     game->automation = std::make_unique<engine::Automation>(
         *game->engine, [](engine::InputEvent e) { game->backend.Inject(std::move(e)); });
     return true;

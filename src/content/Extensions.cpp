@@ -2,17 +2,10 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/tweens/Tweens.h"
-#include "flow/CanvasMain.h"
-#include "flow/ViewMenu.h"
 #include "quiz/ViewQuizMain.h"
 
 void Extensions::ReplaceToHero(const engine::GameObject& heroAnimator) {
-    CanvasMain* flow = CanvasMain::Instance();
-    ViewQuizMain* quiz = flow && flow->GameQuiz ? flow->GameQuiz : ViewQuizMain::Instance();
-    if (quiz) quiz->ChangeHero(heroAnimator);
-    if (!flow) return;
-    for (ViewMenu* menu : {flow->MainMenu, flow->MainMenuTutorial})
-        if (menu) menu->ChangeHero(heroAnimator);
+    if (ViewQuizMain* quiz = ViewQuizMain::Instance()) quiz->ChangeHero(heroAnimator);
 }
 
 engine::GameObject* Extensions::ReplaceFigure(engine::GameObject& current, const engine::GameObject& figure) {

@@ -1,8 +1,8 @@
 // Extensions: small shared helpers of the game. Randomize is the one list shuffle used by the
 // catalogue, the letter grid and question generation, so every shuffle draws from the
 // engine's random source in the same way and tests with a fixed seed see the same orders.
-// ReplaceToHero puts the chosen hero's figure on the screens that show one; ReplaceFigure is
-// how each screen swaps its figure.
+// ReplaceToHero puts the chosen hero's figure on the quiz screen; ReplaceFigure is how each
+// screen swaps its figure.
 #pragma once
 
 #include <cstddef>
@@ -30,8 +30,8 @@ public:
         return list;
     }
 
-    // Puts a copy of the hero's figure template on the quiz screen, then on the menu; each keeps
-    // its figure when it already shows this hero. Screens not built are skipped.
+    // Puts a copy of the hero's figure template on the quiz screen, which keeps its figure when it
+    // already shows this hero. The flow's navigator does the same for every screen with a hero.
     static void ReplaceToHero(const engine::GameObject& heroAnimator);
     // Puts a copy of `figure` where `current` stands (same parent and place among its siblings,
     // centred, scale 1), destroys `current` and answers the copy; null when `current` has no parent.

@@ -2,7 +2,7 @@
 
 #include "content/LevelTypeExtention.h"
 #include "economy/ViewTasks.h"
-#include "flow/CanvasMain.h"
+#include "ui/Navigator.h"
 
 void TaskContainer::Reflect(engine::FieldVisitor& v) {
     v.Field("goAvailable", goAvailable);
@@ -43,9 +43,9 @@ void TaskContainer::SetTask(const DailyTasks::Task& value) {
 
 void TaskContainer::OnClick() {
     if (!task.IsCompleted) {
-        if (CanvasMain* flow = CanvasMain::Instance()) {
+        if (Navigator* navigator = NavigatorOf(*this)) {
             if (ViewTasks* screen = ViewTasks::Instance()) screen->Hide();
-            flow->PlayTaskLevel({task.levelType, task.CountryNames});
+            navigator->PlayTask(task.levelType, task.CountryNames);
         }
         return;
     }

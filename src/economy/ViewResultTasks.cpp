@@ -1,7 +1,5 @@
 #include "economy/ViewResultTasks.h"
 
-#include "flow/CanvasMain.h"
-
 void ViewResultTasks::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
     v.Field("winContainer", winContainer);
@@ -20,13 +18,6 @@ void ViewResultTasks::Awake() {
         btnRestart->RemoveAllListeners();
         btnRestart->AddListener([this] { Restart(); });
     }
-    // The flow controller goes on: the menu after Next, the same task again after Restart.
-    OnNext.Add([] {
-        if (CanvasMain* flow = CanvasMain::Instance()) flow->Result_OnBntNext();
-    });
-    OnRestart.Add([] {
-        if (CanvasMain* flow = CanvasMain::Instance()) flow->Result_OnBtnRestart();
-    });
 }
 
 void ViewResultTasks::Show(bool win) {

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/DeviceClock.h"
-#include "flow/CanvasMain.h"
-#include "flow/ViewMenu.h"
+#include "ui/Navigator.h"
 
 ViewTasks::ViewTasks(const ViewTasks& other)
     : ComponentT(other),
@@ -129,6 +128,5 @@ void ViewTasks::TotalCollectClick() {
 
 void ViewTasks::Close() {
     Hide();
-    if (CanvasMain* flow = CanvasMain::Instance())
-        if (ViewMenu* menu = flow->Menu(); menu && !menu->IsActive()) menu->Show();
+    if (Navigator* navigator = NavigatorOf(*this)) navigator->BackToMenu();
 }

@@ -7,7 +7,6 @@
 #include "engine/platform/Time.h"
 #include "facts/FactTexts.h"
 #include "facts/LocalNotifications.h"
-#include "flow/CanvasMain.h"
 #include "services/ButtonLanguage.h"
 #include "services/Localization.h"
 #include "state/Vars.h"
@@ -16,11 +15,7 @@ using namespace std::chrono;
 
 NotificationManager::~NotificationManager() {
     if (languageSub) ButtonLanguage::OnChangeLanguage.Remove(languageSub);
-    if (instance == this) {
-        instance = nullptr;
-        CanvasMain::hooks.checkNotifications = nullptr;
-        CanvasMain::hooks.cancelNotifications = nullptr;
-    }
+    if (instance == this) instance = nullptr;
 }
 
 void NotificationManager::OnDestroy() {
@@ -29,12 +24,9 @@ void NotificationManager::OnDestroy() {
 }
 
 void NotificationManager::Awake() {
-    if (!instance) {
-        instance = this;
-        // The opening sequence, the settings toggle and the restart run the refresh through here.
-        CanvasMain::hooks.checkNotifications = [] { CheckNotifications(); };
-        CanvasMain::hooks.cancelNotifications = [] { CancelForReset(); };
-    }
+    // The opening sequence, the settings toggle and the restart run the refresh through the
+    // registered one.
+    if (!instance) instance = this;
     LocalNotifications::Current().RegisterChannel(
         {ChannelIdDefault, ChannelName, ChannelDescription, ChannelImportanceHigh});
     // The press is announced before the language switches: the refresh waits for the next frame.

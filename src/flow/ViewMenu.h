@@ -85,7 +85,8 @@ public:
     // The cards' heading: a review level draws from the countries met before. Optional.
     engine::Text* txtCountriesHeader = nullptr;
 
-    // Screens of later work plug in here; an empty hook is skipped.
+    // What the menu asks of the screens around it, set by the flow when it wires the menu (and
+    // the platform's question through it); an empty hook is skipped.
     struct Hooks {
         std::function<void()> showTasksAvailable;  // the daily-tasks notice
         std::function<void()> checkRateApp;        // the rate-the-app prompt's chance
@@ -93,7 +94,7 @@ public:
         std::function<int()> tasksPerDay;
         std::function<void()> askExit;  // the platform's "really leave?" question
     };
-    static inline Hooks hooks;
+    Hooks hooks;
 
     ViewMenu() = default;
     ViewMenu(const ViewMenu& other);

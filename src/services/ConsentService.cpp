@@ -2,15 +2,9 @@
 
 #include "engine/tweens/Tweens.h"
 
-namespace {
-SimulatedConsentService& Simulated() {
-    static SimulatedConsentService service;
-    return service;
-}
-}  // namespace
-
-SimulatedConsentService& SimulatedConsentService::Default() {
-    return Simulated();
+void SimulatedConsentService::UseSceneForm(engine::GameObject* sceneForm, engine::Button* accept) {
+    form = sceneForm;
+    if (accept) accept->AddListener([this] { Accept(); });
 }
 
 void SimulatedConsentService::Load(ConsentForm::Callback loaded) {
@@ -31,10 +25,6 @@ void SimulatedConsentService::Show(ConsentForm::Callback dismissed) {
     };
     form->SetActive(true);
     form->SetAsLastSibling();
-}
-
-ConsentService& ConsentService::Current() {
-    return current ? *current : Simulated();
 }
 
 void ConsentService::SetCurrent(ConsentService* service) {

@@ -46,7 +46,6 @@ protected:
         Localization::Reset();
         Localization::ChangeLanguage("English");
         AdsManager::Reset();
-        ViewMenu::hooks = {};
         GameObject* root = Layouts::Load("flow/ViewMenu", &Canvas());
         ASSERT_NE(root, nullptr);
         // The energy panel lies above the menus, as in the game scene.
@@ -59,7 +58,6 @@ protected:
         Seconds(0.5);  // the registration hide has run
     }
     void TearDown() override {
-        ViewMenu::hooks = {};
         AnalyticsManager::SetLogEvents(false);
         Localization::Reset();
         EngineFixture::TearDown();
@@ -216,7 +214,8 @@ TEST_F(ViewMenuTest, NextIsRefusedTowardsAModeWithoutUnlockRecord) {
     std::erase_if(Xp().gameTypeOpening, [](const auto& r) { return r.levelType == LevelType::Logo_Letters; });
     menu->SelectLevelType(LevelType::Birth_2Correct);
     EXPECT_FALSE(menu->btnTasksRight->Interactible());
-    EXPECT_EQ(TextAt(kMain + "/Mode/NextMode/Text"), "Next: " + LevelTypeExtention::Localize(LevelType::Logo_Letters));
+    EXPECT_EQ(TextAt(kMain + "/Mode/NextMode/Text"),
+              "Next: " + LevelTypeExtention::Localize(LevelType::Logo_Letters));
 }
 
 // ---- tiles ----
@@ -440,7 +439,7 @@ TEST_F(ViewMenuTest, ShowAsTheFirstActivationStaysShown) {
 
 TEST_F(ViewMenuTest, NewModeIsSelectedAtOnceButItsNoticeWaitsForTheNextShowing) {
     int rateChances = 0;
-    ViewMenu::hooks.checkRateApp = [&] { ++rateChances; };
+    menu->hooks.checkRateApp = [&] { ++rateChances; };
     PlayerXP::OnNewLevelTypeAvailable.Raise(LevelType::Logo_Country);
     Open();
     EXPECT_EQ(Vars::ActiveTask.Value(), static_cast<int>(LevelType::Logo_Country));
@@ -463,9 +462,9 @@ TEST_F(ViewMenuTest, NewModeIsSelectedAtOnceButItsNoticeWaitsForTheNextShowing) 
 
 TEST_F(ViewMenuTest, TasksButtonAndItsNoticeFromLevelFive) {
     int notices = 0;
-    ViewMenu::hooks.showTasksAvailable = [&] { ++notices; };
-    ViewMenu::hooks.availableTasks = [] { return 3; };
-    ViewMenu::hooks.tasksPerDay = [] { return 3; };
+    menu->hooks.showTasksAvailable = [&] { ++notices; };
+    menu->hooks.availableTasks = [] { return 3; };
+    menu->hooks.tasksPerDay = [] { return 3; };
     GameObject* tasks = automation->Find(kMain)->CreateChild("Tasks");
     GameObject* badge = tasks->CreateChild("New");
     menu->btnTasks = tasks->AddComponent<Button>();
@@ -486,7 +485,7 @@ TEST_F(ViewMenuTest, TasksButtonAndItsNoticeFromLevelFive) {
     EXPECT_FALSE(menu->newAvailableLevelType.has_value()) << "the tasks notice takes the showing";
     Open();
     EXPECT_EQ(notices, 1);
-    ViewMenu::hooks.availableTasks = [] { return 2; };  // one collected today
+    menu->hooks.availableTasks = [] { return 2; };  // one collected today
     Open();
     EXPECT_FALSE(badge->ActiveSelf());
 }
@@ -625,8 +624,8 @@ TEST_F(ViewMenuTest, ModeNamesSayTheTaskAndTheNextOneReadsAsNext) {
     EXPECT_EQ(TextAt(kMain + "/Mode/Header/Name"), "Find the flag");
     EXPECT_EQ(TextAt(kMain + "/Mode/NextMode/Text"), "Next: Capitals");
     const std::pair<LevelType, const char*> names[] = {
-        {LevelType::Title_Logo, "Find the flag"}, {LevelType::Logo_Country, "Capitals"},
-        {LevelType::Logo_Title, "Whose flag?"},   {LevelType::Category_Title, "Continents"},
+        {LevelType::Title_Logo, "Find the flag"},    {LevelType::Logo_Country, "Capitals"},
+        {LevelType::Logo_Title, "Whose flag?"},      {LevelType::Category_Title, "Continents"},
         {LevelType::Birth_2Correct, "Independence"}, {LevelType::Logo_Letters, "Letters"}};
     for (const auto& [lt, name] : names) EXPECT_EQ(LevelTypeExtention::Localize(lt), name);
     // The question panel's header keeps its own word.
