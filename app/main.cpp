@@ -350,9 +350,10 @@ int main(int argc, char** argv) {
 
     // A script's device clock is in place from the start, and its opening `clock` lines run before
     // the layout loads, so the opening sequence already sees that calendar.
-    engine::ManualDeviceClock clock{engine::DeviceClock::Current().UtcNow(),
-                                    engine::DeviceClock::Current().UtcOffsetMinutes()};
-    if (!opt.script.empty()) engine::DeviceClock::SetCurrent(&clock);
+    engine::SystemDeviceClock systemClock;
+    engine::ManualDeviceClock clock{systemClock.UtcNow(), systemClock.UtcOffsetMinutes()};
+    engine::DeviceClock::SetCurrent(opt.script.empty() ? static_cast<engine::DeviceClock*>(&systemClock)
+                                                       : &clock);
     struct RestoreClock {
         ~RestoreClock() { engine::DeviceClock::SetCurrent(nullptr); }
     } restoreClock;

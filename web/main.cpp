@@ -28,6 +28,7 @@
 #include "engine/input/Automation.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DeviceClock.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Layout.h"
 #include "facts/LocalNotifications.h"
@@ -367,6 +368,8 @@ void ParseArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    static engine::SystemDeviceClock deviceClock;  // lives as long as the page
+    engine::DeviceClock::SetCurrent(&deviceClock);
     ParseArguments(argc, argv);
     engine::DataFolder::SetOverride("/home/web_user/mappora");
     mp_start();
