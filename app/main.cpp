@@ -77,6 +77,8 @@ struct Options {
     std::vector<std::filesystem::path> content;  // --data folders; empty: the built-in ones
     bool layoutGiven = false;
     bool consentForm = false;
+    SimulatedStore::Mode store = SimulatedStore::Mode::NoUpdate;
+    bool signinFails = false;
     int frames = 60;
     bool framesGiven = false;
     bool logAnalytics = false;
@@ -126,9 +128,11 @@ int Parse(int argc, char** argv, Options& o) {
             o.logAnalytics = true;
         } else if (a == "--store") {
             const char* v = value(a.c_str());
-            if (!v || !SimulatedStore::SetMode(v)) return Usage("--store takes none, offer, fail, null or silent");
+            const auto mode = v ? SimulatedStore::ParseMode(v) : std::nullopt;
+            if (!mode) return Usage("--store takes none, offer, fail, null or silent");
+            o.store = *mode;
         } else if (a == "--signin-fails") {
-            SimulatedGameService::fail = true;
+            o.signinFails = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--data") {
@@ -409,12 +413,21 @@ int main(int argc, char** argv) {
     consent.requireForm = opt.consentForm;
     ConsentService::SetCurrent(&consent);
     ConsentForm::SetCurrent(&consent);
-    struct DropConsent {
-        ~DropConsent() {
+    // The store answers as --store says; the sign-in succeeds unless --signin-fails.
+    SimulatedStore store;
+    store.mode = opt.store;
+    StoreUpdateService::SetCurrent(&store);
+    SimulatedGameService gameService;
+    gameService.fail = opt.signinFails;
+    GameServicePlatform::SetCurrent(&gameService);
+    struct DropStandIns {
+        ~DropStandIns() {
             ConsentService::SetCurrent(nullptr);
             ConsentForm::SetCurrent(nullptr);
+            StoreUpdateService::SetCurrent(nullptr);
+            GameServicePlatform::SetCurrent(nullptr);
         }
-    } dropConsent;
+    } dropStandIns;
     if (!eng.GetResources().Find("fonts/NotoSans-Regular", {".ttf"})) {
         std::cerr << "mappora: required asset missing: data/fonts/NotoSans-Regular.ttf\n";
         return 1;
@@ -450,12 +463,12 @@ int main(int argc, char** argv) {
                 << "banner shows = " << s.bannerShows << "\n"
                 << "child directed = " << s.childDirected << "\n";
         });
-        runner.AddSetter("store", [](const std::string& v) -> std::string {
-            return SimulatedStore::SetMode(v) ? "" : "store takes none, offer, fail, null or silent";
+        runner.AddSetter("store", [&store](const std::string& v) -> std::string {
+            return store.SetMode(v) ? "" : "store takes none, offer, fail, null or silent";
         });
-        runner.AddSetter("signin", [](const std::string& v) -> std::string {
+        runner.AddSetter("signin", [&gameService](const std::string& v) -> std::string {
             if (v != "ok" && v != "fail") return "signin takes ok or fail";
-            SimulatedGameService::fail = v == "fail";
+            gameService.fail = v == "fail";
             return "";
         });
         runner.AddPrinter("notifications", [](std::ostream& out) {

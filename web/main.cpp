@@ -36,10 +36,12 @@
 #include "flow/CanvasMain.h"
 #include "flow/CanvasMainInstant.h"
 #include "services/AppInstall.h"
+#include "services/AppUpdater.h"
 #include "services/ConsentService.h"
 #include "services/DamagedSaveNotice.h"
 #include "services/Haptics.h"
 #include "services/Localization.h"
+#include "services/StoreUpdateService.h"
 #include "state/Vars.h"
 
 extern "C" {
@@ -168,8 +170,11 @@ private:
 };
 WebNotifications notifications;
 
-// The browser has no consent platform: the desktop's stand-in answers "not required".
+// The browser has no consent platform, store or game services: the desktop's stand-ins answer
+// "not required", "no update" and a local profile.
 SimulatedConsentService consent;
+SimulatedStore store;
+SimulatedGameService gameService;
 
 bool Start() {
     game->engine = std::make_unique<engine::Engine>(
@@ -181,6 +186,8 @@ bool Start() {
     LocalNotifications::SetCurrent(&notifications);
     ConsentService::SetCurrent(&consent);
     ConsentForm::SetCurrent(&consent);
+    StoreUpdateService::SetCurrent(&store);
+    GameServicePlatform::SetCurrent(&gameService);
     ShareSheet::SetCurrent(&shareSheet);
     engine::GameObject* root = engine::Layouts::Load(layout, &game->engine->Canvas());
     if (!root) {

@@ -35,7 +35,13 @@ void AppUpdater::CheckForUpdate(std::function<void()> onUpdateCancel) {
 }
 
 engine::Routine AppUpdater::Check(std::function<void()> onUpdateCancel) {
-    StoreUpdateService& store = StoreUpdateService::Current();
+    StoreUpdateService* service = StoreUpdateService::Current();
+    if (!service) {
+        LogMessage("The platform set no store service; no update check.", true);
+        if (onUpdateCancel) onUpdateCancel();
+        co_return;
+    }
+    StoreUpdateService& store = *service;
     LogMessage("Check available update...");
     auto info = store.GetAppUpdateInfo();
     // The routine's own frame keeps the operation alive; the condition only looks at it.
@@ -55,11 +61,6 @@ engine::Routine AppUpdater::Check(std::function<void()> onUpdateCancel) {
 
 // ---- game services ----
 
-GameServicePlatform& GameServicePlatform::Current() {
-    static SimulatedGameService simulated;
-    return current ? *current : simulated;
-}
-
 void GameServicePlatform::SetCurrent(GameServicePlatform* platform) {
     current = platform;
 }
@@ -77,10 +78,14 @@ void SimulatedGameService::LoadAchievements(std::function<void(int)> loaded) {
 
 engine::Routine GameServices::WaitTimeAndActivation() {
     co_await engine::WaitSeconds(1);
+    GameServicePlatform* platform = GameServicePlatform::Current();
+    if (!platform) {
+        engine::Log::Error("The platform set no game services; nobody is signed in.");
+        co_return;
+    }
     try {
-        GameServicePlatform& p = GameServicePlatform::Current();
-        p.SetDebugLog(true);
-        p.Activate();
+        platform->SetDebugLog(true);
+        platform->Activate();
         Connect();
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());
@@ -88,13 +93,15 @@ engine::Routine GameServices::WaitTimeAndActivation() {
 }
 
 void GameServices::Connect() {
-    GameServicePlatform::Current().Authenticate([](bool sign) { OnConnectionChangeState(sign); });
+    if (GameServicePlatform* platform = GameServicePlatform::Current())
+        platform->Authenticate([](bool sign) { OnConnectionChangeState(sign); });
 }
 
 void GameServices::OnConnectionChangeState(bool sign) {
     signedIn = sign;
     engine::Log::Info(std::string("User is connected:") + (sign ? "True" : "False"));
-    if (sign) GameServicePlatform::Current().LoadAchievements([](int result) { AchievementsLoaded(result); });
+    GameServicePlatform* platform = GameServicePlatform::Current();
+    if (sign && platform) platform->LoadAchievements([](int result) { AchievementsLoaded(result); });
 }
 
 void GameServices::AchievementsLoaded(int) {

@@ -12,10 +12,12 @@
 #include "services/AdMediationNetwork.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/AppUpdater.h"
 #include "services/ConsentService.h"
 #include "services/FakeAdNetwork.h"
 #include "services/ServerConfig.h"
 #include "services/ServicesFixture.h"
+#include "services/StoreUpdateService.h"
 #include "state/Vars.h"
 
 class CanvasMainFixture : public ServicesFixture {
@@ -24,6 +26,8 @@ protected:
     ServerConfigData config;
     SimulatedConsentService consent;
     SimulatedShareSheet shareSheet;
+    SimulatedStore store;
+    SimulatedGameService gameService;
     CanvasMain* main = nullptr;
 
     void SetUp() override {
@@ -31,6 +35,8 @@ protected:
         ConsentService::SetCurrent(&consent);
         ConsentForm::SetCurrent(&consent);
         ShareSheet::SetCurrent(&shareSheet);
+        StoreUpdateService::SetCurrent(&store);
+        GameServicePlatform::SetCurrent(&gameService);
         AdsManager::Reset();
         AdMediationNetwork::SetCurrent(&ads);
         config.VideoAds = true;
@@ -50,6 +56,8 @@ protected:
         ConsentService::SetCurrent(nullptr);
         ConsentForm::SetCurrent(nullptr);
         ShareSheet::SetCurrent(nullptr);
+        StoreUpdateService::SetCurrent(nullptr);
+        GameServicePlatform::SetCurrent(nullptr);
         AdMediationNetwork::SetCurrent(nullptr);
         ServerConfig::Reset();
         AdsManager::Reset();
