@@ -105,8 +105,6 @@ public:
     // Navigator
     void Show(Screen screen) override;
     void BackToMenu() override;
-    void NextLevel() override { Result_OnBntNext(); }
-    void RestartLevel() override { Result_OnBtnRestart(); }
     void PlayTask(LevelType levelType, const std::vector<std::string>& countries) override {
         PlayTaskLevel({levelType, countries});
     }

@@ -188,8 +188,6 @@ public:
         calls.push_back(std::string("show ") + names[static_cast<int>(screen)]);
     }
     void BackToMenu() override { calls.push_back("menu"); }
-    void NextLevel() override { calls.push_back("next"); }
-    void RestartLevel() override { calls.push_back("restart"); }
     void PlayTask(LevelType lt, const std::vector<std::string>& countries) override {
         calls.push_back("task " + std::to_string(static_cast<int>(lt)) + " of " +
                         std::to_string(countries.size()));
