@@ -433,7 +433,7 @@ void ViewQuizMain::OpenAnswers() {
 // ---- the clock ----
 
 double ViewQuizMain::NextUpdateDue() const {
-    if (AdsManager::BannerIsShown) return kEveryFrame;
+    if (AdsManager::BannerShown()) return kEveryFrame;
     // The level clock runs frame by frame; keys are input.
     const bool paused = pauseView && pauseView->ActiveInHierarchy();
     return levelTime > 0 && !pauseTimer && answersOpen && !paused && IsInteractive() && !isTutorial
@@ -443,7 +443,7 @@ double ViewQuizMain::NextUpdateDue() const {
 
 void ViewQuizMain::Update() {
     MonoView::Update();
-    if (AdsManager::BannerIsShown) AdsManager::HideBannerImpl();
+    if (AdsManager::BannerShown()) AdsManager::HideBannerImpl();
     HandleKeys();
     // The clock stands still behind the pause screen.
     const bool paused = pauseView && pauseView->ActiveInHierarchy();

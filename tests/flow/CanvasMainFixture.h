@@ -37,7 +37,6 @@ protected:
         ShareSheet::SetCurrent(&shareSheet);
         StoreUpdateService::SetCurrent(&store);
         GameServicePlatform::SetCurrent(&gameService);
-        AdsManager::Reset();
         AdMediationNetwork::SetCurrent(&ads);
         config.VideoAds = true;
         config.InterstitialAds = true;
@@ -60,7 +59,6 @@ protected:
         GameServicePlatform::SetCurrent(nullptr);
         AdMediationNetwork::SetCurrent(nullptr);
         ServerConfig::Reset();
-        AdsManager::Reset();
         Localization::Reset();
     }
 

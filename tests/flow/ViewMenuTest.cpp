@@ -45,7 +45,6 @@ protected:
         Vars::Reload();
         Localization::Reset();
         Localization::ChangeLanguage("English");
-        AdsManager::Reset();
         GameObject* root = Layouts::Load("flow/ViewMenu", &Canvas());
         ASSERT_NE(root, nullptr);
         // The energy panel lies above the menus, as in the game scene.
@@ -539,7 +538,6 @@ protected:
         ViewMenuTest::TearDown();  // the wrapper goes with the engine, before the network
         AdMediationNetwork::SetCurrent(nullptr);
         ServerConfig::Reset();
-        AdsManager::Reset();
     }
 };
 
@@ -548,16 +546,16 @@ TEST_F(ViewMenuBannerTest, BannerShowsWithThePlainMenuOnly) {
     shop->SetActive(false);
     menu->goSubMenus = {shop};
     Open();
-    EXPECT_TRUE(AdsManager::BannerIsShown);
+    EXPECT_TRUE(AdsManager::BannerShown());
     shop->SetActive(true);
     Frame();
-    EXPECT_FALSE(AdsManager::BannerIsShown);
+    EXPECT_FALSE(AdsManager::BannerShown());
     shop->SetActive(false);
     Frame();
-    EXPECT_TRUE(AdsManager::BannerIsShown);
+    EXPECT_TRUE(AdsManager::BannerShown());
     menu->Hide();
     Seconds(0.5);
-    EXPECT_FALSE(AdsManager::BannerIsShown);
+    EXPECT_FALSE(AdsManager::BannerShown());
     const int displays = net.Count("DisplayBanner");
     Seconds(1);
     EXPECT_EQ(net.Count("DisplayBanner"), displays) << "a hidden menu leaves the banner alone";
