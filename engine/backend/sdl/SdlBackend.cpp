@@ -3,53 +3,29 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <dlfcn.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <limits>
-#include <mutex>
-#include <optional>
-#include <thread>
 
 #include "engine/assets/PictureFile.h"
 #include "engine/backend/sdl/PngCodec.h"
+#include "engine/backend/sdl/SdlDeviceProbe.h"
+#include "engine/backend/sdl/SdlDrawing.h"
 #include "engine/backend/sdl/TtfText.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
 
+using sdldraw::Byte;
+using sdldraw::kCanvasH;
+using sdldraw::kCanvasW;
+
 namespace {
-constexpr float kCanvasW = 1080, kCanvasH = 1920;
-constexpr std::size_t kMaxCachedLines = 600;
-// Decoded picture pixels kept; past it the pictures drawn longest ago are dropped.
-constexpr std::size_t kPictureBudget = std::size_t{24} << 20;
-// Pictures decode at no less than this long side (or the file's), so small pop-in zooms do
-// not decode them again and again.
-constexpr int kMinPictureSide = 256;
-// Stretched pictures up to this many texels keep them (a nine-slice's card is 128 x 128).
-constexpr int kMaxKeptTexels = 256 * 256;
-constexpr std::size_t kMaxPictureParts = 16;
-// Textures of earlier sizes kept for each picture (see Picture::spares).
-constexpr std::size_t kMaxSpares = 3;
-// A frame that only moves things less than this (window pixels) or changes colours by no more
-// than this many steps from the frame on screen waits, at most kMaxHeldSlots drawing slots
-// (which then come 15 a second, about a quarter of a second in all).
-constexpr float kCreepPixels = 0.5f;
-constexpr int kCreepColorSteps = 2;
+// A frame that only creeps (DirtyRegionPlanner::OnlyCreeps) waits, at most kMaxHeldSlots
+// drawing slots (which then come 15 a second, about a quarter of a second in all).
 constexpr int kMaxHeldSlots = 4;
 
 int MapKey(SDL_Keycode k) {
@@ -86,91 +62,7 @@ int MapKey(SDL_Keycode k) {
     }
 }
 
-Uint8 Byte(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-}
-
-// A texel channel times a tint channel, as SDL's blitters round it.
-Uint8 Mul255(Uint8 a, Uint8 b) {
-    return static_cast<Uint8>(static_cast<unsigned>(a) * b / 255);
-}
-
-// A DRM render node or a vendor device: without one, Mesa can only emulate OpenGL on the CPU.
-bool HasGpuDevice() {
-    std::error_code ec;
-    for (const char* node :
-         {"/dev/dri/renderD128", "/dev/dri/renderD129", "/dev/dri/card0", "/dev/dri/card1", "/dev/nvidia0"})
-        if (std::filesystem::exists(node, ec) && access(node, R_OK | W_OK) == 0) return true;
-    return false;
-}
-
-// Whether the X server lets clients render on its GPU (DRI3, or NVIDIA's own GLX). Xvfb,
-// Xvnc and forwarded displays offer neither. libX11 is loaded by SDL already.
-bool X11HasDirectRendering() {
-    void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-    if (!lib) return true;  // cannot tell: keep the accelerated renderer
-    using Open = void* (*)(const char*);
-    using Close = int (*)(void*);
-    using Query = int (*)(void*, const char*, int*, int*, int*);
-    auto open = reinterpret_cast<Open>(dlsym(lib, "XOpenDisplay"));
-    auto close = reinterpret_cast<Close>(dlsym(lib, "XCloseDisplay"));
-    auto query = reinterpret_cast<Query>(dlsym(lib, "XQueryExtension"));
-    bool direct = true;
-    if (open && close && query) {
-        if (void* display = open(nullptr)) {
-            int op = 0, ev = 0, err = 0;
-            direct = query(display, "DRI3", &op, &ev, &err) || query(display, "DRI2", &op, &ev, &err) ||
-                     query(display, "NV-GLX", &op, &ev, &err);
-            close(display);
-        }
-    }
-    dlclose(lib);
-    return direct;
-}
-
-// After the GL renderer exists: Mesa names its CPU rasterisers in GL_RENDERER.
-bool IsSoftwareGl() {
-    using GetString = const unsigned char* (*)(unsigned);
-    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (!get) return false;
-    const unsigned char* name = get(0x1F01);  // GL_RENDERER
-    if (!name) return false;
-    std::string n(reinterpret_cast<const char*>(name));
-    return n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
-           n.find("swrast") != std::string::npos || n.find("Software Rasterizer") != std::string::npos;
-}
 }  // namespace
-
-struct SdlBackend::Blit {
-    std::uint32_t index;  // its first index in the list
-    SDL_Rect src, dst;
-    SDL_Color color;
-    bool scaled;
-    bool fill;  // a stretched part of one colour: filled with `color` (the texel times the tint)
-};
-
-bool SdlBackend::ChooseSoftware(const Options& options) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const std::string video = driver ? driver : "";
-    auto env = [](const char* name) {
-        const char* v = std::getenv(name);
-        return std::string(v ? v : "");
-    };
-    if (options.software) return rendererReason = "asked for", true;
-    // MAPPORA_RENDERER=software|accelerated overrides the guess on a machine it gets wrong.
-    if (env("MAPPORA_RENDERER") == "software") return rendererReason = "MAPPORA_RENDERER", true;
-    if (env("MAPPORA_RENDERER") == "accelerated")
-        return rendererReason = "MAPPORA_RENDERER", forcedGpu = true, false;
-    if (video == "offscreen" || video == "dummy") return rendererReason = "no display (" + video + ")", true;
-    if (env("LIBGL_ALWAYS_SOFTWARE") == "1" || env("GALLIUM_DRIVER") == "llvmpipe" ||
-        env("GALLIUM_DRIVER") == "softpipe")
-        return rendererReason = "OpenGL is set to software", true;
-    if (!HasGpuDevice()) return rendererReason = "no GPU device, OpenGL would be emulated on the CPU", true;
-    if (video == "x11" && !X11HasDirectRendering())
-        return rendererReason = "the X server offers no direct rendering (virtual or remote display)", true;
-    rendererReason = "a GPU drives the display";
-    return false;
-}
 
 SdlBackend::SdlBackend(const Options& options)
     // The sound device opens with the first sound played.
@@ -198,11 +90,13 @@ SdlBackend::SdlBackend(const Options& options)
         return;
     }
     text = std::make_unique<TtfText>();
-    software = ChooseSoftware(options);
+    const RendererChoice choice = ChooseRenderer(options.software);
+    software = choice.software;
+    forcedGpu = choice.forcedGpu;
+    rendererReason = choice.reason;
     // For checking the drawing against the plain way: every frame drawn whole, pictures kept at
     // the size of their files, every quad through the triangle rasteriser.
     alwaysFull = std::getenv("MAPPORA_FULL_REDRAW") != nullptr;
-    filePictures = std::getenv("MAPPORA_FILE_PICTURES") != nullptr;
     quadCopies = std::getenv("MAPPORA_TRIANGLES") == nullptr;
     drawStats = std::getenv("MAPPORA_DRAW_STATS") != nullptr;
     if (software) {
@@ -244,6 +138,7 @@ SdlBackend::SdlBackend(const Options& options)
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
+    pictures.Open(renderer, std::getenv("MAPPORA_FILE_PICTURES") != nullptr);
     Log::Info(std::string("renderer: ") + (info.name ? info.name : "?") + " (" + rendererReason + ")");
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_StartTextInput();
@@ -267,8 +162,8 @@ SdlBackend::~SdlBackend() {
         }
     }
     text.reset();
-    for (auto& [id, p] : pictures) DropSpares(p);
-    for (SDL_Texture* t : textures)
+    pictures.DropAllSpares();
+    for (SDL_Texture* t : textures.byId)
         if (t) SDL_DestroyTexture(t);
     if (backdropTexture) SDL_DestroyTexture(backdropTexture);
     audio.reset();
@@ -409,284 +304,11 @@ void SdlBackend::WaitForInput(double t) {
 }
 
 TextureId SdlBackend::LoadTexture(const std::filesystem::path& png, int& width, int& height) {
-    // Only the header now; the pixels when the picture is first drawn, at the size drawn.
-    Picture p;
-    if (!ReadPngSize(png, p.width, p.height)) {
-        width = height = 0;
-        return 0;
-    }
-    width = p.width;
-    height = p.height;
-    p.file = png.string();
-    TextureId id = 0;
-    if (!freeTextures.empty()) {
-        id = freeTextures.back();
-        freeTextures.pop_back();
-    } else {
-        textures.push_back(nullptr);
-        id = static_cast<TextureId>(textures.size() - 1);
-    }
-    pictures[id] = std::move(p);
-    return id;
-}
-
-namespace {
-// Whether no texel lets anything under it show through (a full-screen backdrop, say).
-bool IsOpaque(const SDL_Surface* s) {
-    const SDL_PixelFormat* f = s->format;
-    if (f->Amask == 0) return true;
-    if (f->BytesPerPixel != 4) return false;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                                                 static_cast<std::ptrdiff_t>(y) * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] & f->Amask) != f->Amask) return false;
-    }
-    return true;
-}
-}  // namespace
-
-namespace {
-// Where a picture's copy at half its size would be: flags/FR.png -> flags/FR.half.png.
-std::string HalfFile(const std::string& file) {
-    constexpr std::string_view png = ".png";
-    if (file.size() <= png.size() || file.compare(file.size() - png.size(), png.size(), png) != 0) return {};
-    return file.substr(0, file.size() - png.size()) + ".half.png";
-}
-}  // namespace
-
-bool SdlBackend::Upload(TextureId id, SDL_Surface* s, const std::string& error) {
-    Picture& p = pictures[id];
-    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer, s) : nullptr;
-    const int w = s ? s->w : 0, h = s ? s->h : 0;
-    const bool oldOpaque = p.opaque, oldTexels = !p.texels.empty();
-    p.opaque = t && IsOpaque(s);
-    p.texels.clear();
-    p.parts.clear();
-    if (t && (p.stretchedW || p.stretchedH) && w * h <= kMaxKeptTexels) {
-        p.texels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        const bool locked = SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const auto* px = static_cast<const std::uint8_t*>(s->pixels) +
-                                 static_cast<std::ptrdiff_t>(y) * s->pitch + x * s->format->BytesPerPixel;
-                std::uint32_t v = 0;
-                std::memcpy(&v, px, s->format->BytesPerPixel);
-                SDL_Color c;
-                SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
-                std::memcpy(&p.texels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                      static_cast<std::size_t>(x)],
-                            &c, sizeof c);
-            }
-        if (locked) SDL_UnlockSurface(s);
-    }
-    if (s && !t) Log::Warning(p.file + ": picture not uploaded (" + SDL_GetError() + ")");
-    if (!s) Log::Warning(error);
-    SDL_FreeSurface(s);
-    if (!t) {
-        p.broken = true;  // drawn as nothing from now on, warned once
-        return false;
-    }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    if (textures[id]) {
-        if (p.texels.empty() && !oldTexels && !p.floorSized && p.textureW > 0 && p.textureH > 0) {
-            p.spares.push_back({textures[id], p.textureW, p.textureH, oldOpaque});
-            if (p.spares.size() > kMaxSpares) {
-                SDL_DestroyTexture(p.spares.front().texture);
-                pictureBytes -= static_cast<std::size_t>(p.spares.front().w) *
-                                static_cast<std::size_t>(p.spares.front().h) * 4;
-                p.spares.erase(p.spares.begin());
-            }
-            pictureBytes += static_cast<std::size_t>(p.textureW) * static_cast<std::size_t>(p.textureH) * 4;
-        } else {
-            SDL_DestroyTexture(textures[id]);
-        }
-        // Same id and coordinates, new pixels: the diff of triangles cannot see it.
-        repainted.push_back(id);
-        p.floorSized = false;
-    }
-    textures[id] = t;
-    ForgetBackdrop(id);
-    pictureBytes -= p.bytes;
-    p.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    pictureBytes += p.bytes;
-    p.textureW = w;
-    p.textureH = h;
-    return true;
-}
-
-void SdlBackend::DropSpares(Picture& p) {
-    for (const Picture::Spare& s : p.spares) {
-        SDL_DestroyTexture(s.texture);
-        pictureBytes -= static_cast<std::size_t>(s.w) * static_cast<std::size_t>(s.h) * 4;
-    }
-    p.spares.clear();
-}
-
-bool SdlBackend::FlatColor(Picture& p, const SDL_Rect& r, std::uint32_t& rgba) {
-    if (p.texels.empty() || r.x < 0 || r.y < 0 || r.x + r.w > p.textureW || r.y + r.h > p.textureH)
-        return false;
-    for (const Picture::Part& q : p.parts)
-        if (q.x == r.x && q.y == r.y && q.w == r.w && q.h == r.h) return rgba = q.rgba, q.flat;
-    const std::uint32_t* row = p.texels.data() + static_cast<std::ptrdiff_t>(r.y) * p.textureW + r.x;
-    const std::uint32_t first = row[0];
-    bool flat = true;
-    for (int y = 0; y < r.h && flat; ++y, row += p.textureW)
-        for (int x = 0; x < r.w && flat; ++x) flat = row[x] == first;
-    // A nine-slice has a handful of parts; a picture drawn in many pieces is not looked at again.
-    if (p.parts.size() < kMaxPictureParts) p.parts.push_back({r.x, r.y, r.w, r.h, flat, first});
-    rgba = first;
-    return flat;
-}
-
-bool SdlBackend::UseSpare(TextureId id, Picture& p, int w, int h) {
-    for (Picture::Spare& s : p.spares)
-        if (s.w == w && s.h == h) {
-            std::swap(s.texture, textures[id]);
-            ForgetBackdrop(id);
-            std::swap(s.opaque, p.opaque);
-            std::swap(s.w, p.textureW);
-            std::swap(s.h, p.textureH);
-            p.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-            repainted.push_back(id);
-            return true;
-        }
-    return false;
-}
-
-void SdlBackend::RealizePictures() {
-    struct Job {
-        TextureId id;
-        int w, h;
-        SDL_Surface* surface;
-        std::string error;
-        std::string file;
-    };
-    std::vector<Job> jobs;
-    settling = false;
-    for (TextureId id : drawnPictures) {
-        Picture& p = pictures[id];
-        if (p.broken) continue;
-        // The size drawn, so that the blitters copy it one to one; the file's own size when it
-        // is drawn nearly that big (or asked for).
-        // Stretched parts (nine-slices): the file's pixels, so the borders stay whole texels.
-        // Otherwise the size drawn, so that the blitters copy it one to one; the file's own
-        // size when it is drawn nearly that big (or asked for).
-        const bool degenerate = p.needW < 0.5f || p.needH < 0.5f;  // drawn with no area (a zoom from 0)
-        int w = std::clamp(static_cast<int>(std::lround(p.needW)), 1, p.width);
-        int h = std::clamp(static_cast<int>(std::lround(p.needH)), 1, p.height);
-        const int fileLong = std::max(p.width, p.height);
-        if (filePictures || p.stretchedW || p.stretchedH || std::max(w, h) * 100 >= fileLong * 85)
-            w = p.width, h = p.height;
-        else if (degenerate && textures[id])
-            continue;
-        if (!textures[id]) {
-            // First sight, maybe while it zooms in: not smaller than a useful size.
-            const int floor = std::min(fileLong, kMinPictureSide);
-            p.floorSized = std::max(w, h) < floor && !p.stretchedW && !p.stretchedH;
-            if (p.floorSized) {
-                const double k = static_cast<double>(floor) / fileLong;
-                w = std::max(1, static_cast<int>(std::lround(p.width * k)));
-                h = std::max(1, static_cast<int>(std::lround(p.height * k)));
-            }
-            jobs.push_back({id, w, h, nullptr, {}, {}});
-        } else if (w != p.textureW || h != p.textureH) {
-            // Drawn at another size (a zoom, a bigger card): decode again once the size has
-            // held for a few frames, never while it animates.
-            if (w == p.wantedW && h == p.wantedH) {
-                if (++p.wantedFrames == 3 && !UseSpare(id, p, w, h))
-                    jobs.push_back({id, w, h, nullptr, {}, {}});
-            } else {
-                p.wantedW = w;
-                p.wantedH = h;
-                p.wantedFrames = 1;
-            }
-            settling = settling || p.wantedFrames < 3;
-        }
-    }
-    if (jobs.empty()) return;
-    // A new screen brings several pictures at once: decode them on a few short-lived threads
-    // (a PNG takes milliseconds); textures are made here, on the drawing thread, each as soon
-    // as its picture is decoded, so that only a few decoded copies exist at any time.
-    for (Job& j : jobs) {  // the helpers never touch the map
-        Picture& p = pictures[j.id];
-        j.file = p.file;
-        if (filePictures) continue;
-        const std::string half = HalfFile(p.file);
-        if (!p.halfLooked) {
-            p.halfLooked = true;
-            if (!half.empty() && !ReadPngSize(half, p.halfW, p.halfH)) p.halfW = p.halfH = 0;
-        }
-        if (p.halfW > 0 && j.w <= p.halfW && j.h <= p.halfH) j.file = half;
-    }
-    std::atomic<std::size_t> next{0};
-    std::mutex readyLock;
-    std::vector<std::size_t> ready, uploading;
-    auto help = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-            Job& j = jobs[i];
-            j.surface = DecodePng(j.file, j.w, j.h, j.error);
-            const std::lock_guard<std::mutex> hold(readyLock);
-            ready.push_back(i);
-        }
-    };
-    auto uploadReady = [&] {
-        {
-            const std::lock_guard<std::mutex> hold(readyLock);
-            uploading.swap(ready);
-        }
-        for (std::size_t i : uploading) Upload(jobs[i].id, jobs[i].surface, jobs[i].error);
-        uploading.clear();
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t helpers = jobs.size() < 3 ? 0 : std::min<std::size_t>({jobs.size() - 1, cores - 1, 2});
-    std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(help);
-    for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-        Job& j = jobs[i];
-        Upload(j.id, DecodePng(j.file, j.w, j.h, j.error), j.error);
-        uploadReady();
-    }
-    for (std::thread& t : threads) t.join();
-    uploadReady();
-#ifdef __GLIBC__
-    // The decoded copies are gone; give their pages back (the helpers' heaps keep them otherwise).
-    malloc_trim(0);
-#endif
-}
-
-void SdlBackend::TrimPictures() {
-    if (pictureBytes <= kPictureBudget) return;
-    // Spares go first: then the same pictures are dropped as if none had been kept.
-    for (auto& [id, p] : pictures) DropSpares(p);
-    if (pictureBytes <= kPictureBudget) return;
-    std::vector<std::pair<unsigned long long, TextureId>> old;
-    for (auto& [id, p] : pictures)
-        if (textures[id] && p.lastUse < frameCounter) old.emplace_back(p.lastUse, id);
-    std::sort(old.begin(), old.end());
-    for (const auto& [use, id] : old) {
-        if (pictureBytes <= kPictureBudget * 3 / 4) break;
-        Picture& p = pictures[id];
-        DropSpares(p);
-        SDL_DestroyTexture(textures[id]);
-        textures[id] = nullptr;
-        ForgetBackdrop(id);
-        pictureBytes -= p.bytes;
-        p.bytes = 0;
-        p.textureW = p.textureH = 0;
-    }
+    return pictures.Add(png, width, height);
 }
 
 void SdlBackend::DropPictures() {
-    for (auto& [id, p] : pictures) {
-        DropSpares(p);
-        if (textures[id]) SDL_DestroyTexture(textures[id]);
-        textures[id] = nullptr;
-        ForgetBackdrop(id);
-        p.bytes = 0;
-        p.textureW = p.textureH = 0;
-    }
-    pictureBytes = 0;
+    pictures.DropAll();
     fullRedraw = true;
 }
 
@@ -700,12 +322,7 @@ void SdlBackend::SetFontChain(FontId font, const std::vector<FontId>& chain) {
     known = chain;
     text->SetChain(font, chain);
     // Lines drawn before may hold other faces; the next frame draws them again whole.
-    for (auto& [k, l] : lines) {
-        SDL_DestroyTexture(textures[l.texture]);
-        textures[l.texture] = nullptr;
-        freeTextures.push_back(l.texture);
-    }
-    lines.clear();
+    lines.Clear([this](TextureId id) { textures.Release(id); });
     fullRedraw = true;
 }
 
@@ -730,575 +347,26 @@ TextureId SdlBackend::TextLine(FontId font, int pixelSize, std::string_view utf8
     const float scale = ComputeViewport().scale;
     const int windowPixels =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * scale)));
-    // The same line may be ordered otherwise in the other direction.
-    std::string key = std::to_string(font) + (rightToLeft ? "r" : ":") + std::to_string(windowPixels) + ":";
-    key.append(utf8);
-    auto report = [&](const CachedLine& l) {
+    auto report = [&](const TextLineCache::Line& l) {
         width = static_cast<int>(std::lround(static_cast<float>(l.width) / scale));
         height = static_cast<int>(std::lround(static_cast<float>(l.height) / scale));
         return l.texture;
     };
-    if (auto it = lines.find(key); it != lines.end()) {
-        it->second.lastUse = frameCounter;
-        return report(it->second);
-    }
+    if (const TextLineCache::Line* l = lines.Find(font, rightToLeft, windowPixels, utf8, frameCounter))
+        return report(*l);
     width = height = 0;
     if (!text || utf8.empty()) return 0;
     SDL_Surface* surface = text->Render(font, windowPixels, utf8);
     if (!surface) return 0;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
-    CachedLine line{0, surface->w, surface->h, windowPixels, frameCounter};
+    const int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);
     if (!t) return 0;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    if (!freeTextures.empty()) {
-        line.texture = freeTextures.back();
-        freeTextures.pop_back();
-        textures[line.texture] = t;
-    } else {
-        textures.push_back(t);
-        line.texture = static_cast<TextureId>(textures.size() - 1);
-    }
-    if (lines.size() >= kMaxCachedLines) {
-        // Drop the lines unused for longest, never ones drawn this frame.
-        std::vector<std::pair<unsigned long long, std::string>> ages;
-        for (auto& [k, l] : lines)
-            if (l.lastUse + 1 < frameCounter) ages.emplace_back(l.lastUse, k);
-        std::sort(ages.begin(), ages.end());
-        for (std::size_t i = 0; i < ages.size() && i < kMaxCachedLines / 4; ++i) {
-            auto it = lines.find(ages[i].second);
-            SDL_DestroyTexture(textures[it->second.texture]);
-            textures[it->second.texture] = nullptr;
-            freeTextures.push_back(it->second.texture);
-            lines.erase(it);
-        }
-    }
-    lines.emplace(std::move(key), line);
-    return report(line);
-}
-
-bool SdlBackend::Triangle::operator==(const Triangle& o) const {
-    return std::memcmp(this, &o, sizeof o) == 0;
-}
-
-void SdlBackend::Flatten(const DrawList& list, const Viewport& v) {
-    static_assert(sizeof(Triangle) == 84, "Triangle is compared byte for byte: no padding");
-    triangles.clear();
-    commandBoxes.clear();
-    drawnPictures.clear();
-    const float inf = std::numeric_limits<float>::infinity();
-    for (const DrawCommand& c : list.commands) {
-        Box box{inf, inf, -inf, -inf};
-        Picture* pic = nullptr;
-        if (c.texture != 0)
-            if (auto it = pictures.find(c.texture); it != pictures.end()) {
-                pic = &it->second;
-                if (pic->needFrame != frameCounter) {
-                    pic->needFrame = frameCounter;
-                    pic->needW = pic->needH = 0;
-                    pic->stretchedW = pic->stretchedH = false;
-                    pic->lastUse = frameCounter;
-                    drawnPictures.push_back(c.texture);
-                }
-            }
-        for (std::uint32_t i = 0; i + 2 < c.indexCount; i += 3) {
-            Triangle t;
-            std::memset(&t, 0, sizeof t);
-            t.texture = c.texture;
-            t.clipped = c.clipped ? 1 : 0;
-            if (c.clipped)
-                t.clip[0] = c.clip.x, t.clip[1] = c.clip.y, t.clip[2] = c.clip.width,
-                t.clip[3] = c.clip.height;
-            for (int k = 0; k < 3; ++k) {
-                const Vertex& s =
-                    list.vertices[list.indices[c.firstIndex + i + static_cast<std::uint32_t>(k)]];
-                const float x = s.x * v.scale + v.x, y = s.y * v.scale + v.y;
-                t.xyuv[k][0] = x, t.xyuv[k][1] = y, t.xyuv[k][2] = s.u, t.xyuv[k][3] = s.v;
-                t.rgba[k][0] = Byte(s.color.r), t.rgba[k][1] = Byte(s.color.g),
-                t.rgba[k][2] = Byte(s.color.b), t.rgba[k][3] = Byte(s.color.a);
-                box.x0 = std::min(box.x0, x), box.y0 = std::min(box.y0, y);
-                box.x1 = std::max(box.x1, x), box.y1 = std::max(box.y1, y);
-            }
-            if (pic) {
-                // Window pixels per whole texture along u and v: how big the picture is drawn.
-                const float e1x = t.xyuv[1][0] - t.xyuv[0][0], e1y = t.xyuv[1][1] - t.xyuv[0][1];
-                const float e2x = t.xyuv[2][0] - t.xyuv[0][0], e2y = t.xyuv[2][1] - t.xyuv[0][1];
-                const float d1u = t.xyuv[1][2] - t.xyuv[0][2], d1v = t.xyuv[1][3] - t.xyuv[0][3];
-                const float d2u = t.xyuv[2][2] - t.xyuv[0][2], d2v = t.xyuv[2][3] - t.xyuv[0][3];
-                const float det = d1u * d2v - d2u * d1v;
-                const float area = std::fabs(e1x * e2y - e2x * e1y);
-                if (std::fabs(det) > 1e-9f && area > 1e-3f) {
-                    const float du =
-                        std::hypot(e1x * d2v - e2x * d1v, e1y * d2v - e2y * d1v) / std::fabs(det);
-                    const float dv =
-                        std::hypot(e2x * d1u - e1x * d2u, e2y * d1u - e1y * d2u) / std::fabs(det);
-                    // A part stretched past the file's pixels (the middle of a nine-slice)
-                    // says nothing about the resolution it needs; the borders do.
-                    if (du <= static_cast<float>(pic->width) * 1.01f)
-                        pic->needW = std::max(pic->needW, du);
-                    else
-                        pic->stretchedW = true;
-                    if (dv <= static_cast<float>(pic->height) * 1.01f)
-                        pic->needH = std::max(pic->needH, dv);
-                    else
-                        pic->stretchedH = true;
-                }
-            }
-            triangles.push_back(t);
-        }
-        if (c.clipped) {
-            box.x0 = std::max(box.x0, c.clip.x * v.scale + v.x),
-            box.y0 = std::max(box.y0, c.clip.y * v.scale + v.y);
-            box.x1 = std::min(box.x1, c.clip.xMax() * v.scale + v.x),
-            box.y1 = std::min(box.y1, c.clip.yMax() * v.scale + v.y);
-        }
-        commandBoxes.push_back(box);
-    }
-}
-
-namespace {
-// Small, separate regions stay separate (the clock at the top, the hero at the bottom).
-constexpr std::size_t kMaxRegions = 6;
-
-// Whether rectangle a holds all of rectangle b.
-bool Covers(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x <= b.x && a.y <= b.y && a.x + a.w >= b.x + b.w && a.y + a.h >= b.y + b.h;
-}
-
-}  // namespace
-
-void SdlBackend::DirtyRegions(int outputW, int outputH) {
-    dirty.clear();
-    const float limit = 0.5f * static_cast<float>(outputW) * static_cast<float>(outputH);
-    bool tooMuch = false;
-    auto add = [&](const Triangle& t) {
-        Box b{t.xyuv[0][0], t.xyuv[0][1], t.xyuv[0][0], t.xyuv[0][1]};
-        for (int k = 1; k < 3; ++k) {
-            b.x0 = std::min(b.x0, t.xyuv[k][0]), b.y0 = std::min(b.y0, t.xyuv[k][1]);
-            b.x1 = std::max(b.x1, t.xyuv[k][0]), b.y1 = std::max(b.y1, t.xyuv[k][1]);
-        }
-        // A pixel is covered when its centre is inside: one pixel of margin covers rounding.
-        b = {std::floor(b.x0) - 1, std::floor(b.y0) - 1, std::ceil(b.x1) + 1, std::ceil(b.y1) + 1};
-        b.x0 = std::max(b.x0, 0.f), b.y0 = std::max(b.y0, 0.f);
-        b.x1 = std::min(b.x1, static_cast<float>(outputW)),
-        b.y1 = std::min(b.y1, static_cast<float>(outputH));
-        if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
-        dirty.push_back(b);
-        // Merge overlapping regions; past the cap, the pair that grows least.
-        MergeOverlapping(dirty);
-        CapBoxes(dirty, kMaxRegions);
-        tooMuch = TotalArea(dirty) > limit;
-    };
-    // Walk both frames in drawing order; where they part, find the nearest point where they
-    // meet again (something inserted, removed or replaced) and mark what lies between.
-    const std::vector<Triangle>&a = shownTriangles, &b = triangles;
-    std::size_t i = 0, j = 0;
-    constexpr std::size_t kLookAhead = 256;
-    while (i < a.size() && j < b.size() && !tooMuch) {
-        if (a[i] == b[j]) {
-            ++i, ++j;
-            continue;
-        }
-        std::size_t di = a.size() - i, dj = b.size() - j;  // default: the rest differs
-        for (std::size_t k = 1; k <= kLookAhead; ++k) {
-            if (i + k < a.size() && j + k < b.size() && a[i + k] == b[j + k]) {
-                di = dj = k;
-                break;
-            }
-            if (j + k < b.size() && a[i] == b[j + k]) {
-                di = 0, dj = k;
-                break;
-            }
-            if (i + k < a.size() && a[i + k] == b[j]) {
-                di = k, dj = 0;
-                break;
-            }
-        }
-        for (std::size_t x = i; x < i + di && !tooMuch; ++x) add(a[x]);
-        for (std::size_t x = j; x < j + dj && !tooMuch; ++x) add(b[x]);
-        i += di, j += dj;
-    }
-    for (; i < a.size() && !tooMuch; ++i) add(a[i]);
-    for (; j < b.size() && !tooMuch; ++j) add(b[j]);
-    // Pictures decoded again at another size look different where they are drawn.
-    if (!repainted.empty())
-        for (const Triangle& t : b) {
-            if (tooMuch) break;
-            if (std::find(repainted.begin(), repainted.end(), t.texture) != repainted.end()) add(t);
-        }
-    // A scaled blit cut by a clip rectangle samples other texels than the same blit whole, so
-    // a region that touches one grows to hold all of it.
-    for (bool grew = true; grew && !tooMuch;) {
-        grew = false;
-        for (const Blit& blit : blits) {
-            if (!blit.scaled) continue;
-            // Only the part on screen counts (a region never grows past the window).
-            const SDL_Rect& r = blit.dst;
-            const Box q{std::max(0.f, static_cast<float>(r.x)), std::max(0.f, static_cast<float>(r.y)),
-                        std::min(static_cast<float>(outputW), static_cast<float>(r.x + r.w)),
-                        std::min(static_cast<float>(outputH), static_cast<float>(r.y + r.h))};
-            for (Box& d : dirty) {
-                const bool touches = q.x0 < d.x1 && d.x0 < q.x1 && q.y0 < d.y1 && d.y0 < q.y1;
-                const bool inside = q.x0 >= d.x0 && q.y0 >= d.y0 && q.x1 <= d.x1 && q.y1 <= d.y1;
-                if (touches && !inside) {
-                    d = {std::min(d.x0, q.x0), std::min(d.y0, q.y0), std::max(d.x1, q.x1),
-                         std::max(d.y1, q.y1)};
-                    grew = true;
-                }
-            }
-        }
-        if (grew) {
-            MergeOverlapping(dirty);
-            tooMuch = TotalArea(dirty) > limit;
-        }
-    }
-    if (tooMuch) dirty.assign(1, Box{0, 0, static_cast<float>(outputW), static_cast<float>(outputH)});
-}
-
-bool SdlBackend::OnlyCreeps() const {
-    const std::vector<Triangle>&a = shownTriangles, &b = triangles;
-    if (a.size() != b.size()) return false;
-    bool moved = false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const Triangle &s = a[i], &t = b[i];
-        if (s == t) continue;
-        if (s.texture != t.texture || s.clipped != t.clipped ||
-            std::memcmp(s.clip, t.clip, sizeof s.clip) != 0)
-            return false;
-        for (int k = 0; k < 3; ++k) {
-            if (std::fabs(s.xyuv[k][0] - t.xyuv[k][0]) >= kCreepPixels ||
-                std::fabs(s.xyuv[k][1] - t.xyuv[k][1]) >= kCreepPixels || s.xyuv[k][2] != t.xyuv[k][2] ||
-                s.xyuv[k][3] != t.xyuv[k][3])
-                return false;
-            for (int c = 0; c < 4; ++c)
-                if (std::abs(s.rgba[k][c] - t.rgba[k][c]) > kCreepColorSteps) return false;
-        }
-        moved = true;
-    }
-    return moved;
-}
-
-void SdlBackend::ClassifyQuads(const DrawList& list) {
-    // Quads that are upright rectangles of one colour go to the blitters, which are many
-    // times faster on the CPU than the triangle rasteriser; the rest stay triangles.
-    blits.clear();
-    blitRanges.clear();
-    const auto* verts = reinterpret_cast<const SDL_Vertex*>(vertexBuffer.data());
-    for (const DrawCommand& c : list.commands) {
-        blitRanges.push_back(static_cast<std::uint32_t>(blits.size()));
-        if (!software || !quadCopies) continue;
-        SDL_Texture* tex = c.texture < textures.size() ? textures[c.texture] : nullptr;
-        if (c.texture != 0 && !tex) continue;  // nothing to draw
-        int texW = 0, texH = 0;
-        if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH);
-        const std::uint32_t last = c.firstIndex + c.indexCount;
-        for (std::uint32_t i = c.firstIndex; i + 6 <= last; i += 6) {
-            const int* ix = indexBuffer.data() + i;
-            // AddQuad's pattern: (a, b, c), (a, c, d).
-            if (ix[3] != ix[0] || ix[4] != ix[2]) continue;
-            const SDL_Vertex* q[4] = {&verts[ix[0]], &verts[ix[1]], &verts[ix[2]], &verts[ix[5]]};
-            bool same = true;
-            for (int k = 1; k < 4 && same; ++k)
-                same = std::memcmp(&q[k]->color, &q[0]->color, sizeof(SDL_Color)) == 0;
-            if (!same) continue;
-            float x0 = q[0]->position.x, x1 = x0, y0 = q[0]->position.y, y1 = y0;
-            for (int k = 1; k < 4; ++k) {
-                x0 = std::min(x0, q[k]->position.x), x1 = std::max(x1, q[k]->position.x);
-                y0 = std::min(y0, q[k]->position.y), y1 = std::max(y1, q[k]->position.y);
-            }
-            // Upright: every corner on the bounding box's corners, u following x and v following y.
-            bool upright = true;
-            float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-            for (int k = 0; k < 4 && upright; ++k) {
-                const bool left = q[k]->position.x == x0, top = q[k]->position.y == y0;
-                upright = (left || q[k]->position.x == x1) && (top || q[k]->position.y == y1);
-                (left ? u0 : u1) = q[k]->tex_coord.x;
-                (top ? v0 : v1) = q[k]->tex_coord.y;
-            }
-            for (int k = 0; k < 4 && upright; ++k) {
-                const bool left = q[k]->position.x == x0, top = q[k]->position.y == y0;
-                upright = q[k]->tex_coord.x == (left ? u0 : u1) && q[k]->tex_coord.y == (top ? v0 : v1);
-            }
-            if (!upright || x1 <= x0 || y1 <= y0) continue;
-            Blit b{};
-            b.index = i;
-            b.color = q[0]->color;
-            b.dst = {static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), 0, 0};
-            b.dst.w = static_cast<int>(std::lround(x1)) - b.dst.x;
-            b.dst.h = static_cast<int>(std::lround(y1)) - b.dst.y;
-            if (b.dst.w <= 0 || b.dst.h <= 0) continue;
-            if (tex) {
-                if (u1 < u0 || v1 < v0) continue;  // mirrored
-                const float sx = u0 * static_cast<float>(texW), sy = v0 * static_cast<float>(texH);
-                const float sw = (u1 - u0) * static_cast<float>(texW),
-                            sh = (v1 - v0) * static_cast<float>(texH);
-                b.src = {static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
-                         static_cast<int>(std::lround(sw)), static_cast<int>(std::lround(sh))};
-                // Only whole texels: a fraction would shift the picture by part of a pixel.
-                if (std::fabs(sx - static_cast<float>(b.src.x)) > 0.01f ||
-                    std::fabs(sy - static_cast<float>(b.src.y)) > 0.01f ||
-                    std::fabs(sw - static_cast<float>(b.src.w)) > 0.01f ||
-                    std::fabs(sh - static_cast<float>(b.src.h)) > 0.01f || b.src.w <= 0 || b.src.h <= 0)
-                    continue;
-                // One texel more or less than the pixels: copy it one to one.
-                std::uint32_t texel = 0;
-                if (std::abs(b.src.w - b.dst.w) <= 1 && std::abs(b.src.h - b.dst.h) <= 1) {
-                    b.dst.w = b.src.w;
-                    b.dst.h = b.src.h;
-                } else if (auto pic = pictures.find(c.texture);
-                           pic != pictures.end() && FlatColor(pic->second, b.src, texel)) {
-                    // Every sample is the same texel: the blitter's sum, tint and blend done once.
-                    SDL_Color t;
-                    std::memcpy(&t, &texel, sizeof t);
-                    b.color = {Mul255(t.r, b.color.r), Mul255(t.g, b.color.g), Mul255(t.b, b.color.b),
-                               Mul255(t.a, b.color.a)};
-                    b.fill = true;
-                } else {
-                    b.scaled = true;
-                }
-            }
-            blits.push_back(b);
-        }
-    }
-    blitRanges.push_back(static_cast<std::uint32_t>(blits.size()));
-}
-
-void SdlBackend::Count(DrawPath path, const SDL_Rect& r) {
-    SDL_Rect seen = r;
-    if (statsClip && !SDL_IntersectRect(&r, statsClip, &seen)) seen = {0, 0, 0, 0};
-    ++stats.calls[path];
-    stats.pixels[path] += static_cast<long long>(seen.w) * seen.h;
-}
-
-void SdlBackend::Fill(const SDL_Rect& r, SDL_Color c) {
-    if (drawStats) Count(c.a == 255 ? kFillOpaque : kFillBlend, r);
-    // Blending an opaque colour gives the colour itself; without blending SDL fills whole
-    // rows at memory speed instead of mixing each pixel. Triangles without a texture blend
-    // by the draw mode, so it is set back at once.
-    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    if (c.a != 255) {
-        SDL_RenderFillRect(renderer, &r);
-        return;
-    }
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(renderer, &r);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-}
-
-void SdlBackend::DrawOne(std::size_t n, const DrawCommand& c, SDL_Texture* tex, int vertexCount,
-                         std::uint32_t firstBlit, std::uint32_t firstIndex) {
-    const auto* verts = reinterpret_cast<const SDL_Vertex*>(vertexBuffer.data());
-    const std::uint32_t from = n + 1 < blitRanges.size() ? std::max(blitRanges[n], firstBlit) : 0;
-    const std::uint32_t to = n + 1 < blitRanges.size() ? blitRanges[n + 1] : 0;
-    // start of the triangles not drawn yet
-    std::uint32_t pending = std::max(c.firstIndex, firstIndex);
-    bool opaque = false;
-    if (tex && to > from)
-        if (auto pic = pictures.find(c.texture); pic != pictures.end()) opaque = pic->second.opaque;
-    auto flush = [&](std::uint32_t end) {
-        if (drawStats && end > pending) {
-            // The triangles' bounds: an upper limit of the pixels they cover.
-            for (std::uint32_t i = pending; i + 2 < end; i += 3) {
-                float x0 = verts[indexBuffer[i]].position.x, x1 = x0;
-                float y0 = verts[indexBuffer[i]].position.y, y1 = y0;
-                for (std::uint32_t k = 1; k < 3; ++k) {
-                    const SDL_FPoint& q = verts[indexBuffer[i + k]].position;
-                    x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y),
-                    y1 = std::max(y1, q.y);
-                }
-                Count(kTriangles, {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                                   static_cast<int>(y1 - y0)});
-            }
-        }
-        if (end > pending)
-            SDL_RenderGeometry(renderer, tex, verts, vertexCount, indexBuffer.data() + pending,
-                               static_cast<int>(end - pending));
-    };
-    for (std::uint32_t k = from; k < to; ++k) {
-        const Blit& b = blits[k];
-        flush(b.index);
-        pending = b.index + 6;
-        if (tex && !b.fill) {
-            SDL_SetTextureColorMod(tex, b.color.r, b.color.g, b.color.b);
-            SDL_SetTextureAlphaMod(tex, b.color.a);
-            // An opaque picture copied one to one untinted covers what is under it: copied
-            // without blending, it is a plain copy of rows instead of a blend of each pixel.
-            const bool plain = opaque && !b.scaled && b.color.r == 255 && b.color.g == 255 &&
-                               b.color.b == 255 && b.color.a == 255;
-            if (drawStats) Count(b.scaled ? kCopyScaled : plain ? kCopyOpaque : kCopyBlend, b.dst);
-            if (plain) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(renderer, tex, &b.src, &b.dst);
-            if (plain) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        } else {
-            Fill(b.dst, b.color);
-        }
-    }
-    flush(c.firstIndex + c.indexCount);
-    if (tex && to > from) {
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
-    }
-}
-
-SdlBackend::Start SdlBackend::FirstVisible(const DrawList& list, const SDL_Rect& canvasRect) const {
-    // The last opaque upright copy over the whole canvas (a screen's backdrop over the game's)
-    // hides everything drawn before it: that is not drawn at all.
-    if (blitRanges.size() != list.commands.size() + 1) return {0, 0};
-    for (std::size_t n = list.commands.size(); n-- > 0;) {
-        const DrawCommand& c = list.commands[n];
-        if (c.clipped || blitRanges[n + 1] == blitRanges[n]) continue;
-        if (c.texture != 0) {
-            auto it = pictures.find(c.texture);
-            if (it == pictures.end() || !it->second.opaque || c.texture >= textures.size() ||
-                !textures[c.texture])
-                continue;
-        }
-        for (std::uint32_t k = blitRanges[n + 1]; k-- > blitRanges[n];) {
-            const Blit& b = blits[k];
-            if (b.color.a == 255 && Covers(b.dst, canvasRect)) return {n, k, b.index, true};
-        }
-    }
-    return {};
-}
-
-void SdlBackend::ForgetBackdrop(TextureId id) {
-    for (const Layer& l : backdrop)
-        if (l.id == id && l.texture) backdropStale = true;
-}
-
-bool SdlBackend::Backdrop(const DrawList& list, const SDL_Rect& canvasRect, const Start& start,
-                          Start& after) {
-    if (!start.hides || !software) return false;
-    // The layers: from the hiding copy on, blits over the whole canvas with nothing between them.
-    backdropWanted.clear();
-    backdropWantedBlits.clear();
-    std::size_t n = start.command;
-    std::uint32_t k = start.blit, index = start.index;
-    while (n < list.commands.size()) {
-        const DrawCommand& c = list.commands[n];
-        if (c.clipped) break;
-        if (k == blitRanges[n + 1]) {
-            if (index != c.firstIndex + c.indexCount || ++n == list.commands.size()) break;
-            k = blitRanges[n];
-            index = list.commands[n].firstIndex;
-            continue;
-        }
-        const Blit& b = blits[k];
-        if (b.index != index || !Covers(b.dst, canvasRect)) break;
-        SDL_Texture* tex = c.texture != 0 && !b.fill ? textures[c.texture] : nullptr;
-        backdropWanted.push_back({c.texture, tex});
-        backdropWantedBlits.push_back(b);
-        ++k;
-        index += 6;
-    }
-    // One opaque copy costs what compositing it would save.
-    if (backdropWanted.size() < 2) return false;
-    after = {n, k, index, false};
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    bool same = !backdropStale && backdropTexture && w == backdropW && h == backdropH &&
-                backdrop.size() == backdropWanted.size();
-    for (std::size_t i = 0; i < backdrop.size() && same; ++i) {
-        const Blit &p = backdropBlits[i], &q = backdropWantedBlits[i];
-        same = backdrop[i].id == backdropWanted[i].id && backdrop[i].texture == backdropWanted[i].texture &&
-               std::memcmp(&p.src, &q.src, sizeof p.src) == 0 &&
-               std::memcmp(&p.dst, &q.dst, sizeof p.dst) == 0 &&
-               std::memcmp(&p.color, &q.color, sizeof p.color) == 0 && p.fill == q.fill;
-    }
-    if (same) return true;
-    if (!backdropTexture || w != backdropW || h != backdropH) {
-        if (backdropTexture) SDL_DestroyTexture(backdropTexture);
-        // The window surface's own format: blending into it gives the very pixels it would there.
-        SDL_Surface* screen = SDL_GetWindowSurface(window);
-        backdropTexture =
-            screen ? SDL_CreateTexture(renderer, screen->format->format, SDL_TEXTUREACCESS_TARGET, w, h)
-                   : nullptr;
-        backdropW = w;
-        backdropH = h;
-        if (!backdropTexture) return false;
-        SDL_SetTextureBlendMode(backdropTexture, SDL_BLENDMODE_NONE);
-    }
-    if (SDL_SetRenderTarget(renderer, backdropTexture) != 0) return false;
-    SDL_RenderSetClipRect(renderer, &canvasRect);
-    SDL_Rect* clip = statsClip;
-    statsClip = nullptr;
-    for (std::size_t i = 0; i < backdropWanted.size(); ++i) {
-        const Blit& b = backdropWantedBlits[i];
-        if (SDL_Texture* tex = backdropWanted[i].texture) {
-            SDL_SetTextureColorMod(tex, b.color.r, b.color.g, b.color.b);
-            SDL_SetTextureAlphaMod(tex, b.color.a);
-            SDL_RenderCopy(renderer, tex, &b.src, &b.dst);
-            SDL_SetTextureColorMod(tex, 255, 255, 255);
-            SDL_SetTextureAlphaMod(tex, 255);
-        } else {
-            Fill(b.dst, b.color);
-        }
-    }
-    statsClip = clip;
-    SDL_SetRenderTarget(renderer, nullptr);
-    backdrop.swap(backdropWanted);
-    backdropBlits.swap(backdropWantedBlits);
-    backdropStale = false;
-    return true;
-}
-
-void SdlBackend::Draw(const DrawList& list, const Viewport& v, const SDL_Rect* area) {
-    SDL_Rect canvasRect{static_cast<int>(std::lround(v.x)), static_cast<int>(std::lround(v.y)),
-                        static_cast<int>(std::lround(kCanvasW * v.scale)),
-                        static_cast<int>(std::lround(kCanvasH * v.scale))};
-    const Start start = FirstVisible(list, canvasRect);
-    Start from = start;
-    const bool backdropReady = Backdrop(list, canvasRect, start, from);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    const SDL_Rect whole{0, 0, w, h};
-    // What an opaque copy over the canvas covers needs no clearing first.
-    if (!start.hides || !Covers(canvasRect, area ? *area : whole)) {
-        if (!area) {
-            SDL_RenderSetClipRect(renderer, nullptr);
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-        } else {
-            SDL_RenderSetClipRect(renderer, area);
-            Fill(*area, {0, 0, 0, 255});
-        }
-    }
-    if (!start.hides)
-        Fill(canvasRect, {Byte(list.clearColor.r), Byte(list.clearColor.g), Byte(list.clearColor.b), 255});
-    if (backdropReady) {
-        SDL_Rect clip = canvasRect;
-        if (area && !SDL_IntersectRect(&canvasRect, area, &clip)) clip = {0, 0, 0, 0};
-        SDL_RenderSetClipRect(renderer, &clip);
-        statsClip = &clip;
-        if (drawStats) Count(kCopyOpaque, canvasRect);
-        statsClip = nullptr;
-        SDL_RenderCopy(renderer, backdropTexture, &canvasRect, &canvasRect);
-    }
-    for (std::size_t n = from.command; n < list.commands.size(); ++n) {
-        const DrawCommand& c = list.commands[n];
-        SDL_Rect clip = canvasRect;
-        if (c.clipped)
-            clip = {static_cast<int>(std::floor(c.clip.x * v.scale + v.x)),
-                    static_cast<int>(std::floor(c.clip.y * v.scale + v.y)),
-                    static_cast<int>(std::ceil(c.clip.width * v.scale)),
-                    static_cast<int>(std::ceil(c.clip.height * v.scale))};
-        if (area) {
-            const Box& b = commandBoxes[n];
-            if (b.x1 < static_cast<float>(area->x) || b.x0 > static_cast<float>(area->x + area->w) ||
-                b.y1 < static_cast<float>(area->y) || b.y0 > static_cast<float>(area->y + area->h))
-                continue;
-            SDL_Rect both;
-            if (!SDL_IntersectRect(&clip, area, &both)) continue;
-            clip = both;
-        }
-        SDL_RenderSetClipRect(renderer, &clip);
-        SDL_Texture* tex = c.texture < textures.size() ? textures[c.texture] : nullptr;
-        statsClip = &clip;
-        DrawOne(n, c, tex, static_cast<int>(list.vertices.size()), n == from.command ? from.blit : 0,
-                n == from.command ? from.index : 0);
-        statsClip = nullptr;
-    }
-    SDL_RenderSetClipRect(renderer, nullptr);
+    const TextureId id = textures.Take();
+    textures.byId[id] = t;
+    lines.MakeRoom(frameCounter, [this](TextureId old) { textures.Release(old); });
+    return report(lines.Keep(id, w, h, frameCounter));
 }
 
 void SdlBackend::Present(const DrawList& list) {
@@ -1319,7 +387,8 @@ void SdlBackend::Present(const DrawList& list) {
     Flatten(list, v);
     // A slow motion (the hero's sway, a long ease-out) moves things by a fraction of a pixel
     // a slot: drawn again once it has gone half a pixel, or after a few slots at the latest.
-    if (paced && heldSlots < kMaxHeldSlots && w == shownW && h == shownH && OnlyCreeps()) {
+    if (paced && heldSlots < kMaxHeldSlots && w == shownW && h == shownH &&
+        DirtyRegionPlanner::OnlyCreeps(shownTriangles, triangles)) {
         ++heldSlots;
         pending = true;
         lastDrawnArea = 0;
@@ -1329,8 +398,7 @@ void SdlBackend::Present(const DrawList& list) {
     lastDrawTime = now;
     pending = false;
     inputSeen = false;
-    repainted.clear();
-    RealizePictures();
+    pictures.Realize();
     vertexBuffer.resize(list.vertices.size() * sizeof(SDL_Vertex));
     auto* verts = reinterpret_cast<SDL_Vertex*>(vertexBuffer.data());
     for (std::size_t i = 0; i < list.vertices.size(); ++i) {
@@ -1347,8 +415,7 @@ void SdlBackend::Present(const DrawList& list) {
     bool full = !software || alwaysFull || fullRedraw || exposed || w != shownW || h != shownH;
     if (!full) {
         DirtyRegions(w, h);
-        full = dirty.size() == 1 && dirty[0].x0 <= 0 && dirty[0].y0 <= 0 &&
-               dirty[0].x1 >= static_cast<float>(w) && dirty[0].y1 >= static_cast<float>(h);
+        full = planner.Whole(w, h);
     }
     if (full) {
         Draw(list, v, nullptr);
@@ -1356,9 +423,9 @@ void SdlBackend::Present(const DrawList& list) {
         lastDrawnArea = static_cast<long>(w) * h;
     } else {
         lastDrawnArea = 0;
-        SDL_Rect rects[kMaxRegions];
+        SDL_Rect rects[DirtyRegionPlanner::kMaxRegions];
         int n = 0;
-        for (const Box& d : dirty) {
+        for (const DirtyBox& d : planner.Regions()) {
             SDL_Rect r{static_cast<int>(d.x0), static_cast<int>(d.y0), static_cast<int>(d.x1 - d.x0),
                        static_cast<int>(d.y1 - d.y0)};
             statsClip = &r;  // the clears
@@ -1380,7 +447,7 @@ void SdlBackend::Present(const DrawList& list) {
     shownH = h;
     fullRedraw = false;
     std::swap(triangles, shownTriangles);
-    TrimPictures();
+    pictures.Trim(frameCounter);
     exposed = false;
 }
 
@@ -1427,30 +494,6 @@ bool SdlBackend::CaptureScreen(const std::filesystem::path& png, const Rect* are
     return ok;
 }
 
-AudioClipId SdlBackend::LoadAudio(const std::filesystem::path& file) {
-    return audio->Load(file);
-}
-
-void SdlBackend::PlayAudio(int channel, AudioClipId clip, float volume, bool loop) {
-    audio->Play(channel, clip, volume, loop);
-}
-
-void SdlBackend::StopAudio(int channel) {
-    audio->Stop(channel);
-}
-
-void SdlBackend::SetAudioVolume(int channel, float volume) {
-    audio->SetVolume(channel, volume);
-}
-
-bool SdlBackend::IsAudioPlaying(int channel) {
-    return audio->IsPlaying(channel);
-}
-
-void SdlBackend::SetAudioMix(const AudioMix& mix) {
-    audio->SetMix(mix);
-}
-
 bool SdlBackend::OpenURL(std::string_view url) {
     // Only web and mail addresses; anything else could start a program.
     std::string u(url);
@@ -1472,17 +515,7 @@ bool SdlBackend::SetClipboardText(std::string_view text) {
 }
 
 bool SdlBackend::IsNetworkReachable() {
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return false;
-    bool up = false;
-    for (ifaddrs* i = list; i && !up; i = i->ifa_next) {
-        if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP) ||
-            !(i->ifa_flags & IFF_RUNNING))
-            continue;
-        up = i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6;
-    }
-    freeifaddrs(list);
-    return up;
+    return NetworkInterfaceUp();
 }
 
 void SdlBackend::SetTextInput(bool active) {

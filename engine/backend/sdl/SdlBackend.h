@@ -22,6 +22,9 @@
 // Sound (SdlAudio) costs nothing until the first sound plays: then the device opens (where a sound
 // card or server exists) and SDL_mixer is loaded; clips decode when first played and music
 // streams from its file. On a still screen WaitForInput sleeps in the display connection.
+// The parts: SdlDeviceProbe chooses the renderer, SdlPictures holds the pictures,
+// TextLineCache the lines of text, DirtyRegionPlanner finds what a frame changed and
+// SdlDrawing.cpp draws it; SdlBackendAudio.cpp hands sound on to SdlAudio.
 #pragma once
 
 #include <memory>
@@ -29,9 +32,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/common/DirtyRegionPlanner.h"
+#include "engine/backend/common/TextLineCache.h"
 #include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlPictures.h"
 #include "engine/platform/Backend.h"
-#include "engine/platform/DirtyBoxes.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -39,8 +44,6 @@ struct SDL_Texture;
 struct SDL_Rect;
 struct SDL_Color;
 struct SDL_Vertex;
-struct SDL_Surface;
-struct _TTF_Font;
 
 namespace engine {
 
@@ -73,7 +76,7 @@ public:
     // Forgets every decoded picture; each decodes again when next drawn (benchmarks).
     void DropPictures();
     // Bytes of decoded picture pixels held now.
-    std::size_t PictureBytes() const { return pictureBytes; }
+    std::size_t PictureBytes() const { return pictures.Bytes(); }
     // The smallest canvas area redrawn by the last frame, in window pixels (0: nothing drawn,
     // or the frame held back for a motion under half a pixel).
     long LastDrawnArea() const { return lastDrawnArea; }
@@ -94,7 +97,7 @@ public:
     void Present(const DrawList& list) override;
     // A picture waiting for its new size to hold also asks for frames: a still screen would
     // otherwise show it blurred until something else moved.
-    bool NeedsRedraw() override { return exposed || pending || settling; }
+    bool NeedsRedraw() override { return exposed || pending || pictures.Settling(); }
     bool CaptureScreen(const std::filesystem::path& png, const Rect* area = nullptr) override;
 
     AudioClipId LoadAudio(const std::filesystem::path& file) override;
@@ -120,14 +123,8 @@ private:
         float scale = 1, x = 0, y = 0;
     };
     Viewport ComputeViewport() const;
-    // Decides the renderer before the window exists, so the window is made right the first time.
-    bool ChooseSoftware(const Options& options);
     // Flattens the list into triangles in window pixels and notes the size each picture is drawn at.
     void Flatten(const DrawList& list, const Viewport& v);
-    void RealizePictures();
-    // Makes the texture of a decoded picture (surface consumed); on failure warns with `error`.
-    bool Upload(TextureId id, SDL_Surface* surface, const std::string& error);
-    void TrimPictures();
     // Draws the whole frame, or only inside `area` (window pixels) when given.
     void Draw(const DrawList& list, const Viewport& v, const SDL_Rect* area);
     // Where drawing starts: a command, its first blit and its first index not yet drawn.
@@ -152,11 +149,8 @@ private:
                  std::uint32_t firstBlit, std::uint32_t firstIndex);
     // A rectangle of one colour, in window pixels, inside the clip rectangle.
     void Fill(const SDL_Rect& r, SDL_Color c);
-    // Window-pixel regions where this frame differs from the one on screen.
+    // Window-pixel regions where this frame differs from the one on screen (in `planner`).
     void DirtyRegions(int outputW, int outputH);
-    // Whether this frame differs from the one on screen only by things moved less than half a
-    // pixel or colours a step or two apart (nothing added, removed or swapped).
-    bool OnlyCreeps() const;
 
     bool ok = false;
     bool noDisplay = false;
@@ -170,85 +164,25 @@ private:
     std::unique_ptr<SdlAudio> audio;
     bool exposed = true;
     unsigned long long startCounter = 0;
-    std::vector<SDL_Texture*> textures{nullptr};  // id 0 is "no texture"
+    SdlTextures textures;
     // Fonts, their fallbacks and the shaping of lines (a few open faces per font).
     std::unique_ptr<TtfText> text;
     // The direction lines are cached for, and the font chains they were drawn with.
     bool rightToLeft = false;
     std::unordered_map<FontId, std::vector<FontId>> chains;
-    struct CachedLine {
-        TextureId texture;
-        int width, height;  // window pixels
-        int windowPixels;
-        unsigned long long lastUse;
-    };
-    std::unordered_map<std::string, CachedLine> lines;
+    TextLineCache lines;  // sizes in window pixels
     unsigned long long frameCounter = 0;
-    std::vector<TextureId> freeTextures;
     const DrawList* lastList = nullptr;
 
-    // A picture file known by its header; its texture exists only while it is drawn.
-    struct Picture {
-        std::string file;
-        int width = 0, height = 0;       // the file's pixels
-        int textureW = 0, textureH = 0;  // 0: not decoded
-        std::size_t bytes = 0;
-        unsigned long long lastUse = 0;    // frame
-        unsigned long long needFrame = 0;  // frame the need was measured in
-        float needW = 0, needH = 0;        // window pixels the whole picture covers this frame
-        bool stretchedW = false, stretchedH = false;
-        int wantedW = 0, wantedH = 0;  // a new size must hold a few frames before decoding again
-        int wantedFrames = 0;
-        bool broken = false;  // failed to decode: drawn as nothing, warned once
-        bool opaque = false;  // every texel fully opaque: hides whatever lies under it
-        // A small picture drawn stretched (a nine-slice) keeps its texels: a stretched part
-        // of one colour is drawn as a fill, which is exact under any clip and several times
-        // cheaper than the scaled blitter.
-        std::vector<std::uint32_t> texels;  // RGBA, a byte each, as SDL_Color
-        struct Part {
-            int x, y, w, h;
-            bool flat;
-            std::uint32_t rgba;
-        };
-        std::vector<Part> parts;  // parts of the texture already looked at
-        // Textures of the sizes drawn just before, kept while the budget allows: an animation
-        // that goes back and forth between a few sizes (the hero's squash) decodes each once.
-        struct Spare {
-            SDL_Texture* texture;
-            int w, h;
-            bool opaque;
-        };
-        std::vector<Spare> spares;
-        bool floorSized = false;  // decoded at first sight at the smallest useful size, not a size drawn
-        // A copy at half the size made at build time (NAME.half.png beside the file), if any:
-        // drawn no bigger than that, the picture decodes from the smaller file.
-        bool halfLooked = false;
-        int halfW = 0, halfH = 0;
-    };
-    void DropSpares(Picture& p);
-    // Puts back the texture of size w x h the picture had before, if kept; true when it did.
-    bool UseSpare(TextureId id, Picture& p, int w, int h);
-    // The one colour every texel of the part has, if it has one (the picture keeps its texels).
-    bool FlatColor(Picture& p, const SDL_Rect& part, std::uint32_t& rgba);
-    std::vector<TextureId> drawnPictures;  // pictures drawn this frame
-    std::vector<TextureId> repainted;      // pictures decoded again this frame, at a new size
-    std::unordered_map<TextureId, Picture> pictures;
-    std::size_t pictureBytes = 0;
+    // A backdrop layer's texture changed or went away: composite it again when next drawn.
+    SdlPictures pictures{textures, [this](TextureId id) { ForgetBackdrop(id); }};
 
-    // One triangle as drawn: compared between frames to find what changed.
-    struct Triangle {
-        TextureId texture;
-        int clipped;
-        float clip[4];
-        float xyuv[3][4];
-        unsigned char rgba[3][4];
-        bool operator==(const Triangle& o) const;
-    };
-    using Box = DirtyBox;
-    std::vector<Triangle> triangles, shownTriangles;
-    std::vector<Box> commandBoxes;  // window-pixel bounds of each command of the list
-    std::vector<Box> dirty;
-    struct Blit;  // a quad a blitter draws
+    // The frame's triangles and those on screen, compared to find what changed.
+    std::vector<DrawnTriangle> triangles, shownTriangles;
+    std::vector<DirtyBox> commandBoxes;  // window-pixel bounds of each command of the list
+    DirtyRegionPlanner planner;
+    std::vector<DirtyBox> scaledCopies;  // where the blitter scales a copy this frame
+    struct Blit;                         // a quad a blitter draws
     std::vector<Blit> blits;
     struct Layer {
         TextureId id;
@@ -262,14 +196,13 @@ private:
     bool backdropStale = true;
     std::vector<std::uint32_t> blitRanges;  // blits of command n: [blitRanges[n], blitRanges[n + 1])
     bool fullRedraw = true;
-    bool alwaysFull = false, filePictures = false, quadCopies = true;
+    bool alwaysFull = false, quadCopies = true;
     int shownW = 0, shownH = 0;
     long lastDrawnArea = 0;
     double lastDrawTime = -1;
     double lastSlotTime = -1;  // the last drawing slot, drawn or held
     int heldSlots = 0;         // slots in a row held for a motion under half a pixel
     bool pending = false;      // a frame held back by the 30-a-second pace
-    bool settling = false;     // a picture is drawn at a size its texture does not have yet
     bool inputSeen = false;    // a press or key since the last frame drawn
     // MAPPORA_DRAW_STATS=1: pixels and calls of each way of drawing, logged when the window closes.
     struct DrawStats {

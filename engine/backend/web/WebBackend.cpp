@@ -52,7 +52,6 @@ int mp_fine_pointer();
 namespace engine {
 
 namespace {
-constexpr std::size_t kMaxCachedLines = 600;
 // Separate small changes stay separate (the clock at the top, the hero at the bottom); past
 // half the canvas the whole frame is drawn.
 constexpr std::size_t kMaxBoxes = 4;
@@ -270,8 +269,7 @@ void WebBackend::SetTextLocale(bool rtl, std::string_view language) {
 }
 
 void WebBackend::ForgetLines() {
-    for (auto& [k, l] : lines) freeTextures.push_back(l.texture);
-    lines.clear();
+    lines.Clear([this](TextureId t) { freeTextures.push_back(t); });
 }
 
 TextureId WebBackend::TextLine(FontId font, int pixelSize, std::string_view utf8, int& width, int& height) {
@@ -279,35 +277,17 @@ TextureId WebBackend::TextLine(FontId font, int pixelSize, std::string_view utf8
     const float scale = Scale();
     const int devicePixels =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * scale)));
-    key.clear();
-    key += std::to_string(font);
-    key += rightToLeft ? 'r' : ':';  // the same line may be ordered otherwise in the other direction
-    key += std::to_string(devicePixels);
-    key += ':';
-    key.append(utf8);
-    auto report = [&](const CachedLine& l) {
+    auto report = [&](const TextLineCache::Line& l) {
         width = static_cast<int>(std::lround(static_cast<float>(l.width) / scale));
         height = static_cast<int>(std::lround(static_cast<float>(l.height) / scale));
         return l.texture;
     };
-    if (auto it = lines.find(key); it != lines.end()) {
-        it->second.lastUse = frameCounter;
-        return report(it->second);
-    }
+    if (const TextLineCache::Line* l = lines.Find(font, rightToLeft, devicePixels, utf8, frameCounter))
+        return report(*l);
     width = height = 0;
     if (utf8.empty()) return 0;
-    if (lines.size() >= kMaxCachedLines) {
-        // Drop the lines unused for longest, never ones drawn this frame.
-        std::vector<std::pair<unsigned long long, std::string>> ages;
-        for (auto& [k, l] : lines)
-            if (l.lastUse + 1 < frameCounter) ages.emplace_back(l.lastUse, k);
-        std::sort(ages.begin(), ages.end());
-        for (std::size_t i = 0; i < ages.size() && i < kMaxCachedLines / 4; ++i) {
-            auto it = lines.find(ages[i].second);
-            freeTextures.push_back(it->second.texture);
-            lines.erase(it);
-        }
-    }
+    // The dropped lines' textures are drawn over again by the lines that come next.
+    lines.MakeRoom(frameCounter, [this](TextureId t) { freeTextures.push_back(t); });
     const FontMetrics m = MetricsFor(font, devicePixels);
     const TextureId reuse = freeTextures.empty() ? 0 : freeTextures.back();
     int w = 0;
@@ -319,9 +299,7 @@ TextureId WebBackend::TextLine(FontId font, int pixelSize, std::string_view utf8
                                      tall, utf8.data(), static_cast<int>(utf8.size()), reuse, &w);
     if (!t) return 0;
     if (reuse && t == reuse) freeTextures.pop_back();
-    CachedLine line{t, w, tall, frameCounter};
-    auto [it, inserted] = lines.emplace(key, line);
-    return report(it->second);
+    return report(lines.Keep(t, w, tall, frameCounter));
 }
 
 namespace {

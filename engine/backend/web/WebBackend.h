@@ -11,8 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/common/DirtyBoxes.h"
+#include "engine/backend/common/TextLineCache.h"
 #include "engine/platform/Backend.h"
-#include "engine/platform/DirtyBoxes.h"
 
 namespace engine {
 
@@ -75,14 +76,8 @@ private:
     FontMetrics MetricsFor(FontId font, int pixelSize);
 
     std::vector<FaceMetrics> faces{FaceMetrics{}};  // id 0 is "no font"
-    struct CachedLine {
-        TextureId texture;
-        int width, height;  // device pixels
-        unsigned long long lastUse;
-    };
-    std::unordered_map<std::string, CachedLine> lines;
+    TextLineCache lines;                            // sizes in device pixels
     std::vector<TextureId> freeTextures;
-    std::string key;  // reused for cache lookups
     bool rightToLeft = false;
     std::unordered_map<FontId, std::vector<FontId>> chains;  // as last handed to the page
     void ForgetLines();
