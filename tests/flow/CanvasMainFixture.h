@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
 #include "engine/ui/Layout.h"
+#include "facts/LocalNotifications.h"
 #include "facts/ShareSheet.h"
 #include "flow/CanvasMain.h"
 #include "services/AdMediationNetwork.h"
@@ -26,6 +27,7 @@ protected:
     ServerConfigData config;
     SimulatedConsentService consent;
     SimulatedShareSheet shareSheet;
+    InProcessNotifications notifications;
     SimulatedStore store;
     SimulatedGameService gameService;
     CanvasMain* main = nullptr;
@@ -35,6 +37,7 @@ protected:
         ConsentService::SetCurrent(&consent);
         ConsentForm::SetCurrent(&consent);
         ShareSheet::SetCurrent(&shareSheet);
+        LocalNotifications::SetCurrent(&notifications);
         StoreUpdateService::SetCurrent(&store);
         GameServicePlatform::SetCurrent(&gameService);
         AdMediationNetwork::SetCurrent(&ads);
@@ -55,6 +58,7 @@ protected:
         ConsentService::SetCurrent(nullptr);
         ConsentForm::SetCurrent(nullptr);
         ShareSheet::SetCurrent(nullptr);
+        LocalNotifications::SetCurrent(nullptr);
         StoreUpdateService::SetCurrent(nullptr);
         GameServicePlatform::SetCurrent(nullptr);
         AdMediationNetwork::SetCurrent(nullptr);
