@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 namespace engine {
 
@@ -74,7 +75,8 @@ constexpr std::int64_t kLastSecond = DaysFromCivil(kLastYear, 12, 31) * 86400 + 
 constexpr int kMaxOffsetMinutes = 24 * 60;
 
 std::int64_t SecondsOf(DeviceClock::TimePoint t) {
-    return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count());
+    return static_cast<std::int64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count());
 }
 }  // namespace
 
@@ -96,9 +98,18 @@ bool ScriptRunner::ParseUtc(const std::string& text, DeviceClock::TimePoint& out
     return true;
 }
 
-std::string ScriptRunner::Step(const std::string& line, std::ostream& out) {
-    auto [cmd, rest] = Split(line);
-    if (cmd == "frames" || cmd == "seconds") {
+// One handler a command: the command's own name (for commands that share a handler), what
+// follows it on the line, and where `print` and `echo` write.
+struct ScriptRunner::Commands {
+    using Handler = std::string (*)(ScriptRunner&, const std::string& cmd, const std::string& rest,
+                                    std::ostream& out);
+    struct Command {
+        std::string_view name;
+        Handler run;
+    };
+
+    static std::string Frames(ScriptRunner& r, const std::string& cmd, const std::string& rest,
+                              std::ostream&) {
         double n = 0;
         // Frames are whole: digits only, as on the command line.
         if (cmd == "frames" && (rest.empty() || rest.find_first_not_of("0123456789") != std::string::npos))
@@ -108,11 +119,12 @@ std::string ScriptRunner::Step(const std::string& line, std::ostream& out) {
         if (count > static_cast<double>(kMaxFrames))
             return "at most " + std::to_string(kMaxFrames) + " frames (" + std::to_string(kMaxFrames / 60) +
                    " seconds) a step";
-        for (long i = 0, end = static_cast<long>(count); i < end; ++i) frame();
+        for (long i = 0, end = static_cast<long>(count); i < end; ++i) r.frame();
         return "";
     }
-    if (cmd == "clock") {
-        if (!clock) return "the device clock cannot be set in this run";
+
+    static std::string Clock(ScriptRunner& r, const std::string&, const std::string& rest, std::ostream&) {
+        if (!r.clock) return "the device clock cannot be set in this run";
         auto [first, second] = Split(rest);
         const std::string range = "the clock runs from " + std::to_string(kFirstYear) + "-01-01 to " +
                                   std::to_string(kLastYear) + "-12-31";
@@ -120,10 +132,10 @@ std::string ScriptRunner::Step(const std::string& line, std::ostream& out) {
         if (!first.empty() && first[0] == '+' && ParseNumber(first.substr(1), secs)) {
             if (!second.empty()) return "expected nothing after +SECONDS";
             // Checked as doubles: the sum of two longs could itself overflow.
-            const double to = static_cast<double>(SecondsOf(clock->UtcNow())) + std::trunc(secs);
+            const double to = static_cast<double>(SecondsOf(r.clock->UtcNow())) + std::trunc(secs);
             if (to < 0 || to > static_cast<double>(kLastSecond))
                 return "moves the clock out of range: " + range;
-            clock->Advance(std::chrono::seconds(static_cast<std::int64_t>(secs)));
+            r.clock->Advance(std::chrono::seconds(static_cast<std::int64_t>(secs)));
             return "";
         }
         DeviceClock::TimePoint t;
@@ -135,74 +147,87 @@ std::string ScriptRunner::Step(const std::string& line, std::ostream& out) {
                 std::fabs(offset) > kMaxOffsetMinutes || offset != std::trunc(offset))
                 return "expected a zone offset in whole minutes from -1440 to +1440";
         }
-        clock->Set(t);
-        if (!second.empty()) clock->SetOffsetMinutes(static_cast<int>(offset));
+        r.clock->Set(t);
+        if (!second.empty()) r.clock->SetOffsetMinutes(static_cast<int>(offset));
         return "";
     }
-    if (cmd == "tap") {
+
+    static std::string Tap(ScriptRunner& r, const std::string&, const std::string& rest, std::ostream&) {
         if (rest.empty()) return "expected a path";
-        return automation.Tap(rest, frame) ? "" : "no active object at " + rest;
+        return r.automation.Tap(rest, r.frame) ? "" : "no active object at " + rest;
     }
-    if (cmd == "set") {
+
+    static std::string Set(ScriptRunner& r, const std::string&, const std::string& rest, std::ostream&) {
         auto [name, value] = Split(rest);
-        auto it = setters.find(name);
-        if (it == setters.end()) {
+        auto it = r.setters.find(name);
+        if (it == r.setters.end()) {
             std::string known;
-            for (const auto& [n, _] : setters) known += (known.empty() ? "" : ", ") + n;
+            for (const auto& [n, _] : r.setters) known += (known.empty() ? "" : ", ") + n;
             return "nothing to set named '" + name + "' (known: " + known + ")";
         }
         return it->second(value);
     }
-    if (cmd == "drag") {
+
+    static std::string Drag(ScriptRunner& r, const std::string&, const std::string& rest, std::ostream&) {
         auto [dx, more] = Split(rest);
         auto [dy, path] = Split(more);
         double x = 0, y = 0;
         if (!ParseNumber(dx, x) || !ParseNumber(dy, y) || std::fabs(x) > 10000 || std::fabs(y) > 10000 ||
             path.empty())
             return "expected DX DY PATH (canvas pixels, at most 10000 each way)";
-        return automation.Drag(path, {static_cast<float>(x), static_cast<float>(y)}, frame)
+        return r.automation.Drag(path, {static_cast<float>(x), static_cast<float>(y)}, r.frame)
                    ? ""
                    : "no active object at " + path;
     }
-    if (cmd == "key") {
+
+    static std::string PressKey(ScriptRunner& r, const std::string&, const std::string& rest, std::ostream&) {
         Key k = KeyByName(rest);
         if (k == Key::None) return "unknown key '" + rest + "'";
-        automation.PressKey(k, frame);
-        frame();
+        r.automation.PressKey(k, r.frame);
+        r.frame();
         return "";
     }
-    if (cmd == "type") {
-        automation.TypeText(rest);
-        frame();
+
+    static std::string Type(ScriptRunner& r, const std::string&, const std::string& rest, std::ostream&) {
+        r.automation.TypeText(rest);
+        r.frame();
         return "";
     }
-    if (cmd == "expect-text" || cmd == "expect-contains") {
+
+    static std::string ExpectText(ScriptRunner& r, const std::string& cmd, const std::string& rest,
+                                  std::ostream&) {
         auto [path, want] = Split(rest);
-        auto got = automation.TextAt(path);
+        auto got = r.automation.TextAt(path);
         if (!got) return "no text at " + path;
         bool ok = cmd == "expect-text" ? *got == want : got->find(want) != std::string::npos;
         return ok ? "" : "text at " + path + " is \"" + *got + "\"";
     }
-    if (cmd == "expect-active" || cmd == "expect-inactive") {
+
+    static std::string ExpectActive(ScriptRunner& r, const std::string& cmd, const std::string& rest,
+                                    std::ostream&) {
         bool want = cmd == "expect-active";
-        if (!automation.Find(rest)) return "no object at " + rest;
-        return automation.ActiveAt(rest) == want ? "" : rest + (want ? " is not active" : " is active");
+        if (!r.automation.Find(rest)) return "no object at " + rest;
+        return r.automation.ActiveAt(rest) == want ? "" : rest + (want ? " is not active" : " is active");
     }
-    if (cmd == "print") {
-        auto it = printers.find(rest);
-        if (it == printers.end()) {
+
+    static std::string Print(ScriptRunner& r, const std::string&, const std::string& rest,
+                             std::ostream& out) {
+        auto it = r.printers.find(rest);
+        if (it == r.printers.end()) {
             std::string known;
-            for (const auto& [name, printer] : printers) known += (known.empty() ? "" : ", ") + name;
+            for (const auto& [name, printer] : r.printers) known += (known.empty() ? "" : ", ") + name;
             return "nothing called '" + rest + "' to print; known: " + (known.empty() ? "none" : known);
         }
         it->second(out);
         return "";
     }
-    if (cmd == "expect-printed") {
+
+    static std::string ExpectPrinted(ScriptRunner& r, const std::string&, const std::string& rest,
+                                     std::ostream&) {
         // One line of what NAME prints is exactly TEXT (e.g. "expect-printed vars Coins = 5").
         auto [name, want] = Split(rest);
-        auto it = printers.find(name);
-        if (it == printers.end()) return "nothing called '" + name + "' to print";
+        auto it = r.printers.find(name);
+        if (it == r.printers.end()) return "nothing called '" + name + "' to print";
         std::ostringstream printed;
         it->second(printed);
         std::istringstream lines(printed.str());
@@ -211,21 +236,53 @@ std::string ScriptRunner::Step(const std::string& line, std::ostream& out) {
             if (l == want) return "";
             if (near.empty() && !want.empty() && l.rfind(want.substr(0, want.find(' ')), 0) == 0) near = l;
         }
-        return "no line \"" + want + "\" in '" + name + "'" + (near.empty() ? "" : " (it has \"" + near + "\")");
+        return "no line \"" + want + "\" in '" + name + "'" +
+               (near.empty() ? "" : " (it has \"" + near + "\")");
     }
-    if (cmd == "screenshot") {
+
+    static std::string Screenshot(ScriptRunner& r, const std::string&, const std::string& rest,
+                                  std::ostream&) {
         if (rest.empty()) return "expected a file name";
-        engine.Invalidate();
-        frame();
-        return engine.GetBackend().CaptureScreen(rest)
+        r.engine.Invalidate();
+        r.frame();
+        return r.engine.GetBackend().CaptureScreen(rest)
                    ? ""
                    : "screenshots need the window backend (run without --headless)";
     }
-    if (cmd == "echo") {
+
+    static std::string Echo(ScriptRunner&, const std::string&, const std::string& rest, std::ostream& out) {
         out << rest << "\n";
         return "";
     }
-    return "unknown command '" + cmd + "'";
+
+    // Every command of a script; the header lists what each takes.
+    static constexpr Command kTable[] = {
+        {"frames", Frames},
+        {"seconds", Frames},
+        {"clock", Clock},
+        {"tap", Tap},
+        {"set", Set},
+        {"drag", Drag},
+        {"key", PressKey},
+        {"type", Type},
+        {"expect-text", ExpectText},
+        {"expect-contains", ExpectText},
+        {"expect-active", ExpectActive},
+        {"expect-inactive", ExpectActive},
+        {"print", Print},
+        {"expect-printed", ExpectPrinted},
+        {"screenshot", Screenshot},
+        {"echo", Echo},
+    };
+};
+
+std::string ScriptRunner::Step(const std::string& line, std::ostream& out) {
+    auto [cmd, rest] = Split(line);
+    for (const auto& c : Commands::kTable)
+        if (c.name == cmd) return c.run(*this, cmd, rest, out);
+    std::string known;
+    for (const auto& c : Commands::kTable) (known += known.empty() ? "" : ", ") += c.name;
+    return "unknown command '" + cmd + "' (commands: " + known + ")";
 }
 
 void ScriptRunner::Load(std::istream& in, const std::string& name) {

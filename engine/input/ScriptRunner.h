@@ -58,8 +58,10 @@ public:
     static bool ParseUtc(const std::string& text, DeviceClock::TimePoint& out);
 
 private:
-    // Runs one line; an empty answer is success, anything else says what failed.
+    // Runs one line through the command table; an empty answer is success, anything else
+    // says what failed.
     std::string Step(const std::string& line, std::ostream& out);
+    struct Commands;
     // Runs lines from `next` while `take` accepts them.
     int RunWhile(const std::function<bool(const std::string&)>& take, std::ostream& out, std::ostream& err);
     Engine& engine;

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
 
 namespace engine {
 
@@ -17,30 +18,6 @@ namespace {
 
 // The field holding the keyboard; one at a time.
 InputField* focusedField = nullptr;
-
-bool IsContinuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-// Length of the well-formed UTF-8 sequence at s[i], or 0.
-std::size_t SequenceLength(const std::string& s, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(s[i]);
-    std::size_t n = lead < 0x80           ? 1
-                    : (lead >> 5) == 0x6  ? 2
-                    : (lead >> 4) == 0xE  ? 3
-                    : (lead >> 3) == 0x1E ? 4
-                                          : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k)
-        if (!IsContinuation(static_cast<unsigned char>(s[i + k]))) return 0;
-    return n;
-}
-
-std::size_t CodePoints(const std::string& s) {
-    std::size_t n = 0;
-    for (char c : s) n += IsContinuation(static_cast<unsigned char>(c)) ? 0 : 1;
-    return n;
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -83,14 +60,15 @@ bool InputField::IsInteractable() const {
 
 std::string InputField::Accept(const std::string& existing, const std::string& value) const {
     std::string out;
-    std::size_t count = CodePoints(existing);
+    std::size_t count = text::CodePointCount(existing);
     bool hasPoint = existing.find('.') != std::string::npos;
     for (std::size_t i = 0; i < value.size();) {
-        const std::size_t n = SequenceLength(value, i);
-        if (n == 0) {  // a broken byte never reaches the text
-            ++i;
+        const text::Decoded d = text::Decode(value, i);
+        if (!d.valid) {  // a broken sequence never reaches the text
+            i += d.length;
             continue;
         }
+        const std::size_t n = d.length;
         const char c = value[i];
         bool ok = true;
         if (n == 1) {
@@ -211,9 +189,7 @@ void InputField::Update() {
     if (erase || !typed.empty()) {
         std::string edited = text;
         if (erase) {
-            std::size_t end = edited.size() - 1;
-            while (end > 0 && IsContinuation(static_cast<unsigned char>(edited[end]))) --end;
-            edited.erase(end);
+            edited.erase(text::PreviousStart(edited, edited.size()));
         }
         edited += Accept(edited, typed);
         Apply(std::move(edited), true);

@@ -4,41 +4,6 @@
 
 namespace engine::text {
 
-char32_t Next(std::string_view s, std::size_t& i) {
-    const auto b = [&s](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[k])); };
-    const char32_t lead = b(i);
-    std::size_t n = lead < 0x80           ? 1
-                    : (lead >> 5) == 0x6  ? 2
-                    : (lead >> 4) == 0xE  ? 3
-                    : (lead >> 3) == 0x1E ? 4
-                                          : 1;
-    if (i + n > s.size()) n = 1;
-    for (std::size_t k = 1; k < n; ++k)
-        if ((b(i + k) & 0xC0) != 0x80) n = 1;
-    char32_t c = n == 1 ? lead : lead & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (b(i + k) & 0x3F);
-    i += n;
-    return c;
-}
-
-void Append(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 namespace {
 struct Range {
     char32_t from, to;
@@ -126,6 +91,24 @@ std::vector<std::string> Clusters(std::string_view s) {
         out.emplace_back(s.substr(starts[k], end - starts[k]));
     }
     return out;
+}
+
+std::string_view CutToBytes(std::string_view s, std::size_t maxBytes) {
+    if (s.size() <= maxBytes) return s;
+    std::size_t cut = 0;
+    for (std::size_t start : ClusterStarts(s)) {
+        if (start > maxBytes) break;
+        cut = start;
+    }
+    if (cut == 0) {
+        // One cluster longer than the room: cut between its code points.
+        for (std::size_t i = 0; i < s.size();) {
+            Next(s, i);
+            if (i > maxBytes) break;
+            cut = i;
+        }
+    }
+    return s.substr(0, cut);
 }
 
 std::vector<std::size_t> LineBreaks(std::string_view paragraph) {

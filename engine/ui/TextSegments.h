@@ -11,11 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace engine::text {
+#include "engine/ui/Utf8.h"
 
-// The code point starting at byte `i`; `i` moves past it. A stray byte reads as itself.
-char32_t Next(std::string_view s, std::size_t& i);
-void Append(char32_t c, std::string& out);
+namespace engine::text {
 
 // A combining mark, joiner or variation selector: never begins a cluster.
 bool IsMark(char32_t c);
@@ -27,6 +25,9 @@ bool IsIdeographic(char32_t c);
 // The byte offsets where clusters start (the first is 0; none for empty text).
 std::vector<std::size_t> ClusterStarts(std::string_view s);
 std::vector<std::string> Clusters(std::string_view s);
+// The longest start of `s` of at most `maxBytes` bytes that ends between clusters; when the
+// first cluster alone is longer, between code points.
+std::string_view CutToBytes(std::string_view s, std::size_t maxBytes);
 
 // The byte offsets (> 0, < size) where a line may begin, in order.
 std::vector<std::size_t> LineBreaks(std::string_view paragraph);

@@ -1,11 +1,16 @@
 #include "content/Extensions.h"
 
+#include <vector>
+
 #include "engine/scene/GameObject.h"
 #include "engine/tweens/Tweens.h"
-#include "quiz/ViewQuizMain.h"
 
 void Extensions::ReplaceToHero(const engine::GameObject& heroAnimator) {
-    if (ViewQuizMain* quiz = ViewQuizMain::Instance()) quiz->ChangeHero(heroAnimator);
+    const engine::GameObject* root = &heroAnimator;
+    while (root->Parent()) root = root->Parent();
+    std::vector<HeroStage*> stages;
+    root->GetComponentsInChildren(stages, true);
+    for (HeroStage* stage : stages) stage->ChangeHero(heroAnimator);
 }
 
 engine::GameObject* Extensions::ReplaceFigure(engine::GameObject& current, const engine::GameObject& figure) {

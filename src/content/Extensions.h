@@ -1,8 +1,8 @@
 // Extensions: small shared helpers of the game. Randomize is the one list shuffle used by the
 // catalogue, the letter grid and question generation, so every shuffle draws from the
 // engine's random source in the same way and tests with a fixed seed see the same orders.
-// ReplaceToHero puts the chosen hero's figure on the quiz screen; ReplaceFigure is how each
-// screen swaps its figure.
+// ReplaceToHero puts the chosen hero's figure on the screens that show one (each a HeroStage);
+// ReplaceFigure is how each screen swaps its figure.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +13,15 @@
 namespace engine {
 class GameObject;
 }
+
+// A screen that shows the player's hero figure. The shop changes the hero without knowing
+// which screens show it: ReplaceToHero finds them in the scene.
+class HeroStage {
+public:
+    virtual ~HeroStage() = default;
+    // Shows a copy of `figure` in place of the screen's hero; nothing when it already shows it.
+    virtual void ChangeHero(const engine::GameObject& figure) = 0;
+};
 
 class Extensions {
 public:
@@ -30,8 +39,8 @@ public:
         return list;
     }
 
-    // Puts a copy of the hero's figure template on the quiz screen, which keeps its figure when it
-    // already shows this hero. The flow's navigator does the same for every screen with a hero.
+    // Puts a copy of the hero's figure template on every HeroStage in the template's scene,
+    // built screens hidden or shown; each keeps its figure when it already shows this hero.
     static void ReplaceToHero(const engine::GameObject& heroAnimator);
     // Puts a copy of `figure` where `current` stands (same parent and place among its siblings,
     // centred, scale 1), destroys `current` and answers the copy; null when `current` has no parent.

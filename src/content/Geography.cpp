@@ -7,6 +7,7 @@
 
 #include "content/Extensions.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Utf8.h"
 
 using nlohmann::json;
 
@@ -16,72 +17,12 @@ int Sign(int c) {
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-// Next code point of UTF-8 text; a malformed byte comes out alone, as itself.
-char32_t NextCodePoint(const std::string& s, std::size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
-    if (extra == 0 || i + extra >= s.size()) {
-        ++i;
-        return c;
-    }
-    char32_t cp = c & (0x3F >> extra);
-    for (std::size_t k = 1; k <= extra; ++k) {
-        unsigned char d = static_cast<unsigned char>(s[i + k]);
-        if ((d & 0xC0) != 0x80) {
-            ++i;
-            return c;
-        }
-        cp = (cp << 6) | (d & 0x3F);
-    }
-    i += extra + 1;
-    return cp;
-}
-
-// Latin letters with diacritics fold to their base letter ('?' keeps the character).
-constexpr char kLatin1[] =  // U+00C0 .. U+00FF
-    "aaaaaaaceeeeiiii"
-    "dnooooo?ouuuuyts"
-    "aaaaaaaceeeeiiii"
-    "dnooooo?ouuuuyty";
-constexpr char kLatinExtendedA[] =  // U+0100 .. U+017F
-    "aaaaaa"
-    "cccccccc"
-    "dddd"
-    "eeeeeeeeee"
-    "gggggggg"
-    "hhhh"
-    "iiiiiiiiii"
-    "ii"
-    "jj"
-    "kkk"
-    "llllllllll"
-    "nnnnnnnnn"
-    "oooooooo"
-    "rrrrrr"
-    "ssssssss"
-    "tttttt"
-    "uuuuuuuuuuuu"
-    "ww"
-    "yyy"
-    "zzzzzz"
-    "s";
-static_assert(sizeof(kLatin1) == 64 + 1 && sizeof(kLatinExtendedA) == 128 + 1);
-
-// A letter without case and accent (Latin and Cyrillic); other code points stay.
-char32_t Fold(char32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c >= 0xC0 && c <= 0xFF && kLatin1[c - 0xC0] != '?') return static_cast<char32_t>(kLatin1[c - 0xC0]);
-    if (c >= 0x100 && c <= 0x17F) return static_cast<char32_t>(kLatinExtendedA[c - 0x100]);
-    if (c == 0x401 || c == 0x451) return 0x435;     // ё sorts with е
-    if (c >= 0x410 && c <= 0x42F) return c + 0x20;  // А..Я
-    if (c >= 0x400 && c <= 0x40F) return c + 0x50;  // Ѐ..Џ
-    return c;
-}
-
+// Letters compared without case or accent, as the search matches them (ё with е).
 int CompareCulture(const std::string& a, const std::string& b) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-        char32_t x = Fold(NextCodePoint(a, i)), y = Fold(NextCodePoint(b, j));
+        const char32_t x = engine::text::Fold(engine::text::Next(a, i)),
+                       y = engine::text::Fold(engine::text::Next(b, j));
         if (x != y) return x < y ? -1 : 1;
     }
     if (i < a.size()) return 1;

@@ -34,7 +34,8 @@ public:
     int LevelUpReward = 50;  // coins for a new experience level
     int TotalNews = 149;     // number of geography facts
     std::string GooglePlayLink;
-    // No address is built into the code: the asset carries the settings. Nothing reads them.
+    // Read from the asset, which still carries them, and used by nothing: the privacy and terms
+    // links are build settings (LinkSettings.h).
     std::string LINK_POLICY;
     std::string LINK_TERMS;
     int stockEnergy = 30;

@@ -11,7 +11,7 @@
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
-#include "quiz/QuestionGenerator.h"
+#include "services/LevelTypeExtention.h"
 #include "state/Vars.h"
 
 using namespace std::chrono;
@@ -219,7 +219,7 @@ float DailyTasks::GetManagedPercent(LevelType levelType) const {
     for (int m = 0; m < kLevelTypeCount; ++m) {
         const auto lt = static_cast<LevelType>(m);
         const float progress =
-            active > 0 ? static_cast<float>(QuestionGenerator::LevelCounter(lt) - 1) / active : 0.f;
+            active > 0 ? static_cast<float>(LevelTypeExtention::Counter(lt).Value() - 1) / active : 0.f;
         weights[m] = GetPercent(lt, progress);
         sum += weights[m];
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "content/QuizValues.h"
@@ -12,6 +11,7 @@
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
+#include "state/TimeText.h"
 #include "state/Vars.h"
 
 using namespace std::chrono;
@@ -37,42 +37,10 @@ EnergyController::Seconds EnergyController::NowUtc() {
     return floor<std::chrono::seconds>(engine::DeviceClock::Current().UtcNow());
 }
 
-std::string EnergyController::FormatTime(Seconds t) {
-    const auto day = floor<days>(t);
-    const year_month_day ymd{day};
-    const hh_mm_ss hms{t - day};
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02u/%02u/%04d %02d:%02d:%02d", static_cast<unsigned>(ymd.month()),
-                  static_cast<unsigned>(ymd.day()), static_cast<int>(ymd.year()),
-                  static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
-                  static_cast<int>(hms.seconds().count()));
-    return buf;
-}
-
-std::optional<EnergyController::Seconds> EnergyController::ParseTime(const std::string& text) {
-    // Exactly "MM/dd/yyyy HH:mm:ss": every field has its fixed number of digits.
-    if (text.size() != 19) return std::nullopt;
-    const char* pattern = "dd/dd/dddd dd:dd:dd";
-    for (std::size_t i = 0; i < 19; ++i) {
-        const char c = text[i];
-        if (pattern[i] == 'd' ? (c < '0' || c > '9') : c != pattern[i]) return std::nullopt;
-    }
-    auto num = [&](std::size_t at, std::size_t len) {
-        int v = 0;
-        for (std::size_t i = at; i < at + len; ++i) v = v * 10 + (text[i] - '0');
-        return v;
-    };
-    const year_month_day ymd{year{num(6, 4)}, month{static_cast<unsigned>(num(0, 2))},
-                             day{static_cast<unsigned>(num(3, 2))}};
-    const int h = num(11, 2), m = num(14, 2), s = num(17, 2);
-    if (!ymd.ok() || num(6, 4) < 1 || h > 23 || m > 59 || s > 59) return std::nullopt;
-    return sys_days{ymd} + hours{h} + minutes{m} + std::chrono::seconds{s};
-}
-
 void EnergyController::Store(Seconds t) {
-    const std::string text = FormatTime(t);
+    const std::string text = TimeText::Format(t);
     Vars::TimeForEnergy.SetValue(text);
-    _dateTime = *ParseTime(text);  // whole seconds, exactly what the store holds
+    _dateTime = *TimeText::Parse(text);  // whole seconds, exactly what the store holds
     storedIdle = _dateTime == MinDate();
 }
 
@@ -97,14 +65,14 @@ void EnergyController::Init() {
         Vars::TimeForEnergy.SetValue(kMinDateText);
         stored = kMinDateText;
     }
-    if (auto t = ParseTime(stored)) {
+    if (auto t = TimeText::Parse(stored)) {
         _dateTime = *t;
         storedIdle = _dateTime == MinDate();
     } else {
         // Only this class writes the text, so this is a damaged save. Idle it is; below the cap
         // a fresh period starts now, as a spend from idle would, so regeneration goes on.
-        engine::Log::Warning("Vars.TimeForEnergy: \"" + stored + "\" is not a time in the form " + format +
-                             "; energy regeneration restarts");
+        engine::Log::Warning("Vars.TimeForEnergy: \"" + stored + "\" is not a time in the form " +
+                             TimeText::kFormat + "; energy regeneration restarts");
         Store(Vars::energy.Value() < _maxEnergy ? NowUtc() : MinDate());
     }
     _isInited = true;
@@ -174,7 +142,7 @@ void EnergyController::Update() {
             // More than a period ahead: the clock was wrong when it was stored (or the save
             // is damaged). Waiting for it could take years; a fresh period starts now.
             engine::Log::Warning(
-                "Vars.TimeForEnergy: " + FormatTime(_dateTime) +
+                "Vars.TimeForEnergy: " + TimeText::Format(_dateTime) +
                 " lies ahead of the clock by more than one period; a fresh period starts now");
             Store(whole);
         }

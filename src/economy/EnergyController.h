@@ -1,7 +1,7 @@
 // EnergyController: the energy stock (Vars::energy) and its regeneration clock. Starting a
 // level spends energy; grants have no upper limit; below the cap one unit comes back per
 // period, at most one per frame, with the reference time (Vars::TimeForEnergy, UTC,
-// "MM/dd/yyyy HH:mm:ss") moving on by exactly one period per unit so the remainder carries
+// "MM/dd/yyyy HH:mm:ss", see TimeText) moving on by exactly one period per unit so the remainder carries
 // over. The minimum date (01/01/0001 00:00:00) means idle. Only the device's UTC clock is used;
 // a reference time more than one period ahead of it (a clock that was wrong) starts a fresh
 // period. The stock never wraps around: sums stop at the counters' bound.
@@ -12,13 +12,13 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "state/TimeText.h"
 
 class EnergyController : public engine::ComponentT<EnergyController> {
 public:
     static constexpr const char* kTypeName = "EnergyController";
     using Seconds = std::chrono::sys_seconds;
 
-    static constexpr const char* format = "MM/dd/yyyy HH:mm:ss";
     static constexpr const char* kMinDateText = "01/01/0001 00:00:00";
 
     EnergyController() = default;
@@ -45,9 +45,9 @@ public:
     bool IsInited() const { return _isInited; }
     Seconds ReferenceTime() const { return _dateTime; }
 
-    // The stored text of a time, and back; nothing when the text is not exactly in the format.
-    static std::string FormatTime(Seconds t);
-    static std::optional<Seconds> ParseTime(const std::string& text);
+    // The stored text of a time, and back; nothing when the text is not exactly in the form.
+    static std::string FormatTime(Seconds t) { return TimeText::Format(t); }
+    static std::optional<Seconds> ParseTime(const std::string& text) { return TimeText::Parse(text); }
     static Seconds MinDate();
 
 private:

@@ -4,7 +4,6 @@
 #include "economy/Shop.h"
 #include "economy/ViewShop.h"
 #include "state/Vars.h"
-#include "ui/Navigator.h"
 
 void HeroPurchaseContainer::Reflect(engine::FieldVisitor& v) {
     ShopPurchaseContainer::Reflect(v);
@@ -31,12 +30,7 @@ void HeroPurchaseContainer::OnEnable() {
 void HeroPurchaseContainer::UpdateState() {
     const std::string name = HeroName();
     Set(1, Shop::HeroPrice(name));
-    if (!heroAnimator || Vars::ActiveHero.Value() != name) return;
-    // In the game the flow changes every screen's figure; a shop on its own has the quiz screen.
-    if (Navigator* navigator = NavigatorOf(*this))
-        navigator->ChangeHero(*heroAnimator);
-    else
-        Extensions::ReplaceToHero(*heroAnimator);
+    if (heroAnimator && Vars::ActiveHero.Value() == name) Extensions::ReplaceToHero(*heroAnimator);
 }
 
 void HeroPurchaseContainer::Set(int count, int cost) {

@@ -1,7 +1,7 @@
 #include "economy/TaskContainer.h"
 
-#include "content/LevelTypeExtention.h"
 #include "economy/ViewTasks.h"
+#include "services/LevelTypeExtention.h"
 #include "ui/Navigator.h"
 
 void TaskContainer::Reflect(engine::FieldVisitor& v) {

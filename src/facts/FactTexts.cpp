@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/Utf8.h"
+
 namespace FactTexts {
 
 std::string NewsKey(int number) {
@@ -11,12 +13,11 @@ std::string NewsKey(int number) {
     return buf;
 }
 
-int CodePoints(const std::string& text) {
-    int n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
+namespace {
+int CodePoints(std::string_view text) {
+    return static_cast<int>(engine::text::CodePointCount(text));
 }
+}  // namespace
 
 std::string Preview(const std::string& text, int maxSymbols) {
     // Pieces between single blanks; consecutive blanks leave empty pieces, as a split would.

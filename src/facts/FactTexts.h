@@ -26,7 +26,4 @@ std::string Preview(const std::string& text, int maxSymbols);
 std::optional<std::vector<int>> ReadSeenList(const std::string& stored);
 std::string WriteSeenList(const std::vector<int>& seen);
 
-// Number of UTF-8 code points (a character count for budgets).
-int CodePoints(const std::string& text);
-
 }  // namespace FactTexts

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/platform/Event.h"
 #include "engine/scene/Component.h"
 #include "facts/ReleasedFacts.h"
 
@@ -24,9 +23,6 @@ public:
     static constexpr const char* format = ReleasedFacts::format;
     static constexpr const char* SmallIcon = "s_ico_1";
     static constexpr const char* LargeIcon = "l_ico_1";
-
-    // Declared for notification taps; the game reads nothing from a tapped notification.
-    engine::Event<int> onNotificationClicked;
 
     ~NotificationManager() override;
     static NotificationManager* Instance() { return instance; }
@@ -64,6 +60,6 @@ private:
     static constexpr std::chrono::minutes kClockBackTolerance{1};
     double nextCheck = 0;
     std::optional<ReleasedFacts::LocalTime> lastClock;  // the local clock at the last look
-    bool languageChanged = false;  // reschedule once the new language is in place
+    bool languageChanged = false;                       // reschedule once the new language is in place
     std::uint32_t languageSub = 0;
 };

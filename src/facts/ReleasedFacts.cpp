@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "content/QuizValues.h"
-#include "economy/EnergyController.h"
 #include "engine/platform/DeviceClock.h"
+#include "state/TimeText.h"
 
 using namespace std::chrono;
 
@@ -38,11 +38,11 @@ int ReleasedFacts::TotalNews() {
 
 std::optional<ReleasedFacts::LocalTime> ReleasedFacts::Parse(const std::string& text) {
     // The same fixed form as the energy time; only the meaning (local, not UTC) differs.
-    const auto t = EnergyController::ParseTime(text);
+    const auto t = TimeText::Parse(text);
     if (!t) return std::nullopt;
     return LocalTime{t->time_since_epoch()};
 }
 
 std::string ReleasedFacts::Format(LocalTime t) {
-    return EnergyController::FormatTime(sys_seconds{t.time_since_epoch()});
+    return TimeText::Format(sys_seconds{t.time_since_epoch()});
 }

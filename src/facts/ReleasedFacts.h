@@ -1,7 +1,7 @@
 // ReleasedFacts: how many geography facts the timetable has released by now. Two facts a day,
 // at 10:30 and 20:30 local civil time, counted from the timetable's start date (midnight of
 // its first day, stored in Vars::NotifyStartDate as "MM/dd/yyyy HH:mm:ss"), never more than
-// QuizValues::TotalNews. Read by the menu's news badge, later by the fact list and the
+// QuizValues::TotalNews. Read by the menu's news badge, the fact list and the
 // notification schedule, so all of them agree on the same count.
 #pragma once
 
@@ -9,12 +9,14 @@
 #include <optional>
 #include <string>
 
+#include "state/TimeText.h"
+
 class ReleasedFacts {
 public:
     // A civil local date and time (no zone attached), to the second.
     using LocalTime = std::chrono::local_seconds;
 
-    static constexpr const char* format = "MM/dd/yyyy HH:mm:ss";
+    static constexpr const char* format = TimeText::kFormat;
     static constexpr std::chrono::minutes kMorningSlot{10 * 60 + 30};
     static constexpr std::chrono::minutes kEveningSlot{20 * 60 + 30};
 

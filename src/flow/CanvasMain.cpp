@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/Extensions.h"
 #include "content/Levels.h"
 #include "content/PlayerXP.h"
 #include "content/QuizValues.h"
@@ -224,20 +223,19 @@ engine::Routine CanvasMain::AgeGate() {
 }
 
 engine::Routine CanvasMain::Opening() {
-    // 1. The platform workaround has no desktop counterpart; the update check only logs.
+    // The platform workaround has no desktop counterpart; the update check only logs.
     AppUpdater::CheckForUpdate();
     if (GoBack) GoBack->SetActive(true);
     // A player who accepted before never sees the notice again.
     if (PrivacyPolicy && !Vars::PPAccepted.Value()) PrivacyPolicy->SetActive(true);
     co_await engine::WaitFrame();
 
-    // 2. The age gate.
     co_await AgeGate();
 
-    // 3. The sign-in runs by itself.
+    // The sign-in runs by itself.
     StartCoroutine(GameServices::WaitTimeAndActivation());
 
-    // 4-7. Consent: an answer that never comes must not freeze the opening.
+    // Consent: an answer that never comes must not freeze the opening.
     ConsentService* consent = ConsentService::Current();
     if (!consent) {
         engine::Log::Error("consent: the platform set no consent service; the opening goes on without one");
@@ -269,19 +267,14 @@ engine::Routine CanvasMain::Opening() {
     ++consentGeneration;  // a late answer changes nothing now
     co_await engine::WaitRealSeconds(0.1);
 
-    // 8. Advertising, so the first video request works.
+    // Advertising, so the first video request works.
     AdsManager::Initialize();
 
-    // 9. Every view registers itself the first time it is switched on.
+    // Every view registers itself the first time it is switched on.
     ActivateViews();
 
-    // 10-15.
     StartUpSystems();
-
-    // 16.
     co_await engine::WaitFrame();
-
-    // 17.
     EnergyController::Instance()->Init();
     ShowMenu();
     SubscribeEvents();
@@ -410,15 +403,6 @@ void CanvasMain::Show(Screen screen) {
 
 void CanvasMain::BackToMenu() {
     if (ViewMenu* menu = Menu(); menu && !menu->IsActive()) menu->Show();
-}
-
-void CanvasMain::ChangeHero(const engine::GameObject& heroTemplate) {
-    if (GameQuiz)
-        GameQuiz->ChangeHero(heroTemplate);
-    else
-        Extensions::ReplaceToHero(heroTemplate);
-    for (ViewMenu* menu : {MainMenu, MainMenuTutorial})
-        if (menu) menu->ChangeHero(heroTemplate);
 }
 
 void CanvasMain::ShowMenu() {

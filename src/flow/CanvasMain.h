@@ -4,7 +4,8 @@
 // and settles the end of each level (revive offer, experience, progress and coins, sounds,
 // the result screen, the analytics event). It also paces the interstitial adverts. It is the
 // scene's navigator: the screens below it ask it for other screens through that interface
-// only. One per scene; Instance() is for the flow's own screens. A null view is skipped.
+// only. One per scene; Instance() is for the flow's own screens. Every view is optional: a
+// null reference is skipped.
 #pragma once
 
 #include <cstdint>
@@ -32,35 +33,35 @@ class CanvasMain : public engine::ComponentT<CanvasMain>, public Navigator {
 public:
     static constexpr const char* kTypeName = "CanvasMain";
 
-    // A daily task to play: what the flow needs of one.
+    // A daily task to play: what the flow needs of one (economy's DailyTasks makes them).
     struct Task {
         LevelType levelType = LevelType::Title_Logo;
         std::vector<std::string> countries;  // the task's questions, in order
     };
 
-    // Views and objects of the scene. Null ones are skipped (screens of later work plug in here).
-    engine::GameObject* PrivacyPolicy = nullptr;  // privacy view: later work
+    // Views and objects of the scene. Null ones are skipped.
+    engine::GameObject* PrivacyPolicy = nullptr;  // the privacy notice
     ViewQuizMain* GameQuiz = nullptr;
     ViewMenu* MainMenu = nullptr;
     ViewMenu* MainMenuTutorial = nullptr;
     ViewResult* ResultView = nullptr;
     ViewResult* ResultViewTutorial = nullptr;
-    engine::GameObject* ResultTasks = nullptr;  // task result view: later work
+    engine::GameObject* ResultTasks = nullptr;  // a daily task's result
     ViewPause* Pause = nullptr;
-    engine::GameObject* Progress = nullptr;  // progress map: later work
-    engine::GameObject* Shop = nullptr;      // shop: later work
-    engine::GameObject* RateApp = nullptr;   // rate-the-app: later work
-    engine::GameObject* Settings = nullptr;  // settings: later work
+    engine::GameObject* Progress = nullptr;  // the progress map
+    engine::GameObject* Shop = nullptr;
+    engine::GameObject* RateApp = nullptr;  // the rate-the-app prompt
+    engine::GameObject* Settings = nullptr;
     ViewRevive* Revive = nullptr;
-    engine::GameObject* Tasks = nullptr;          // daily tasks: later work
-    engine::GameObject* InterestShare = nullptr;  // fact share: later work
+    engine::GameObject* Tasks = nullptr;          // the daily tasks
+    engine::GameObject* InterestShare = nullptr;  // a fact's share card
     ViewNewModeAvailable* NewMode = nullptr;
-    engine::GameObject* TasksAvailable = nullptr;  // tasks-available notice: later work
+    engine::GameObject* TasksAvailable = nullptr;  // the new-tasks notice
     ViewLevelUp* LevelUp = nullptr;
     engine::GameObject* InterstitialWillBeShown = nullptr;
-    engine::GameObject* DailyBonus = nullptr;  // daily bonus: later work
+    engine::GameObject* DailyBonus = nullptr;
     engine::GameObject* GoBack = nullptr;
-    engine::GameObject* ageController = nullptr;  // age gate: later work
+    engine::GameObject* ageController = nullptr;  // the age gate
     ViewEnergyPanel* viewEnergyPanel = nullptr;
     engine::GameObject* goConsentForm = nullptr;  // the simulated consent form (desktop)
     engine::Button* btnConsentAccept = nullptr;   // its accept button
@@ -108,7 +109,6 @@ public:
     void PlayTask(LevelType levelType, const std::vector<std::string>& countries) override {
         PlayTaskLevel({levelType, countries});
     }
-    void ChangeHero(const engine::GameObject& heroTemplate) override;
 
     void GameQuiz_OnLevelComplete(int level, LevelType lt, bool win, bool isTimeEnded, bool ignoreRevive);
     void GameQuiz_OnPauseClick();

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "content/Extensions.h"
-#include "content/LevelTypeExtention.h"
 #include "content/Levels.h"
 #include "content/PlayerXP.h"
 #include "content/QuizValues.h"
@@ -24,6 +23,7 @@
 #include "quiz/QuestionGenerator.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/LevelTypeExtention.h"
 #include "services/Localization.h"
 #include "services/LocalizedText.h"
 #include "services/SoundManager.h"

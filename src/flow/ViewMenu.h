@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Extensions.h"
 #include "content/LevelType.h"
 #include "engine/platform/Event.h"
 #include "engine/ui/Animator.h"
@@ -26,7 +27,7 @@
 #include "ui/ButtonActivePassive.h"
 #include "ui/MonoView.h"
 
-class ViewMenu : public engine::ComponentT<ViewMenu, MonoView<ViewMenu>> {
+class ViewMenu : public engine::ComponentT<ViewMenu, MonoView<ViewMenu>>, public HeroStage {
 public:
     static constexpr const char* kTypeName = "ViewMenu";
     static constexpr float kPulseScale = 1.35f;
@@ -73,8 +74,7 @@ public:
     engine::Button* btnConfirmBuy = nullptr;
     engine::Button* btnCancelBuy = nullptr;
     engine::Animator* postmanAnimator = nullptr;
-    // The fact list's object. Its view comes with the facts screens; until then the button
-    // only switches the object on.
+    // The fact list's object: the news button switches it on and its own view does the rest.
     engine::GameObject* ViewAllNews = nullptr;
     engine::Image* imageProgress = nullptr;
     bool isPlayAvailable = false;
@@ -85,8 +85,8 @@ public:
     // The cards' heading: a review level draws from the countries met before. Optional.
     engine::Text* txtCountriesHeader = nullptr;
 
-    // What the menu asks of the screens around it, set by the flow when it wires the menu (and
-    // the platform's question through it); an empty hook is skipped.
+    // How the daily tasks, the rate-the-app prompt and the platform's exit question join the
+    // menu: set by the flow when it wires the menu; an empty hook is skipped.
     struct Hooks {
         std::function<void()> showTasksAvailable;  // the daily-tasks notice
         std::function<void()> checkRateApp;        // the rate-the-app prompt's chance
@@ -123,7 +123,7 @@ public:
     // Spends the coins and opens the mode (after the question, when there is one).
     void ConfirmPurchasePack();
     static bool IsPackPurchased(LevelType lt);
-    void ChangeHero(const engine::GameObject& anim);
+    void ChangeHero(const engine::GameObject& anim) override;
     // Facts released since the timetable's start date.
     static int GetNotificationKeyId(std::chrono::local_seconds fromDate);
     // Whether a released fact has not been seen yet (the badge's state).

@@ -1,7 +1,7 @@
 #include "flow/ViewNewModeAvailable.h"
 
-#include "content/LevelTypeExtention.h"
 #include "engine/input/Input.h"
+#include "services/LevelTypeExtention.h"
 
 void ViewNewModeAvailable::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);

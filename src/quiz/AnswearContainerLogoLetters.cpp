@@ -10,70 +10,19 @@
 #include "engine/tweens/Tweens.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextSegments.h"
+#include "engine/ui/Utf8.h"
 
 namespace {
 
-// Length in bytes of the UTF-8 character starting with `lead`; 1 for a stray byte.
-std::size_t CharLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8) return 4;
-    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
-// The one character `s` holds (a tile's or a typed key's text).
+// The first character of `s` (a tile's or a typed key's text).
 char32_t Decode(std::string_view s) {
     std::size_t i = 0;
     return s.empty() ? 0 : engine::text::Next(s, i);
 }
 
-void Encode(char32_t c, std::string& out) { engine::text::Append(c, out); }
-
-// Upper case without a culture: the same result on every device (no Turkish dotted I).
-char32_t Upper(char32_t c) {
-    if (c >= U'a' && c <= U'z') return c - 32;
-    if (c < 0xE0) return c;
-    if (c <= 0xFE) return c == 0xF7 ? c : c - 32;
-    if (c == 0xFF) return 0x178;
-    if (c >= 0x100 && c <= 0x17F) {
-        const bool oddLower = (c <= 0x137) || (c >= 0x14A && c <= 0x177);
-        const bool evenLower = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-        if (c == 0x131) return U'I';
-        if (oddLower && (c & 1)) return c - 1;
-        if (evenLower && !(c & 1)) return c - 1;
-        return c;
-    }
-    if (c == 0x3C2) return 0x3A3;
-    if (c >= 0x3B1 && c <= 0x3CB) return c - 32;
-    if (c == 0x3AC) return 0x386;
-    if (c >= 0x3AD && c <= 0x3AF) return c - 37;
-    if (c == 0x3CC) return 0x38C;
-    if (c >= 0x3CD && c <= 0x3CE) return c - 63;
-    if (c >= 0x430 && c <= 0x44F) return c - 32;
-    if (c >= 0x450 && c <= 0x45F) return c - 80;
-    return c;
-}
-
-// Upper-case accented letters and their base letters, for typing on a plain keyboard.
-struct Fold {
-    char32_t accented, base;
-};
-constexpr Fold kFolds[] = {
-    {0xC0, 'A'},  {0xC1, 'A'},  {0xC2, 'A'},  {0xC3, 'A'},  {0xC4, 'A'},    {0xC5, 'A'},  {0xC7, 'C'},
-    {0xC8, 'E'},  {0xC9, 'E'},  {0xCA, 'E'},  {0xCB, 'E'},  {0xCC, 'I'},    {0xCD, 'I'},  {0xCE, 'I'},
-    {0xCF, 'I'},  {0xD1, 'N'},  {0xD2, 'O'},  {0xD3, 'O'},  {0xD4, 'O'},    {0xD5, 'O'},  {0xD6, 'O'},
-    {0xD8, 'O'},  {0xD9, 'U'},  {0xDA, 'U'},  {0xDB, 'U'},  {0xDC, 'U'},    {0xDD, 'Y'},  {0x100, 'A'},
-    {0x102, 'A'}, {0x104, 'A'}, {0x106, 'C'}, {0x10C, 'C'}, {0x10E, 'D'},   {0x110, 'D'}, {0x112, 'E'},
-    {0x116, 'E'}, {0x118, 'E'}, {0x11A, 'E'}, {0x11E, 'G'}, {0x12A, 'I'},   {0x130, 'I'}, {0x141, 'L'},
-    {0x143, 'N'}, {0x147, 'N'}, {0x14C, 'O'}, {0x150, 'O'}, {0x152, 'O'},   {0x158, 'R'}, {0x15A, 'S'},
-    {0x15E, 'S'}, {0x160, 'S'}, {0x162, 'T'}, {0x164, 'T'}, {0x16A, 'U'},   {0x16E, 'U'}, {0x170, 'U'},
-    {0x178, 'Y'}, {0x179, 'Z'}, {0x17B, 'Z'}, {0x17D, 'Z'}, {0x401, 0x415},  // Ё → Е
-};
-
+// A plain key types the accented letter (E for É, Е for Ё).
 char32_t Base(char32_t c) {
-    for (const Fold& f : kFolds)
-        if (f.accented == c) return f.base;
-    return c;
+    return engine::text::WithoutAccent(c);
 }
 
 bool IsLetterCode(char32_t c) {
@@ -109,18 +58,15 @@ bool AnswearContainerLogoLetters::IsLetter(std::string_view character) {
 std::string AnswearContainerLogoLetters::BaseLetter(std::string_view character) {
     std::string out;
     if (character.empty()) return out;
-    Encode(Base(Decode(character)), out);
+    engine::text::Append(Base(Decode(character)), out);
     return out;
 }
 
 std::string AnswearContainerLogoLetters::ToUpperInvariant(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t len = std::min(CharLength(static_cast<unsigned char>(text[i])), text.size() - i);
-        Encode(Upper(Decode(text.substr(i, len))), out);
-        i += len;
-    }
+    for (std::size_t i = 0; i < text.size();)
+        engine::text::Append(engine::text::ToUpper(engine::text::Next(text, i)), out);
     return out;
 }
 
@@ -150,9 +96,7 @@ void AnswearContainerLogoLetters::ShowJoinedForms() {
     // the isolated letter.
     static const std::string kJoiner = "\xE2\x80\x8D";
     auto code = [](const AnswearLetter* p) {
-        return p && p->IsActive() && !p->Value.empty()
-                   ? Decode(p->Value.substr(0, CharLength(static_cast<unsigned char>(p->Value[0]))))
-                   : char32_t{0};
+        return p && p->IsActive() && !p->Value.empty() ? Decode(p->Value) : char32_t{0};
     };
     for (std::size_t i = 0; i < wordLetters.size(); ++i) {
         AnswearLetter* place = wordLetters[i];
@@ -250,11 +194,10 @@ void AnswearContainerLogoLetters::Update() {
     if (!Interactable()) return;
     const std::string& typed = engine::Input::TextTyped();
     for (std::size_t i = 0; i < typed.size();) {
-        std::size_t len = std::min(CharLength(static_cast<unsigned char>(typed[i])), typed.size() - i);
-        char32_t c = Upper(Decode(std::string_view(typed).substr(i, len)));
-        // A syllable typed whole (an input method's Devanagari) takes the tile of that syllable.
         std::size_t end = i;
-        engine::text::Next(typed, end);
+        const char32_t c = engine::text::ToUpper(engine::text::Next(typed, end));
+        const std::size_t len = end - i;
+        // A syllable typed whole (an input method's Devanagari) takes the tile of that syllable.
         for (char32_t last = c; end < typed.size();) {
             std::size_t after = end;
             const char32_t next = engine::text::Next(typed, after);
@@ -271,21 +214,10 @@ void AnswearContainerLogoLetters::Update() {
         }
         i += len;
         if (c == U' ') continue;
+        // Encoded on the stack: typing must not allocate.
         char buffer[4];
-        std::size_t n = 0;
-        // Encode into a stack buffer: typing must not allocate.
-        if (c < 0x80) {
-            buffer[n++] = static_cast<char>(c);
-        } else if (c < 0x800) {
-            buffer[n++] = static_cast<char>(0xC0 | (c >> 6));
-            buffer[n++] = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            buffer[n++] = static_cast<char>(0xE0 | (c >> 12));
-            buffer[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            buffer[n++] = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            continue;
-        }
+        const std::size_t n = engine::text::Encode(c, buffer);
+        if (n == 4) continue;  // no tile holds a character past U+FFFF
         const std::string_view key(buffer, n);
         // A plain key stands for the accented letter the next place needs (E for É), before
         // any plain tile; otherwise the key's own letter, then any accented form of it.

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "content/Extensions.h"
-#include "content/LevelTypeExtention.h"
 #include "content/QuizValues.h"
 #include "economy/CoinsMapper.h"
 #include "engine/platform/Log.h"
@@ -20,6 +19,7 @@
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/Haptics.h"
+#include "services/LevelTypeExtention.h"
 #include "services/Localization.h"
 #include "services/LocalizationPackage.h"
 #include "services/LocalizedText.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Extensions.h"
 #include "content/LevelType.h"
 #include "content/Question.h"
 #include "engine/assets/Assets.h"
@@ -33,7 +34,7 @@
 
 class AnswearContainerLogoLetters;
 
-class ViewQuizMain : public engine::ComponentT<ViewQuizMain, MonoView<ViewQuizMain>> {
+class ViewQuizMain : public engine::ComponentT<ViewQuizMain, MonoView<ViewQuizMain>>, public HeroStage {
 public:
     static constexpr const char* kTypeName = "ViewQuizMain";
     using LevelType = ::LevelType;
@@ -147,7 +148,7 @@ public:
     void RestoreTime(float value);
     void ContinueRevive();
     void HideNonCorrect(std::function<void()> callback);
-    void ChangeHero(const engine::GameObject& anim);
+    void ChangeHero(const engine::GameObject& anim) override;
     void BtnPauseClick() { OnPauseClick.Raise(); }
     void AnimateAndCreateNextShip();
 

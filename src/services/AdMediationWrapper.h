@@ -23,7 +23,6 @@ public:
     std::function<void()> RewardAccepted;
     std::function<void()> RewardStart;
     std::function<void()> RewardClose;
-    std::function<void()> AdNotAvailable;  // declared; never called
 
     AdMediationWrapper() = default;
     AdMediationWrapper(const AdMediationWrapper& other) : ComponentT(other) {}

@@ -18,9 +18,7 @@ public:
 
     // The scene's manager; it clears itself when it goes, so a new scene starts afresh.
     static inline AdsManager* _instance = nullptr;
-    bool bannerLoaded = false;  // declared; not used
     bool BannerIsShown = false;
-    int watchedInterstitial = 0;  // declared; nothing updates it
     // Raised when the banner has loaded (the main menu then shows or hides it).
     static inline engine::Event<> OnBannerLoaded;
     // Raised when the banner is shown (with its size in screen pixels) or hidden.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/ui/Utf8.h"
 #include "services/Localization.h"
 #include "services/NumberFormat.h"
 #include "services/PluralRules.h"
@@ -192,25 +193,12 @@ std::string TextTemplate::Marks(std::string_view text) {
 
 std::string TextTemplate::Capitalized(std::string text) {
     if (text.empty()) return text;
-    auto b0 = static_cast<unsigned char>(text[0]);
-    if (b0 >= 'a' && b0 <= 'z') {
-        text[0] = static_cast<char>(b0 - 'a' + 'A');
-    } else if (text.size() >= 2) {
-        const auto b1 = static_cast<unsigned char>(text[1]);
-        const unsigned cp = ((b0 & 0x1Fu) << 6) | (b1 & 0x3Fu);
-        unsigned upper = cp;
-        if ((b0 & 0xE0u) == 0xC0u) {
-            if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7)
-                upper = cp - 0x20;  // à-þ
-            else if (cp >= 0x430 && cp <= 0x44F)
-                upper = cp - 0x20;  // а-я
-            else if (cp >= 0x450 && cp <= 0x45F)
-                upper = cp - 0x50;  // ѐ-џ
-        }
-        if (upper != cp) {
-            text[0] = static_cast<char>(0xC0u | (upper >> 6));
-            text[1] = static_cast<char>(0x80u | (upper & 0x3Fu));
-        }
-    }
-    return text;
+    std::size_t end = 0;
+    const char32_t first = engine::text::Next(text, end);
+    const char32_t upper = engine::text::ToUpper(first);
+    if (upper == first) return text;
+    std::string out;
+    engine::text::Append(upper, out);
+    out.append(text, end);
+    return out;
 }

@@ -55,6 +55,6 @@ public:
     static std::string Problem(std::string_view text);
     // The fill-in marks a text uses: "", "*", "+" or "*+".
     static std::string Marks(std::string_view text);
-    // `text` with its first letter in upper case (Latin, Latin-1 and Cyrillic letters).
+    // `text` with its first letter in upper case (Latin, Greek and Cyrillic letters).
     static std::string Capitalized(std::string text);
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "BuildSettings.h"
+#include "engine/ui/Utf8.h"
 
 namespace {
 
@@ -215,59 +216,20 @@ const Schedule& BuildSchedule() {
     return schedule;
 }
 
-// Invalid UTF-8 becomes U+FFFD, one per maximal invalid sequence, so a value deciphered under
-// the wrong key is still valid text for every later reader (JSON, display).
-std::string DecodeUtf8(const std::uint8_t* p, std::size_t n) {
-    std::string out;
-    out.reserve(n);
-    std::size_t i = 0;
-    while (i < n) {
-        const std::uint8_t c = p[i];
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-            ++i;
-            continue;
-        }
-        int need = 0;
-        std::uint8_t lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            need = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            need = 2;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;  // no surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            need = 3;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-        }
-        std::size_t j = i + 1;
-        bool ok = need > 0;
-        for (int k = 0; ok && k < need; ++k, ++j) {
-            if (j >= n || p[j] < lo || p[j] > hi) ok = false;
-            lo = 0x80;
-            hi = 0xBF;
-            if (!ok) break;
-        }
-        if (ok) {
-            out.append(reinterpret_cast<const char*>(p + i), j - i);
-            i = j;
-        } else {
-            out += "\xEF\xBF\xBD";
-            i = (j > i + 1) ? j : i + 1;
-        }
-    }
-    return out;
-}
-
 std::optional<std::vector<std::uint8_t>> CipherBytes(std::string_view base64) {
     auto bytes = AES::FromBase64(base64);
     if (!bytes || bytes->size() % AES::BlockSize != 0) return std::nullopt;
     return bytes;
 }
 
+std::string_view CharsOf(const std::vector<std::uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Invalid UTF-8 becomes U+FFFD, so a value deciphered under the wrong key is still valid text
+// for every later reader (JSON, display).
 std::string TextOf(const std::vector<std::uint8_t>& plain) {
-    std::string text = DecodeUtf8(plain.data(), plain.size());
+    std::string text = engine::text::Sanitized(CharsOf(plain));
     while (!text.empty() && text.back() == '\0') text.pop_back();
     return text;
 }
@@ -315,9 +277,7 @@ std::optional<std::string> AES::TryDecryptText(std::string_view base64) {
     DecryptCbc(BuildSchedule(), *bytes);
     while (!bytes->empty() && bytes->back() == 0) bytes->pop_back();
     const std::string raw(bytes->begin(), bytes->end());
-    // Valid UTF-8 decodes to itself; anything else was replaced on the way.
-    if (raw.find('\0') != std::string::npos || DecodeUtf8(bytes->data(), bytes->size()) != raw)
-        return std::nullopt;
+    if (raw.find('\0') != std::string::npos || !engine::text::IsValid(raw)) return std::nullopt;
     return raw;
 }
 

@@ -1,5 +1,5 @@
 // Navigator: what a screen may ask of the game's flow: open another screen, play a daily
-// task, go back to the menu, show the chosen hero. The flow controller implements it on the
+// task, go back to the menu. The flow controller implements it on the
 // scene's root; a component finds the one above it with NavigatorOf, so screens never reach
 // for the controller itself and a screen loaded on its own (in tests) simply has none.
 #pragma once
@@ -20,8 +20,6 @@ public:
     // The menu again, when it is not on already.
     virtual void BackToMenu() = 0;
     virtual void PlayTask(LevelType levelType, const std::vector<std::string>& countries) = 0;
-    // The player chose another hero: every screen that shows one changes its figure.
-    virtual void ChangeHero(const engine::GameObject& heroTemplate) = 0;
 };
 
 // The navigator of the scene `component` belongs to; null when it stands outside one.

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "content/Extensions.h"
-#include "content/LevelTypeExtention.h"
 #include "content/Question.h"
 #include "engine/platform/Random.h"
+#include "quiz/QuizModes.h"
+#include "services/LevelTypeExtention.h"
 #include "services/Localization.h"
 #include "support/EngineFixture.h"
 
@@ -164,6 +165,16 @@ TEST_F(LevelTypeNameTest, LocalizeGivesTheModesTranslatedName) {
     EXPECT_EQ(LevelTypeExtention::Localize(LevelType::Category_Title), "Континенты");
     EXPECT_EQ(LevelTypeExtention::Localize(LevelType::Logo_Letters), "Буквы");
     Localization::Reset();
+}
+
+// The daily tasks read a mode's level counter here, the quiz through its mode table: both must
+// name the saved variable called after the mode.
+TEST(LevelTypeTest, EachModesCounterIsTheVariableNamedAfterIt) {
+    for (int m = 0; m < kLevelTypeCount; ++m) {
+        const auto lt = static_cast<LevelType>(m);
+        EXPECT_EQ(&LevelTypeExtention::Counter(lt), QuizModes::Of(lt).counter) << m;
+        EXPECT_EQ(LevelTypeExtention::Counter(lt).Name(), LevelTypeName(lt));
+    }
 }
 
 TEST(LevelTypeTest, NumbersAndNamesAreFixed) {

@@ -192,7 +192,6 @@ public:
         calls.push_back("task " + std::to_string(static_cast<int>(lt)) + " of " +
                         std::to_string(countries.size()));
     }
-    void ChangeHero(const engine::GameObject& hero) override { calls.push_back("hero " + hero.name); }
     std::vector<std::string> Take() { return std::exchange(calls, {}); }
 };
 
@@ -246,15 +245,6 @@ TEST_F(EconomyScreensTest, ScreensAskTheNavigatorAboveThemWhereToGo) {
     ASSERT_NE(ViewDailyBonus::Instance(), nullptr);
     ViewDailyBonus::Instance()->Close();
     EXPECT_EQ(nav->Take(), (Calls{"menu"}));
-
-    // The shop's active hero goes on every screen through the navigator.
-    Vars::Coins.SetValue(600);
-    ASSERT_NE(engine::Layouts::Load("economy/ViewShop", game), nullptr);
-    ViewShop::Instance()->Show();
-    Seconds(0.5);
-    nav->Take();
-    ASSERT_TRUE(Tap("Game/ViewShop/Screen/Card/Heroes/ExplorerItem/Buy"));
-    EXPECT_EQ(nav->Take(), (Calls{"hero Explorer"}));
 }
 
 }  // namespace

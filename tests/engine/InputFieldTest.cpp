@@ -170,6 +170,37 @@ TEST_F(InputFieldTest, TypingKeepsToTheLimitAndTheContentType) {
     EXPECT_EQ(field->Text(), "1234") << "set text obeys the same rules";
 }
 
+// A browser can hand over a lone surrogate and a file any bytes: only well-formed UTF-8 is
+// kept, so the search and everything after it read valid text.
+TEST_F(InputFieldTest, IllFormedBytesNeverReachTheText) {
+    struct Case {
+        const char* given;
+        const char* kept;
+    } cases[] = {
+        {"a\xED\xA0\x80"
+         "b",
+         "ab"},  // an encoded surrogate
+        {"a\xC0\xAF"
+         "b",
+         "ab"},  // an overlong '/'
+        {"a\xF4\x90\x80\x80"
+         "b",
+         "ab"},  // past U+10FFFF
+        {"a\xE2\x82"
+         "b€",
+         "ab€"},  // cut short
+    };
+    for (const Case& c : cases) {
+        field->SetText(c.given);
+        EXPECT_EQ(field->Text(), c.kept) << "set";
+        field->SetText("");
+        field->ActivateInputField();
+        Type(c.given);
+        EXPECT_EQ(field->Text(), c.kept) << "typed";
+        field->DeactivateInputField();
+    }
+}
+
 TEST_F(InputFieldTest, SetTextReportsOnlyRealChanges) {
     field->SetText("Peru");
     field->SetText("Peru");

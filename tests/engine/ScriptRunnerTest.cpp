@@ -116,6 +116,41 @@ TEST_F(ScriptRunnerTest, AnUnknownPrintNameListsTheKnownOnes) {
         << err.str();
 }
 
+// Every documented command is known, and a line naming none lists them all.
+TEST_F(ScriptRunnerTest, AnUnknownCommandListsTheCommands) {
+    const char* commands[] = {"clock",
+                              "frames",
+                              "seconds",
+                              "tap",
+                              "key",
+                              "type",
+                              "drag",
+                              "expect-text",
+                              "expect-contains",
+                              "expect-active",
+                              "expect-inactive",
+                              "print",
+                              "expect-printed",
+                              "screenshot",
+                              "set",
+                              "echo"};
+    for (const char* c : commands) {
+        err.str("");
+        Run(c);
+        EXPECT_EQ(err.str().find("unknown command"), std::string::npos) << err.str();
+    }
+    err.str("");
+    EXPECT_EQ(Run("frames 1\njump 3"), 1);
+    const std::string said = err.str();
+    const std::string opening = "t.script:2: jump 3: unknown command 'jump' (commands: ";
+    const auto at = said.find(opening);
+    ASSERT_NE(at, std::string::npos) << said;
+    const auto from = at + opening.size();
+    const std::string listed = ", " + said.substr(from, said.find(')', from) - from) + ",";
+    for (const char* c : commands)
+        EXPECT_NE(listed.find(std::string(", ") + c + ","), std::string::npos) << c << " in" << listed;
+}
+
 // The opening clock lines can run before the game's first frame; the rest waits for Run.
 TEST_F(ScriptRunnerTest, TheLeadingClockLinesRunFirstAndAlone) {
     std::istringstream in(

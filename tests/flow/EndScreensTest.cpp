@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "content/LevelTypeExtention.h"
 #include "content/PlayerXP.h"
 #include "content/QuizValues.h"
 #include "economy/CoinsMapper.h"
@@ -14,6 +13,7 @@
 #include "flow/ViewResult.h"
 #include "flow/ViewRevive.h"
 #include "quiz/ViewQuizMain.h"
+#include "services/LevelTypeExtention.h"
 #include "services/ServerConfig.h"
 #include "services/SoundManager.h"
 

@@ -17,7 +17,6 @@
 
 #include "GameComponents.h"
 #include "content/Geography.h"
-#include "content/LevelTypeExtention.h"
 #include "engine/Engine.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/Random.h"
@@ -30,6 +29,7 @@
 #include "progress/CountryInfo.h"
 #include "quiz/QuizModes.h"
 #include "quiz/ViewQuizMain.h"
+#include "services/LevelTypeExtention.h"
 #include "services/Localization.h"
 #include "services/LocalizationPackage.h"
 #include "services/LocalizedText.h"
@@ -73,7 +73,9 @@ const std::vector<Filled> kFilledByCode = {
     {"layouts/progress/ViewProgress", "ViewProgress/CountryInfo/Population/Value", {Fill::Figures}, {}},
     {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/Instruction", {Fill::Instructions}, {}},
     {"layouts/quiz/ViewQuizMain", "Quiz/Screen/Top/TimeUp", {Fill::Keys}, {"Time's up"}},
-    {"layouts/services/ViewSettings", "ViewSettings/Card/NotificationsNote", {Fill::Keys},
+    {"layouts/services/ViewSettings",
+     "ViewSettings/Card/NotificationsNote",
+     {Fill::Keys},
      {"Notifications come while Mappora is open or in the background"}},
     {"layouts/quiz/ViewQuizMain",
      "Quiz/Screen/Top/Panel*/Header",

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "GameComponents.h"
-#include "content/LevelTypeExtention.h"
 #include "content/Levels.h"
 #include "content/PlayerXP.h"
 #include "economy/ViewEnergyPanel.h"
@@ -22,6 +21,7 @@
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/FakeAdNetwork.h"
+#include "services/LevelTypeExtention.h"
 #include "services/Localization.h"
 #include "services/ServerConfig.h"
 #include "state/Vars.h"

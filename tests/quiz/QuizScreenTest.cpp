@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "GameComponents.h"
-#include "content/LevelTypeExtention.h"
 #include "content/QuizValues.h"
 #include "engine/ui/Layout.h"
 #include "quiz/QuizGameBack.h"
 #include "quiz/QuizModes.h"
 #include "quiz/ViewQuizMain.h"
+#include "services/LevelTypeExtention.h"
 #include "state/AnsweredCountries.h"
 #include "state/Vars.h"
 #include "support/EngineFixture.h"

@@ -20,7 +20,6 @@
 #include "MediaCheck.h"
 #include "content/Geography.h"
 #include "content/Groups.h"
-#include "content/LevelTypeExtention.h"
 #include "content/Levels.h"
 #include "content/PlayerXP.h"
 #include "content/QuizValues.h"
@@ -33,6 +32,8 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Utf8.h"
+#include "services/LevelTypeExtention.h"
 #include "services/LocalizationPackage.h"
 #include "services/ServerConfigData.h"
 
@@ -347,12 +348,7 @@ void CollectCharacters(const json& node, std::set<char32_t>& out, int depth = 0)
     if (node.is_string()) {
         const std::string& t = node.get_ref<const std::string&>();
         for (std::size_t i = 0; i < t.size();) {
-            const auto lead = static_cast<unsigned char>(t[i]);
-            const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-            char32_t cp = extra ? lead & (0x3F >> extra) : lead;
-            for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < t.size(); ++k)
-                cp = (cp << 6) | (static_cast<unsigned char>(t[i + static_cast<std::size_t>(k)]) & 0x3F);
-            i += static_cast<std::size_t>(extra) + 1;
+            const char32_t cp = engine::text::Next(t, i);
             // Line breaks and tabs lay text out; they are never drawn.
             if (cp >= 0x20 && cp != 0x7F) out.insert(cp);
         }
@@ -408,20 +404,26 @@ std::string CheckMedia(Checker& c, const std::vector<char32_t>& characters) {
     return summary + " decoded";
 }
 
-}  // namespace
+bool HasEnglish(const json& en, const std::string& key) {
+    auto it = en.find(key);
+    return it != en.end() && it->is_string() && !it->get<std::string>().empty();
+}
 
-ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>& roots,
-                                       const std::filesystem::path& factsTable) {
-    // Loading pictures logs each missing one; the check reports them itself, with the path.
-    engine::LogCapture quiet;
-    Checker c(roots);
-    auto geo = c.Asset<Geography>();
-    auto levels = c.Asset<Levels>();
-    auto groups = c.Asset<Groups>();
-    auto values = c.Asset<QuizValues>();
-    const std::string geoFile = Geography::FileLabel();
+// What the checks after the assets share: the assets as the game reads them, the English texts
+// and what the catalogue check gathers.
+struct Loaded {
+    std::unique_ptr<Geography> geo;
+    std::unique_ptr<Levels> levels;
+    std::unique_ptr<Groups> groups;
+    std::unique_ptr<QuizValues> values;
+    json en;
+    std::map<std::string, Geography::Record> byName;
+    std::map<const engine::Sprite*, std::string> flagOwner;
+    std::size_t active = 0, masks = 0;
+};
 
-    // Texts.
+// The English texts: every value a text. The other languages are held to them.
+json CheckEnglish(Checker& c) {
     const std::string enFile = "data/lang/en.json";
     json en = json::object();
     if (auto doc = c.Document("lang/en", enFile)) {
@@ -430,25 +432,23 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
         else
             en = *doc;
     }
-    auto english = [&](const std::string& key) {
-        auto it = en.find(key);
-        return it != en.end() && it->is_string() && !it->get<std::string>().empty();
-    };
     for (auto it = en.begin(); it != en.end(); ++it)
         if (!it->is_string()) c.Problem(enFile, ContentReader::Step("", it.key()), "expected a text");
+    return en;
+}
 
-    // The catalogue.
-    std::map<std::string, Geography::Record> byName;
-    std::map<const engine::Sprite*, std::string> flagOwner;
-    std::size_t active = 0, masks = 0;
-    if (geo) {
+// The catalogue: names, continents, capitals, years, English texts, one flag a country.
+void CheckCatalogue(Checker& c, Loaded& loaded) {
+    if (loaded.geo) {
+        const auto& geo = loaded.geo;
+        const std::string geoFile = Geography::FileLabel();
         if (geo->Countries.empty()) c.Problem(geoFile, "/Countries", "no countries");
         for (std::size_t i = 0; i < geo->Countries.size(); ++i) {
             const auto& r = geo->Countries[i];
             std::string path = ContentReader::Step("/Countries", i);
             if (r->Country.empty() || r->Country == "none")
                 c.Problem(geoFile, ContentReader::Step(path, "Country"), "needs a name other than \"none\"");
-            else if (!byName.emplace(r->Country, r).second)
+            else if (!loaded.byName.emplace(r->Country, r).second)
                 c.Problem(geoFile, ContentReader::Step(path, "Country"),
                           "\"" + r->Country + "\" is listed twice");
             if (r->Continent.empty()) c.Problem(geoFile, ContentReader::Step(path, "Continent"), "missing");
@@ -458,21 +458,27 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
             for (const auto& [field, key] : {std::pair<const char*, std::string>{"Country", r->Country},
                                              {"Continent", r->Continent},
                                              {"Capital", r->Capital}})
-                if (!key.empty() && key != "none" && !english(key))
+                if (!key.empty() && key != "none" && !HasEnglish(loaded.en, key))
                     c.Problem(geoFile, ContentReader::Step(path, field),
                               "\"" + key + "\" has no English text");
-            if (r->Flag && !flagOwner.emplace(r->Flag, r->Country).second)
+            if (r->Flag && !loaded.flagOwner.emplace(r->Flag, r->Country).second)
                 c.Problem(geoFile, ContentReader::Step(path, "Flag"),
-                          "the flag of " + flagOwner[r->Flag] + " too");
-            if (r->enabled) ++active;
-            if (r->TextMaskGo) ++masks;
+                          "the flag of " + loaded.flagOwner[r->Flag] + " too");
+            if (r->enabled) ++loaded.active;
+            if (r->TextMaskGo) ++loaded.masks;
         }
     }
+}
 
-    // Level lists: names, length, reachability in order and on the progress grid.
+// Level lists: names, length, reachability in order and on the progress grid. Answers the
+// entries per mode for the summary.
+std::string CheckLevelLists(Checker& c, const Loaded& loaded) {
     const std::string levelsFile = Levels::FileLabel();
     std::string listCounts;
-    if (levels && geo) {
+    if (loaded.levels && loaded.geo) {
+        const auto& levels = loaded.levels;
+        const auto& geo = loaded.geo;
+        const std::size_t active = loaded.active;
         struct Named {
             const char* key;
             const Levels::List* list;
@@ -484,7 +490,7 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
         for (const auto& [key, list] : lists)
             for (std::size_t i = 0; i < list->size(); ++i) {
                 const std::string& name = (*list)[i].Country;
-                if (name != "none" && !byName.count(name))
+                if (name != "none" && !loaded.byName.count(name))
                     c.Problem(
                         levelsFile,
                         ContentReader::Step(ContentReader::Step(ContentReader::Step("", key), i), "Country"),
@@ -523,16 +529,21 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
                 c.Problem(levelsFile, "/list", r->Country + " is not on the progress grid (entries 1 on)");
     }
 
-    // Look-alike groups.
+    return listCounts;
+}
+
+// Look-alike groups: every picture a country's flag, every name a catalogue country.
+void CheckGroups(Checker& c, const Loaded& loaded) {
     const std::string groupsFile = Groups::FileLabel();
-    if (groups && geo) {
+    if (loaded.groups && loaded.geo) {
+        const auto& groups = loaded.groups;
         for (std::size_t i = 0; i < groups->images.size(); ++i) {
             const auto& g = groups->images[i];
             std::string path = ContentReader::Step("/images", i);
             if (g.sprites.size() < 2) c.Problem(groupsFile, path, "a group needs at least two pictures");
             bool anyCountry = false;
             for (std::size_t k = 0; k < g.sprites.size(); ++k) {
-                bool owned = flagOwner.count(g.sprites[k]) > 0;
+                bool owned = loaded.flagOwner.count(g.sprites[k]) > 0;
                 anyCountry = anyCountry || owned;
                 // Without duplicatesNeeded a picture no country has can never be offered.
                 if (!owned && !g.duplicatesNeeded)
@@ -547,15 +558,18 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
             std::string path = ContentReader::Step("/texts", i);
             if (g.values.size() < 2) c.Problem(groupsFile, path, "a group needs at least two names");
             for (std::size_t k = 0; k < g.values.size(); ++k)
-                if (!byName.count(g.values[k]))
+                if (!loaded.byName.count(g.values[k]))
                     c.Problem(groupsFile, ContentReader::Step(ContentReader::Step(path, "values"), k),
                               "\"" + g.values[k] + "\" is not a catalogue country");
         }
     }
+}
 
-    // Tuning values.
+// Tuning values: heroes, facts, time and lives.
+void CheckValues(Checker& c, const Loaded& loaded) {
     const std::string valuesFile = QuizValues::FileLabel();
-    if (values) {
+    if (loaded.values) {
+        const auto& values = loaded.values;
         std::set<std::string> heroes;
         for (std::size_t i = 0; i < values->heroPrices.size(); ++i) {
             const auto& h = values->heroPrices[i];
@@ -569,21 +583,25 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
         for (int n = 1; n <= values->TotalNews; ++n) {
             char key[16];
             std::snprintf(key, sizeof key, "News_%03d", n);
-            if (!english(key))
+            if (!HasEnglish(loaded.en, key))
                 c.Problem(valuesFile, "/TotalNews", std::string("fact ") + key + " has no English text");
         }
         if (values->DefaultLevelTime <= 0) c.Problem(valuesFile, "/DefaultLevelTime", "must be above 0");
         if (values->DefaultLives <= 0) c.Problem(valuesFile, "/DefaultLives", "must be above 0");
     }
+}
 
-    // Mode names, shown in the menu and on daily tasks.
+// Mode names, shown in the menu and on daily tasks.
+void CheckModeNames(Checker& c, const Loaded& loaded) {
     for (int m = 0; m < kLevelTypeCount; ++m) {
         std::string key(LevelTypeExtention::NameKey(static_cast<LevelType>(m)));
-        if (!english(key))
-            c.Problem(enFile, ContentReader::Step("", key), "the name of a mode has no English text");
+        if (!HasEnglish(loaded.en, key))
+            c.Problem("data/lang/en.json", ContentReader::Step("", key),
+                      "the name of a mode has no English text");
     }
+}
 
-    // PlayerXP, DailyTasks and the built-in configuration document.
+void CheckPlayerXP(Checker& c) {
     if (auto doc = c.Document("assets/PlayerXP", "data/assets/PlayerXP.json"); doc && doc->is_object()) {
         const std::string file = "data/assets/PlayerXP.json";
         CheckKeys(
@@ -602,6 +620,9 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
         for (const auto& e : reader.Errors())
             if (!places.count(e.substr(0, e.find(": ", file.size() + 2)))) c.problems.push_back(e);
     }
+}
+
+void CheckDailyTasks(Checker& c, const Loaded& loaded) {
     if (auto doc = c.Document("assets/DailyTasks", "data/assets/DailyTasks.json"); doc && doc->is_object()) {
         const std::string file = "data/assets/DailyTasks.json";
         CheckKeys(c, *doc, file, "",
@@ -621,12 +642,16 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
                               "expected a number of at least 0");
         }
         std::set<std::string> enabled;
-        if (geo)
-            for (const auto& r : geo->Countries)
+        if (loaded.geo)
+            for (const auto& r : loaded.geo->Countries)
                 if (r && r->enabled) enabled.insert(r->Country);
-        if (geo) daily_tasks_check::CheckNames(*doc, file, enabled, c.problems);
+        if (loaded.geo) daily_tasks_check::CheckNames(*doc, file, enabled, c.problems);
         CheckCounts(c, *doc, file, DailyTasks::kCounts);
     }
+}
+
+// The built-in configuration document.
+void CheckConfig(Checker& c) {
     if (auto doc = c.Document("assets/config", "data/assets/config.json"); doc && doc->is_object()) {
         CheckKeys(c, *doc, "data/assets/config.json", "",
                   {{"CoinsRewardForLevel", "int"},
@@ -646,8 +671,15 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
             c.Problem("data/assets/config.json", "",
                       "the game cannot read it as its configuration: " + problem);
     }
+}
 
-    // Translations: every offered language complete, the cultures read as the game reads them.
+struct Translations {
+    languages_check::Result languages;
+    std::vector<LocalizationPackage::Culture> cultures;
+};
+
+// Translations: every offered language complete, the cultures read as the game reads them.
+Translations CheckTranslations(Checker& c, const Loaded& loaded) {
     languages_check::Inputs langInputs;
     std::vector<LocalizationPackage::Culture> cultures;
     if (auto list = c.Document("lang/languages", "data/lang/languages.json")) {
@@ -657,16 +689,16 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
         c.problems.insert(c.problems.end(), reader.Errors().begin(), reader.Errors().end());
         langInputs.listRead = list->is_array();
     }
-    langInputs.english = &en;
+    langInputs.english = &loaded.en;
     langInputs.load = [&c](const std::string& code) {
         return c.Document("lang/" + code, "data/lang/" + code + ".json");
     };
     langInputs.files = c.store.List("lang", {".json"});
-    auto langs = languages_check::Check(langInputs, c.problems);
-    const std::size_t languages = langs.languages;
-    auto& translated = langs.translations;
+    return {languages_check::Check(langInputs, c.problems), std::move(cultures)};
+}
 
-    // Glyphs: each language's texts drawn from its own faces and Noto Sans, regular and bold.
+// Glyphs: each language's texts drawn from its own faces and Noto Sans, regular and bold.
+void CheckGlyphs(Checker& c, const Loaded& loaded, const Translations& t) {
     std::map<std::string, glyphs_check::Face> faces;
     auto face = [&](const std::string& label) -> const glyphs_check::Face* {
         auto it = faces.find(label);
@@ -683,7 +715,7 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
                       "missing, or no font with characters (named in languages.json)");
         return f.characters.empty() ? nullptr : &f;
     };
-    for (const auto& culture : cultures) {
+    for (const auto& culture : t.cultures) {
         std::vector<std::vector<const glyphs_check::Face*>> chains;
         for (const char* style : {"Regular", "Bold"}) {
             std::vector<const glyphs_check::Face*> chain;
@@ -693,9 +725,10 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
             if (!chain.empty()) chains.push_back(std::move(chain));
         }
         const std::string file = "data/lang/" + culture.code + ".json";
-        const nlohmann::json* texts = culture.code == "en" ? &en : nullptr;
-        for (const auto& [label, t] : translated)
-            if (label == "lang/" + culture.code || label == file || label == culture.code) texts = &t;
+        const nlohmann::json* texts = culture.code == "en" ? &loaded.en : nullptr;
+        for (const auto& [label, translation] : t.languages.translations)
+            if (label == "lang/" + culture.code || label == file || label == culture.code)
+                texts = &translation;
         std::size_t reported = 0;
         if (texts && texts->is_object())
             for (const auto& [key, value] : texts->items())
@@ -710,12 +743,10 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
         glyphs_check::Check("data/lang/languages.json", "/" + culture.code + "/nativeName",
                             culture.nativeName, chains, c.problems, reported);
     }
+}
 
-    std::vector<facts_check::Translation> factTranslations;
-    for (const auto& [file, texts] : translated) factTranslations.push_back({file, &texts});
-    const std::string factsSummary = facts_check::Check(en, factTranslations, factsTable, c.problems);
-
-    // Layouts: every key of a LocalizedText has an English text.
+// Layouts: every key of a LocalizedText has an English text. Answers the keys seen.
+std::size_t CheckLayoutKeys(Checker& c, const Loaded& loaded) {
     std::size_t layoutKeys = 0;
     for (const auto& name : c.store.List("layouts", {".json"})) {
         std::string file = "data/" + name + ".json";
@@ -725,30 +756,73 @@ ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>&
         CollectLayoutKeys(*doc, "", keys);
         layoutKeys += keys.size();
         for (const auto& [path, key] : keys)
-            if (!english(key)) c.Problem(file, path, "\"" + key + "\" has no English text");
+            if (!HasEnglish(loaded.en, key)) c.Problem(file, path, "\"" + key + "\" has no English text");
     }
 
+    return layoutKeys;
+}
+// Facts: each with its source row and its numbers in every language. Answers the summary's part.
+std::string CheckFacts(Checker& c, const Loaded& loaded, const Translations& t,
+                       const std::filesystem::path& table) {
+    std::vector<facts_check::Translation> translations;
+    for (const auto& [file, texts] : t.languages.translations) translations.push_back({file, &texts});
+    return facts_check::Check(loaded.en, translations, table, c.problems);
+}
+
+// Pictures, sounds and fonts decoded whole; every font draws every character of every language.
+std::string CheckMediaAndFonts(Checker& c, const Loaded& loaded, const Translations& t) {
+    std::set<char32_t> used;
+    CollectCharacters(loaded.en, used);
+    for (const auto& [file, texts] : t.languages.translations) CollectCharacters(texts, used);
+    return CheckMedia(c, std::vector<char32_t>(used.begin(), used.end()));
+}
+
+}  // namespace
+
+ContentCheck::Result ContentCheck::Run(const std::vector<std::filesystem::path>& roots,
+                                       const std::filesystem::path& factsTable) {
+    // Loading pictures logs each missing one; the check reports them itself, with the path.
+    engine::LogCapture quiet;
+    Checker c(roots);
+    Loaded loaded;
+    loaded.geo = c.Asset<Geography>();
+    loaded.levels = c.Asset<Levels>();
+    loaded.groups = c.Asset<Groups>();
+    loaded.values = c.Asset<QuizValues>();
+    loaded.en = CheckEnglish(c);
+    CheckCatalogue(c, loaded);
+    const std::string listCounts = CheckLevelLists(c, loaded);
+    CheckGroups(c, loaded);
+    CheckValues(c, loaded);
+    CheckModeNames(c, loaded);
+    CheckPlayerXP(c);
+    CheckDailyTasks(c, loaded);
+    CheckConfig(c);
+    const Translations translations = CheckTranslations(c, loaded);
+    CheckGlyphs(c, loaded, translations);
+    const std::string factsSummary = CheckFacts(c, loaded, translations, factsTable);
+    const std::size_t layoutKeys = CheckLayoutKeys(c, loaded);
     const std::size_t layoutsBuilt = CheckLayouts(c);
     const std::size_t animations = CheckAnimations(c);
-    // Every font draws every character of every language.
-    std::set<char32_t> used;
-    CollectCharacters(en, used);
-    for (const auto& [file, texts] : translated) CollectCharacters(texts, used);
-    const std::string media = CheckMedia(c, std::vector<char32_t>(used.begin(), used.end()));
+    const std::string media = CheckMediaAndFonts(c, loaded, translations);
     const std::size_t slices = CheckSlices(c);
     CheckPictureWidths(c);
 
-    Result result;
+    const auto& geo = loaded.geo;
+    const auto& groups = loaded.groups;
     std::ostringstream s;
-    s << (geo ? geo->Countries.size() : 0) << " countries (" << active << " active, " << masks
+    s << (geo ? geo->Countries.size() : 0) << " countries (" << loaded.active << " active, " << loaded.masks
       << " lettering masks), "
       << "level lists by mode " << (listCounts.empty() ? "-" : listCounts) << " entries, "
       << (groups ? groups->images.size() : 0) << " picture groups, " << (groups ? groups->texts.size() : 0)
-      << " name groups, " << en.size() << " English texts, " << languages << " languages, "
-      << (values ? values->TotalNews : 0) << " facts, " << layoutKeys << " layout keys, " << layoutsBuilt
-      << " layouts built, " << animations << " animations, " << slices << " slice files, " << media << ": "
-      << c.problems.size() << (c.problems.size() == 1 ? " problem" : " problems");
-    result.summary = s.str() + "; texts per language: " + langs.summary + "; " + factsSummary;
+      << " name groups, " << loaded.en.size() << " English texts, " << translations.languages.languages
+      << " languages, " << (loaded.values ? loaded.values->TotalNews : 0) << " facts, " << layoutKeys
+      << " layout keys, " << layoutsBuilt << " layouts built, " << animations << " animations, " << slices
+      << " slice files, " << media << ": " << c.problems.size()
+      << (c.problems.size() == 1 ? " problem" : " problems");
+    Result result;
+    result.summary =
+        s.str() + "; texts per language: " + translations.languages.summary + "; " + factsSummary;
     result.problems = std::move(c.problems);
     return result;
 }

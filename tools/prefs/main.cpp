@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "economy/EnergyController.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/PreferenceStore.h"
 #include "state/AES.h"
 #include "state/EncryptedPrefs.h"
+#include "state/TimeText.h"
 #include "state/Vars.h"
 
 namespace {
@@ -161,8 +161,8 @@ int Get(const std::string& key) {
 std::string TextFault(const std::string& key, const std::string& value) {
     if (value.empty()) return {};  // every text variable starts empty
     if (key == "TimeForEnergy") {
-        if (!EnergyController::ParseTime(value))
-            return std::string("TimeForEnergy is a UTC time written ") + EnergyController::format +
+        if (!TimeText::Parse(value))
+            return std::string("TimeForEnergy is a UTC time written ") + TimeText::kFormat +
                    " (for example 03/07/2024 14:05:09); \"" + value + "\" is not one";
         return {};
     }

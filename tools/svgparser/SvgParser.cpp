@@ -5,6 +5,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/ui/TextSegments.h"
+
 namespace {
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
@@ -84,17 +86,10 @@ std::vector<std::string> SvgParser::Lines(std::string_view text) {
 std::string SvgParser::FileName(std::string_view title, std::string_view code) {
     std::string name = SafePart(title) + "_" + SafePart(code);
     if (!name.empty() && name.front() == '.') name.front() = '_';
-    // Room for ".svg" within the usual 255-byte limit, cut on a UTF-8 character boundary.
+    // Room for ".svg" within the usual 255-byte limit, cut between characters (a run of bytes
+    // that is not UTF-8 is cut where it stands, byte by byte).
     constexpr std::size_t kMax = 200;
-    if (name.size() > kMax) {
-        // A character has at most three continuation bytes; a longer run is not UTF-8 and is cut
-        // where it stands (stepping back through all of it could leave nothing but ".svg").
-        std::size_t cut = kMax;
-        while (cut > kMax - 3 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-        if ((static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) cut = kMax;
-        name.resize(cut);
-    }
-    return name + ".svg";
+    return std::string(engine::text::CutToBytes(name, kMax)) + ".svg";
 }
 
 bool SvgParser::Split(const std::vector<std::string>& input, const Writer& write, std::string& error,

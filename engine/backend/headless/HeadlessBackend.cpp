@@ -3,16 +3,11 @@
 #include <fstream>
 
 #include "engine/assets/AudioLength.h"
+#include "engine/ui/Utf8.h"
 
 namespace engine {
 
 namespace {
-std::size_t CodePoints(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80 ? 1 : 0;
-    return n;
-}
-
 // PNG width and height from the IHDR chunk, without decoding.
 bool PngSize(const std::filesystem::path& file, int& w, int& h) {
     std::ifstream in(file, std::ios::binary);
@@ -55,7 +50,7 @@ FontMetrics HeadlessBackend::Metrics(FontId, int px) {
 }
 
 float HeadlessBackend::MeasureText(FontId, int px, std::string_view utf8) {
-    return static_cast<float>(CodePoints(utf8)) * static_cast<float>(px) * 0.55f;
+    return static_cast<float>(text::CodePointCount(utf8)) * static_cast<float>(px) * 0.55f;
 }
 
 TextureId HeadlessBackend::TextLine(FontId font, int px, std::string_view utf8, int& width, int& height) {

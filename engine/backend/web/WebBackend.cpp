@@ -71,23 +71,6 @@ int Big16(const std::vector<unsigned char>& b, std::size_t at) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>((b[at] << 8) | b[at + 1]));
 }
 
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x110000) {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
 }  // namespace
 
 WebBackend::WebBackend() = default;
@@ -133,7 +116,7 @@ void WebBackend::PollEvents(std::vector<InputEvent>& out) {
             }
             case 7: {
                 InputEvent t{InputEvent::Type::Text, {}};
-                AppendUtf8(t.text, static_cast<std::uint32_t>(r.key));
+                text::Append(static_cast<char32_t>(r.key), t.text);
                 out.push_back(std::move(t));
                 break;
             }
