@@ -8,7 +8,13 @@ the late pictures travel as lossless WebP, about 40 % smaller than the PNG files
 pixels (the page decodes either; the names stay). With fontTools at hand, the fonts are cut
 down to the characters the game's texts use (the rest stay with the browser's fonts).
 
-    pack_web.py BUILD_DATA SOURCE_DATA INDEX_OUT LATE_OUT FONTS_OUT
+Only the Latin and Cyrillic faces travel in the first package: each other script's face is
+written beside the page (OUT_DIR/font-NAME.ttf), fetched when its language is chosen or a text
+needs one of its characters. The package keeps a stand-in of such a face with just its metrics
+tables (the game lays text out before the face arrives) and FONTS_INDEX lists them: the file
+beside the page and the characters only that face has, as code point ranges.
+
+    pack_web.py BUILD_DATA SOURCE_DATA INDEX_OUT LATE_OUT FONTS_OUT FONTS_INDEX OUT_DIR
 """
 import concurrent.futures
 import json
@@ -73,6 +79,65 @@ def pack_late(build_data, index_out, late_out):
         json.dump({'file': os.path.basename(late_out), 'bytes': offset, 'files': index}, f, separators=(',', ':'))
 
 
+def metrics_stub(font_bytes):
+    """The face's 'head' and 'hhea' tables alone, in a font file's frame."""
+    tables = struct.unpack('>H', font_bytes[4:6])[0]
+    found = {}
+    for i in range(tables):
+        tag, _, offset, length = struct.unpack('>4sIII', font_bytes[12 + i * 16:28 + i * 16])
+        if tag in (b'head', b'hhea'):
+            found[tag] = font_bytes[offset:offset + length]
+    if len(found) != 2:
+        sys.exit('a font without head or hhea tables')
+    out = bytearray(struct.pack('>IHHHH', 0x00010000, 2, 32, 1, 0))
+    offset = 12 + 2 * 16
+    body = b''
+    for tag in (b'head', b'hhea'):
+        data = found[tag]
+        out += struct.pack('>4sIII', tag, 0, offset + len(body), len(data))
+        body += data + b'\0' * (-len(data) % 4)
+    return bytes(out + body)
+
+
+def ranges(code_points):
+    out = []
+    for c in sorted(code_points):
+        if out and out[-1][1] == c - 1:
+            out[-1][1] = c
+        else:
+            out.append([c, c])
+    return out
+
+
+def split_fonts(fonts_out, index_out, out_dir):
+    """Moves every face but the Latin and Cyrillic ones beside the page (see above)."""
+    try:
+        from fontTools.ttLib import TTFont
+    except ImportError:  # the faces stay whole in the package, as said above
+        with open(index_out, 'w') as f:
+            f.write('{}')
+        return
+    latin = set()
+    for n in os.listdir(fonts_out):
+        if n.startswith('NotoSans-'):
+            latin |= set(TTFont(os.path.join(fonts_out, n)).getBestCmap())
+    index = {}
+    for n in sorted(os.listdir(fonts_out)):
+        if not n.endswith('.ttf') or n.startswith('NotoSans-'):
+            continue
+        full = os.path.join(fonts_out, n)
+        with open(full, 'rb') as f:
+            data = f.read()
+        own = set(TTFont(full).getBestCmap()) - latin
+        with open(os.path.join(out_dir, 'font-' + n), 'wb') as f:
+            f.write(data)
+        with open(full, 'wb') as f:
+            f.write(metrics_stub(data))
+        index['/data/fonts/' + n] = {'url': 'font-' + n, 'bytes': len(data), 'ranges': ranges(own)}
+    with open(index_out, 'w') as f:
+        json.dump(index, f, separators=(',', ':'))
+
+
 def subset_fonts(source_data, fonts_out):
     os.makedirs(fonts_out, exist_ok=True)
     fonts = [n for n in sorted(os.listdir(os.path.join(source_data, 'fonts'))) if n.endswith('.ttf')]
@@ -114,8 +179,9 @@ def subset_fonts(source_data, fonts_out):
 
 
 if __name__ == '__main__':
-    if len(sys.argv) != 6:
+    if len(sys.argv) != 8:
         sys.exit(__doc__)
-    build_data, source_data, index_out, late_out, fonts_out = sys.argv[1:]
+    build_data, source_data, index_out, late_out, fonts_out, fonts_index, out_dir = sys.argv[1:]
     pack_late(build_data, index_out, late_out)
     subset_fonts(source_data, fonts_out)
+    split_fonts(fonts_out, fonts_index, out_dir)

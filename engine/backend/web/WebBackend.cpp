@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/Text.h"
 
 // Implemented in mappora_web.js.
 extern "C" {
@@ -90,7 +91,7 @@ void WebBackend::PollEvents(std::vector<InputEvent>& out) {
     for (int i = 0; i < n; ++i) {
         const RawEvent& r = raw[static_cast<std::size_t>(i)];
         // Types as mappora_web.js numbers them: 1 down, 2 up, 3 move, 4 wheel, 5 key down,
-        // 6 key up, 7 text (code point in key), 8 expose, 9 and 10 turned away and back.
+        // 6 key up, 7 text (code point in key), 8 expose, 9 and 10 turned away and back, 11 a face arrived.
         switch (r.type) {
             case 1:
                 out.emplace_back(InputEvent::Type::PointerDown, Vector2{r.x, r.y});
@@ -128,6 +129,11 @@ void WebBackend::PollEvents(std::vector<InputEvent>& out) {
                 break;
             case 10:
                 out.emplace_back(InputEvent::Type::FocusGained, Vector2{});
+                break;
+            case 11:  // a face fetched on demand arrived: the texts waiting for it are laid out again
+                ForgetLines();
+                Text::FontsChanged();
+                RedrawWhole();
                 break;
             default:
                 break;

@@ -688,13 +688,61 @@ var MapporaWeb = {
     },
     // The font's families as CSS lists them: the language's own faces first, then the font,
     // so each character takes the first face that has it (as the desktop's chains do).
+    // Faces still beside the page are left out until they arrive.
     families: function (font) {
       var chain = MP.chains[font] || [], out = '', has = false;
       for (var i = 0; i < chain.length; i++) {
-        out += (i ? ', ' : '') + '"' + MP.family(chain[i]) + '"';
+        if (MP.lazy[chain[i]] && MP.lazy[chain[i]].state !== 2) continue;
+        out += (out ? ', ' : '') + '"' + MP.family(chain[i]) + '"';
         has = has || chain[i] === font;
       }
       return has ? out : out + (out ? ', ' : '') + '"' + MP.family(font) + '"';
+    },
+    // The other scripts' faces wait beside the page (see pack_web.py): path -> the file and the
+    // characters only that face has. A face is fetched when its language is chosen or a text
+    // needs one of those characters; such a text is not drawn until it has arrived, so no text
+    // ever shows a missing glyph.
+    deferred: null, lazy: {},
+    deferredFace: function (path) {
+      if (MP.deferred === null) {
+        try { MP.deferred = JSON.parse(new TextDecoder().decode(FS.readFile('/data-fonts.json'))); }
+        catch (e) { MP.deferred = {}; }
+      }
+      return MP.deferred[path];
+    },
+    fetchFace: function (id) {
+      var f = MP.lazy[id];
+      if (!f || f.state !== 0) return;
+      f.state = 1;
+      MP.fontsLoading++;
+      fetch(f.url).then(function (r) {
+        if (!r.ok) throw new Error('HTTP ' + r.status);
+        return r.arrayBuffer();
+      }).then(function (bytes) {
+        var face = new FontFace(MP.fonts[id], bytes);
+        document.fonts.add(face);
+        return face.load();
+      }).then(function () {
+        f.state = 2;
+        MP.fontsLoading--;
+        MP.lastFont = '';
+        MP.push([11, 0, 0, 0, 0]);  // the game lays its texts out again with the face
+        MP.redraw();
+      }, function (e) {
+        console.warn(f.url + ' did not load (' + e.message + '); trying again');
+        MP.fontsLoading--;
+        f.state = 0;
+        setTimeout(function () { MP.fetchFace(id); }, 2000);
+      });
+    },
+    // Whether `s` needs a face of `font`'s chain that has not arrived (and asks for it).
+    waitsForFace: function (font, s) {
+      var chain = MP.chains[font] || [], waits = false;
+      for (var i = 0; i < chain.length; i++) {
+        var f = MP.lazy[chain[i]];
+        if (f && f.state !== 2 && f.chars.test(s)) { MP.fetchFace(chain[i]); waits = true; }
+      }
+      return waits;
     },
     setFont: function (ctx, font, px) {
       ctx.font = px + 'px ' + MP.families(font);
@@ -797,6 +845,17 @@ var MapporaWeb = {
   mp_load_font: function (pathPtr) {
     var path = UTF8ToString(pathPtr);
     if (MP.fontIds[path]) return MP.fontIds[path];
+    var later = MP.deferredFace(path);
+    if (later) {
+      var lid = MP.fonts.length, cls = '';
+      MP.fonts.push('mappora-font-' + lid);
+      MP.fontIds[path] = lid;
+      later.ranges.forEach(function (r) {
+        cls += '\\u{' + r[0].toString(16) + '}' + (r[1] > r[0] ? '-\\u{' + r[1].toString(16) + '}' : '');
+      });
+      MP.lazy[lid] = { url: later.url, chars: new RegExp('[' + cls + ']', 'u'), state: 0 };
+      return lid;
+    }
     var bytes = MP.readFile(path);
     if (!bytes) return 0;
     var id = MP.fonts.length, family = 'mappora-font-' + id;
@@ -813,7 +872,9 @@ var MapporaWeb = {
   mp_measure: function (font, px, ptr, len) {
     var ctx = MP.measure, f = px + 'px ' + MP.families(font) + (MP.rtl ? ' rtl' : '');
     if (MP.lastFont !== f) { MP.setFont(ctx, font, px); MP.lastFont = f; }
-    return ctx.measureText(UTF8ToString(ptr, len)).width;
+    var s = UTF8ToString(ptr, len);
+    MP.waitsForFace(font, s);
+    return ctx.measureText(s).width;
   },
 
   mp_set_fallbacks: function (font, ptr, count) {
@@ -821,6 +882,8 @@ var MapporaWeb = {
     for (var i = 0; i < count; i++) chain.push(HEAP32[(ptr >> 2) + i]);
     var first = !MP.chains[font];
     MP.chains[font] = chain;
+    // The faces before the font itself are the language's own: wanted on every screen.
+    for (var k = 0; k < chain.length && chain[k] !== font; k++) MP.fetchFace(chain[k]);
     MP.lastFont = '';
     if (!first) MP.redraw();
   },
@@ -838,6 +901,7 @@ var MapporaWeb = {
 
   mp_text_line: function (font, px, ascent, height, ptr, len, reuse, wPtr) {
     var s = UTF8ToString(ptr, len), ctx = MP.textCtx, c = MP.textCanvas;
+    if (MP.waitsForFace(font, s)) return 0;
     MP.setFont(ctx, font, px);
     var w = Math.ceil(ctx.measureText(s).width);
     if (w <= 0 || height <= 0) return 0;
