@@ -8,6 +8,7 @@
 // `--level MODE N` does: level N of MODE at once, in the one-level scene (it sets that mode's
 // saved level counter to N). Anything else in the address opens the game as usual.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Layout.h"
 #include "facts/LocalNotifications.h"
 #include "facts/ShareSheet.h"
@@ -219,6 +221,11 @@ double Frame() {
     // A display frame a few milliseconds early runs: waiting would cost a whole callback more.
     if (!game->backend.HasWork())
         if (const double wait = NextFrame(now); wait > 0.006) return wait;
+    // A pose is shown again once it has moved a little over half a page (CSS) pixel, as the
+    // desktop waits for half a window pixel: a slow sway wakes the page only for its visible
+    // steps. A phone's 3 device pixels to one page pixel are finer than the eye follows.
+    const double density = std::min(emscripten_get_device_pixel_ratio(), 3.0);  // as the page caps it
+    engine::Animator::visibleStep = static_cast<float>(0.6 * density / std::max(game->backend.Scale(), 0.1f));
     const double begin = emscripten_get_now();
     game->lastFrame = now;
     const long presented = game->engine->PresentedFrames();

@@ -27,13 +27,6 @@ void ReleaseChannel(int channel) {
 
 }  // namespace
 
-AudioSource::AudioSource(const AudioSource& other)
-    : ComponentT(other),
-      clip(other.clip),
-      volume(other.volume),
-      loop(other.loop),
-      playOnAwake(other.playOnAwake) {}
-
 AudioSource::~AudioSource() {
     if (channel < 0) return;
     if (Engine::Exists()) Engine::Current().GetBackend().StopAudio(channel);

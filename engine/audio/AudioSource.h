@@ -22,7 +22,6 @@ public:
     bool playOnAwake = true;  // plays `clip` whenever the object is enabled
 
     AudioSource() = default;
-    AudioSource(const AudioSource& other);
     ~AudioSource() override;
 
     void Reflect(FieldVisitor& v) override;

@@ -37,6 +37,8 @@ public:
     virtual ~Component();
 
     virtual const char* TypeName() const = 0;
+    // A new component of the same type holding this one's reflected fields and enabled flag;
+    // run-time state starts afresh, as in a component the layout loader made.
     virtual std::unique_ptr<Component> Clone() const = 0;
     virtual void Reflect(FieldVisitor&) {}
 
@@ -91,7 +93,21 @@ public:
 
     bool Is(Trait t) const { return (traits & t) != 0; }
 
+    // Expires when this component is destroyed: a callback an outside service keeps for later
+    // holds it, so the call is dropped once the component that asked is gone.
+    std::weak_ptr<const void> Lifetime() const;
+
 protected:
+    // Gives `to` (a fresh component of this one's type) every field Reflect lists.
+    void CopyFieldsTo(Component& to) const;
+    // Clone() for a class of type T: a default T given this one's fields.
+    template <class T>
+    std::unique_ptr<Component> CloneAs() const {
+        auto copy = std::make_unique<T>();
+        CopyFieldsTo(*copy);
+        return copy;
+    }
+
     std::uint8_t traits = 0;
 
 private:
@@ -103,17 +119,18 @@ private:
     bool started = false;
     bool enabledState = false;  // OnEnable ran and OnDisable has not yet
     bool ownUpdate = true;      // false once the do-nothing Update above has run
+    mutable std::shared_ptr<const void> lifetime;  // made when first asked for; a copy has its own
 };
 
-// Implements the type name and cloning for a concrete component class.
+// Implements the type name and cloning for a concrete component class. Cloning goes through
+// Reflect, so a field is copied exactly when it is listed there and no copy constructor can
+// leave one out.
 template <class Derived, class Base = Component>
 class ComponentT : public Base {
 public:
     using Base::Base;
     const char* TypeName() const override { return Derived::kTypeName; }
-    std::unique_ptr<Component> Clone() const override {
-        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
-    }
+    std::unique_ptr<Component> Clone() const override { return this->template CloneAs<Derived>(); }
 };
 
 }  // namespace engine

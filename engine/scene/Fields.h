@@ -1,6 +1,8 @@
 // FieldVisitor: how a component shows its fields to the engine. Each component lists
 // its fields once in Reflect(); the same list serves the layout loader (setting fields
-// from JSON and resolving references) and cloning (remapping references into the copy).
+// from JSON and resolving references) and cloning (copying the fields, then remapping
+// references into the copy). Reflect works both ways: a visitor may read or write each
+// field, so a Reflect that converts a field (names to values) converts it back as well.
 #pragma once
 
 #include <concepts>
@@ -45,6 +47,16 @@ public:
                                     bool (*accepts)(const Component*), const char* typeName) = 0;
     virtual void AssetField(std::string_view name, const Asset*& asset, AssetKind kind) = 0;
     virtual void AssetListField(std::string_view name, std::vector<const Asset*>& assets, AssetKind kind) = 0;
+    // Told after a required field was visited: whether it holds something.
+    virtual void Require(std::string_view /*name*/, bool /*present*/) {}
+
+    // A reference (object, component or asset) the layout must provide: a layout that leaves
+    // it empty is refused, so the component may use it without a check.
+    template <class T>
+    void RequiredField(std::string_view name, T*& ref) {
+        Field(name, ref);
+        Require(name, ref != nullptr);
+    }
 
     template <class E>
         requires std::is_enum_v<E>

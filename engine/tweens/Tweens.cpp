@@ -180,16 +180,26 @@ Tween& Tweens::Rotate(GameObject& object, float degreesTo, float seconds) {
     return t;
 }
 
-Tween& Tweens::Number(float from, float to, float seconds, std::function<void(float)> step) {
-    return Current().Add(std::make_unique<ValueTween<float>>(from, to, seconds, std::move(step)));
+TweenOwner::TweenOwner(const Component& component) : address(&component) {}
+TweenOwner::TweenOwner(const GameObject& object) : address(&object) {}
+
+Tween& Tweens::Number(TweenOwner owner, float from, float to, float seconds,
+                      std::function<void(float)> step) {
+    return Current()
+        .Add(std::make_unique<ValueTween<float>>(from, to, seconds, std::move(step)))
+        .SetTarget(owner.address);
 }
 
-Tween& Tweens::DelayedCall(float seconds, std::function<void()> fn, bool ignoreTimeScale) {
+Tween& Tweens::DelayedCall(TweenOwner owner, float seconds, std::function<void()> fn, bool ignoreTimeScale) {
     auto& t = Current().Add(std::make_unique<DelayedCallTween>(std::move(fn)));
-    t.SetDelay(seconds).SetIgnoreTimeScale(ignoreTimeScale);
+    t.SetDelay(seconds).SetIgnoreTimeScale(ignoreTimeScale).SetTarget(owner.address);
     return t;
 }
 
-Sequence& Tweens::NewSequence() { return Current().Add(std::make_unique<Sequence>()); }
+Sequence& Tweens::NewSequence(TweenOwner owner) {
+    auto& s = Current().Add(std::make_unique<Sequence>());
+    s.SetTarget(owner.address);
+    return s;
+}
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 // Tweens: the manager that runs every tween once per frame, after the routines phase.
 // Tweens run whether or not their target is active. Kill or complete all tweens of a
-// target by the target's address (a component, a game object).
+// target by the target's address (a component, a game object). A tween is killed with its
+// target when that goes; delayed calls, number tweens and sequences, whose callbacks
+// usually capture the object that made them, take that object as their target.
 //
 //   Tweens::Fade(group, 1, 0.3f).OnComplete([&] { group.interactable = true; });
-//   auto& seq = Tweens::NewSequence();
+//   auto& seq = Tweens::NewSequence(*this);
 //   seq.Append(Tweens::Scale(obj, {1.2f, 1.2f, 1}, 0.1f)).AppendInterval(0.2f);
 #pragma once
 
@@ -15,9 +17,18 @@
 namespace engine {
 
 class CanvasGroup;
+class Component;
 class Graphic;
 class Image;
 class GameObject;
+
+// The object a tween belongs to: a component or a game object, both of which kill their
+// tweens when destroyed.
+struct TweenOwner {
+    TweenOwner(const Component& component);
+    TweenOwner(const GameObject& object);
+    const void* address;
+};
 
 class Tweens {
 public:
@@ -67,11 +78,13 @@ public:
     static Tween& MoveLocal(GameObject& object, Vector2 localTo, float seconds);
     static Tween& Scale(GameObject& object, Vector3 to, float seconds);
     static Tween& Rotate(GameObject& object, float degreesTo, float seconds);
-    // A number from `from` to `to`, handed to `step` every frame.
-    static Tween& Number(float from, float to, float seconds, std::function<void(float)> step);
-    // Calls `fn` after `seconds`; real time unless told otherwise.
-    static Tween& DelayedCall(float seconds, std::function<void()> fn, bool ignoreTimeScale = true);
-    static Sequence& NewSequence();
+    // A number from `from` to `to`, handed to `step` every frame while `owner` lives.
+    static Tween& Number(TweenOwner owner, float from, float to, float seconds,
+                         std::function<void(float)> step);
+    // Calls `fn` after `seconds` unless `owner` is gone by then; real time unless told otherwise.
+    static Tween& DelayedCall(TweenOwner owner, float seconds, std::function<void()> fn,
+                              bool ignoreTimeScale = true);
+    static Sequence& NewSequence(TweenOwner owner);
     static int Kill(const void* target, bool complete = false) { return Current().KillTarget(target, complete); }
     static int Complete(const void* target) { return Current().KillTarget(target, true); }
 

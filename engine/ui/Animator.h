@@ -31,7 +31,6 @@ public:
     Event<const std::string&> onStateChanged;  // the new state's name, after each transition
 
     Animator() = default;
-    Animator(const Animator& other) : ComponentT(other), controller(other.controller) {}
 
     void Reflect(FieldVisitor& v) override;
     void OnEnable() override;

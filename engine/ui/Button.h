@@ -35,7 +35,6 @@ public:
     bool OnPointerClick(const PointerEvent&) override;
     void OnPointerExit(const PointerEvent&) override;
 
-    void AddListener(std::function<void()> fn) { onClick.Add(std::move(fn)); }
     void RemoveAllListeners() { onClick.Clear(); }
     // Own flag and the canvas groups above.
     bool IsInteractable() const;

@@ -25,17 +25,6 @@ bool IsDigit(char c) {
 
 }  // namespace
 
-InputField::InputField(const InputField& other)
-    : ComponentT(other),
-      textComponent(other.textComponent),
-      placeholder(other.placeholder),
-      characterLimit(other.characterLimit),
-      contentType(other.contentType),
-      interactable(other.interactable),
-      caretBlinkRate(other.caretBlinkRate),
-      caretWidth(other.caretWidth),
-      text(other.text) {}
-
 InputField::~InputField() {
     if (focusedField == this) focusedField = nullptr;
 }

@@ -35,7 +35,6 @@ public:
     Event<const std::string&> onEndEdit;
 
     InputField() = default;
-    InputField(const InputField& other);
     ~InputField() override;
 
     void Reflect(FieldVisitor& v) override;

@@ -71,6 +71,7 @@ public:
     using FieldVisitor::Field;
 
     std::set<std::string, std::less<>> used;
+    bool missingRequired = false;
 
     void Field(std::string_view n, bool& v) override {
         Value(
@@ -215,6 +216,13 @@ public:
         if (!j->is_string()) return Bad(n, "an asset name");
         asset = LoadAsset(j->get<std::string>(), kind, std::string(n));
     }
+    // Checked once the references are in: by then every kind of field has its value.
+    void Require(std::string_view n, bool present) override {
+        if (!refs || present) return;
+        missingRequired = true;
+        context.Error(at + "/" + std::string(n),
+                      "'" + node->Path() + "' must have its '" + std::string(n) + "'; the layout is refused");
+    }
     void AssetListField(std::string_view n, std::vector<const Asset*>& assets, AssetKind kind) override {
         const json* j = Take(n, false);
         if (!j) return;
@@ -349,11 +357,15 @@ public:
         return tree;
     }
 
-    void ResolveReferences() {
+    // False when a component lacks a reference it requires (each such one is reported).
+    bool ResolveReferences() {
+        bool complete = true;
         for (const Pending& p : pending) {
             JsonFieldReader reader(*p.fields, *p.context, p.where, true, p.node, p.root);
             p.component->Reflect(reader);
+            complete = complete && !reader.missingRequired;
         }
+        return complete;
     }
 
 private:
@@ -509,7 +521,8 @@ void RegisterLayoutLoader(Resources& resources) {
 std::unique_ptr<GameObject> Layouts::Build(const LayoutAsset& layout, std::vector<std::string>& errors) {
     Builder builder(Resources::Current(), errors);
     auto tree = builder.Build(layout, 0, 1);
-    if (tree) builder.ResolveReferences();
+    // A component would run without a reference it relies on: nothing of the layout is used.
+    if (tree && !builder.ResolveReferences()) tree.reset();
     return tree;
 }
 

@@ -13,7 +13,8 @@
 // of the node (its "name", "active" and "rect" override the included root). References
 // start with "@": "@A/B" is a path from the layout's root, "@.", "@./A", "@../A" are
 // relative to the node. Loading checks every type, field and reference and reports each
-// problem with the file and the place inside it; a bad element is left out, the rest loads.
+// problem with the file and the place inside it; a bad element is left out, the rest loads,
+// except that a layout missing a reference a component requires (RequiredField) is refused.
 // Objects nest at most kMaxLayoutDepth deep, a layout never includes itself, and one layout
 // with its includes makes at most kMaxLayoutObjects objects.
 #pragma once
@@ -55,6 +56,12 @@ public:
     }
     std::unique_ptr<Component> Create(const std::string& type) const;
     bool Knows(const std::string& type) const { return factories.count(type) > 0; }
+    // Every registered type name, in name order (checks that cover each type).
+    std::vector<std::string> Types() const {
+        std::vector<std::string> names;
+        for (const auto& entry : factories) names.push_back(entry.first);
+        return names;
+    }
 
 private:
     std::map<std::string, Factory, std::less<>> factories;
@@ -69,12 +76,12 @@ class Layouts {
 public:
     // Builds the layout under `parent` (its hooks run if the parent is active). Every problem
     // is logged as a warning and also appended to `errors` when given. nullptr when the root
-    // itself could not be built.
+    // itself could not be built or a required reference is missing.
     static GameObject* Instantiate(const LayoutAsset& layout, GameObject* parent,
                                    std::vector<std::string>* errors = nullptr);
     // Loads the layout `name` ("menu" reads data/layouts/menu.json) and instantiates it.
     static GameObject* Load(const std::string& name, GameObject* parent, std::vector<std::string>* errors = nullptr);
-    // Builds a detached tree without running any hook (checks, templates).
+    // Builds a detached tree without running any hook (checks, templates); nullptr as above.
     static std::unique_ptr<GameObject> Build(const LayoutAsset& layout, std::vector<std::string>& errors);
 };
 

@@ -26,18 +26,15 @@ bool CoinsMapper::Pay(int value) {
 }
 
 CoinsMapper::~CoinsMapper() {
-    // A counter that is gone must not be called by the next change.
-    if (subscription) OnCoinsUpdated.Remove(subscription);
     if (tweener && engine::Engine::Exists()) engine::Tweens::Current().Kill(tweener);
 }
 
 void CoinsMapper::Awake() {
-    if (textCoins) textCoins->SetText(std::to_string(Vars::Coins.Value()));
+    textCoins->SetText(std::to_string(Vars::Coins.Value()));
     subscription = OnCoinsUpdated.Add([this](int coins) { OnUpdated(coins); });
 }
 
 void CoinsMapper::OnUpdated(int coins) {
-    if (!textCoins) return;
     auto& tweens = engine::Tweens::Current();
     if (tweener && tweens.IsRunning(tweener)) tweens.Kill(tweener, true);  // jump to its end first
     tweener = 0;
@@ -46,17 +43,16 @@ void CoinsMapper::OnUpdated(int coins) {
     auto r = std::from_chars(shown.data(), shown.data() + shown.size(), parsed);
     tweenValue = r.ec == std::errc() ? parsed : 0;
     engine::Text* text = textCoins;
-    tweener =
-        engine::Tweens::Number(static_cast<float>(tweenValue), static_cast<float>(coins), kAnimationSeconds,
-                               [this, text](float v) {
-                                   tweenValue = static_cast<int>(std::lround(v));
-                                   text->SetText(std::to_string(tweenValue));
-                               })
-            .OnComplete([this, text, coins] {
-                // Exact even where a float cannot hold every whole number.
-                tweenValue = coins;
-                text->SetText(std::to_string(coins));
-            })
-            .SetTarget(this)
-            .Id();
+    tweener = engine::Tweens::Number(*this, static_cast<float>(tweenValue), static_cast<float>(coins),
+                                     kAnimationSeconds,
+                                     [this, text](float v) {
+                                         tweenValue = static_cast<int>(std::lround(v));
+                                         text->SetText(std::to_string(tweenValue));
+                                     })
+                  .OnComplete([this, text, coins] {
+                      // Exact even where a float cannot hold every whole number.
+                      tweenValue = coins;
+                      text->SetText(std::to_string(coins));
+                  })
+                  .Id();
 }

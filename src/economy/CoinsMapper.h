@@ -21,7 +21,6 @@ public:
     std::uint64_t tweener = 0;  // the running counter animation, 0 when none
 
     CoinsMapper() = default;
-    CoinsMapper(const CoinsMapper& other) : ComponentT(other), textCoins(other.textCoins) {}
     ~CoinsMapper() override;
 
     // Adds `value` (negative to spend); false and nothing changed when the sum would be below zero.
@@ -30,10 +29,10 @@ public:
     // pays go through ChangeByValue: the win fanfare already marks that moment.
     static bool Pay(int value);
 
-    void Reflect(engine::FieldVisitor& v) override { v.Field("textCoins", textCoins); }
+    void Reflect(engine::FieldVisitor& v) override { v.RequiredField("textCoins", textCoins); }
     void Awake() override;
 
 private:
     void OnUpdated(int coins);
-    engine::Event<int>::Id subscription = 0;
+    engine::Connection subscription;
 };

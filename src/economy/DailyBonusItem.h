@@ -15,7 +15,7 @@ public:
     using State = DailyBonus::State;
 
     // Raised by the item's own click; the view binds the button itself.
-    static inline engine::Event<DailyBonusItem*> Clicked;
+    engine::Event<DailyBonusItem*> Clicked;
 
     engine::Button* button = nullptr;
     engine::GameObject* goUnavailable = nullptr;
@@ -31,4 +31,7 @@ public:
     void Awake() override;
     void SetState(State value);
     void SetDay(int day);
+
+private:
+    engine::Connections connections;
 };

@@ -4,7 +4,8 @@
 #include "ui/Navigator.h"
 
 void ScreenButton::Awake() {
-    if (auto* b = gameObject().GetComponent<engine::Button>()) b->AddListener([this] { Open(); });
+    if (auto* b = gameObject().GetComponent<engine::Button>())
+        connections.Add(b->onClick.Add([this] { Open(); }));
 }
 
 void ScreenButton::Open() const {

@@ -15,4 +15,7 @@ public:
     void Reflect(engine::FieldVisitor& v) override { v.Field("screen", screen); }
     void Awake() override;
     void Open() const;
+
+private:
+    engine::Connections connections;
 };

@@ -22,7 +22,6 @@ public:
     static constexpr const char* kMinDateText = "01/01/0001 00:00:00";
 
     EnergyController() = default;
-    EnergyController(const EnergyController& other) : ComponentT(other) {}
     ~EnergyController() override;
 
     // The one controller, made on first use on an object named "_EnergyController".

@@ -27,10 +27,10 @@ EnergyView::~EnergyView() {
 }
 
 void EnergyView::Reflect(engine::FieldVisitor& v) {
-    v.Field("imgFill", imgFill);
-    v.Field("textProgress", textProgress);
-    v.Field("textTimer", textTimer);
-    v.Field("btn", btn);
+    v.RequiredField("imgFill", imgFill);
+    v.RequiredField("textProgress", textProgress);
+    v.RequiredField("textTimer", textTimer);
+    v.RequiredField("btn", btn);
 }
 
 void EnergyView::OnEnable() {
@@ -45,24 +45,20 @@ void EnergyView::OnEnable() {
 engine::Routine EnergyView::Bind() {
     // The panel registers itself when the flow controller switches the views on at launch.
     while (!ViewEnergyPanel::Instance()) co_await engine::WaitFrame();
-    if (btn) {
-        btn->RemoveAllListeners();
-        btn->AddListener([] {
-            if (ViewEnergyPanel* panel = ViewEnergyPanel::Instance()) panel->Show();
-        });
-    }
+    btn->RemoveAllListeners();
+    click = btn->onClick.Add([] {
+        if (ViewEnergyPanel* panel = ViewEnergyPanel::Instance()) panel->Show();
+    });
 }
 
 void EnergyView::SetInfo() {
     const int energy = Vars::energy.Value();
     const int stock = StockEnergy();
-    if (imgFill)
-        imgFill->fillAmount = stock > 0 ? static_cast<float>(energy) / static_cast<float>(stock) : 1.f;
-    if (textProgress) textProgress->SetText(std::to_string(energy) + " / " + std::to_string(stock));
+    imgFill->fillAmount = stock > 0 ? static_cast<float>(energy) / static_cast<float>(stock) : 1.f;
+    textProgress->SetText(std::to_string(energy) + " / " + std::to_string(stock));
 }
 
 double EnergyView::NextUpdateDue() const {
-    if (!textTimer) return kNever;
     const bool counting = Vars::energy.Value() < _maxEnergy;
     if (textTimer->gameObject().ActiveSelf() != counting) return kEveryFrame;
     // The countdown shows whole seconds.
@@ -70,7 +66,6 @@ double EnergyView::NextUpdateDue() const {
 }
 
 void EnergyView::Update() {
-    if (!textTimer) return;
     engine::GameObject& timer = textTimer->gameObject();
     if (Vars::energy.Value() < _maxEnergy) {
         if (!timer.ActiveSelf()) timer.SetActive(true);

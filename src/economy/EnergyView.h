@@ -23,12 +23,6 @@ public:
     static inline std::function<void()> actInfo;
 
     EnergyView() = default;
-    EnergyView(const EnergyView& other)
-        : ComponentT(other),
-          imgFill(other.imgFill),
-          textProgress(other.textProgress),
-          textTimer(other.textTimer),
-          btn(other.btn) {}
     ~EnergyView() override;
 
     void Reflect(engine::FieldVisitor& v) override;
@@ -43,4 +37,5 @@ private:
     int _maxEnergy = 30;
     engine::RoutineHandle binding;
     int shownSeconds = -1;  // the countdown last written
+    engine::Connection click;
 };

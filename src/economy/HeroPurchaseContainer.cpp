@@ -7,30 +7,28 @@
 
 void HeroPurchaseContainer::Reflect(engine::FieldVisitor& v) {
     ShopPurchaseContainer::Reflect(v);
-    v.Field("heroAnimator", heroAnimator);
-    v.Field("buttonSelect", buttonSelect);
-    v.Field("goHeroIsActive", goHeroIsActive);
-    v.Field("goNoCoins", goNoCoins);
+    v.RequiredField("heroAnimator", heroAnimator);
+    v.RequiredField("buttonSelect", buttonSelect);
+    v.RequiredField("goHeroIsActive", goHeroIsActive);
+    v.RequiredField("goNoCoins", goNoCoins);
     v.Field("txtNotForSale", txtNotForSale);
 }
 
 void HeroPurchaseContainer::Awake() {
     ShopPurchaseContainer::Awake();
-    if (buttonSelect) {
-        buttonSelect->RemoveAllListeners();
-        buttonSelect->AddListener([this] { OnSelectClick(); });
-    }
+    buttonSelect->RemoveAllListeners();
+    connections.Add(buttonSelect->onClick.Add([this] { OnSelectClick(); }));
 }
 
 void HeroPurchaseContainer::OnEnable() {
-    if (goNoCoins) goNoCoins->SetActive(false);
+    goNoCoins->SetActive(false);
     UpdateState();
 }
 
 void HeroPurchaseContainer::UpdateState() {
     const std::string name = HeroName();
     Set(1, Shop::HeroPrice(name));
-    if (heroAnimator && Vars::ActiveHero.Value() == name) Extensions::ReplaceToHero(*heroAnimator);
+    if (Vars::ActiveHero.Value() == name) Extensions::ReplaceToHero(*heroAnimator);
 }
 
 void HeroPurchaseContainer::Set(int count, int cost) {
@@ -38,8 +36,8 @@ void HeroPurchaseContainer::Set(int count, int cost) {
     const std::string name = HeroName();
     const bool owned = Shop::IsOwned(name);
     const bool active = owned && Vars::ActiveHero.Value() == name;
-    if (goHeroIsActive) goHeroIsActive->SetActive(active);
-    if (buttonSelect) buttonSelect->gameObject().SetActive(owned && !active);
+    goHeroIsActive->SetActive(active);
+    buttonSelect->gameObject().SetActive(owned && !active);
     if (button) button->gameObject().SetActive(!owned && cost >= 0);
     if (txtNotForSale) txtNotForSale->gameObject().SetActive(!owned && cost < 0);
 }
@@ -47,7 +45,7 @@ void HeroPurchaseContainer::Set(int count, int cost) {
 void HeroPurchaseContainer::OnBtnClick() {
     switch (Shop::BuyHero(HeroName())) {
         case Shop::BuyResult::NoCoins:
-            if (goNoCoins) ViewShop::ShowNoCoins(goNoCoins);
+            ViewShop::ShowNoCoins(goNoCoins);
             break;
         case Shop::BuyResult::Bought:
             ViewShop::UpdateAllHeroes();

@@ -17,15 +17,8 @@ public:
     engine::Text* txtNotForSale = nullptr;  // shown instead of the buy button for a gift-only hero
 
     HeroPurchaseContainer() = default;
-    HeroPurchaseContainer(const HeroPurchaseContainer& other)
-        : ComponentT(other),
-          heroAnimator(other.heroAnimator),
-          buttonSelect(other.buttonSelect),
-          goHeroIsActive(other.goHeroIsActive),
-          goNoCoins(other.goNoCoins),
-          txtNotForSale(other.txtNotForSale) {}
 
-    std::string HeroName() const { return heroAnimator ? heroAnimator->name : std::string(); }
+    std::string HeroName() const { return heroAnimator->name; }
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -36,4 +29,7 @@ public:
 
 protected:
     void OnBtnClick() override;
+
+private:
+    engine::Connections connections;
 };

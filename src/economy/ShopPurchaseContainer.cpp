@@ -1,15 +1,14 @@
 #include "economy/ShopPurchaseContainer.h"
 
 void ShopPurchaseContainer::Reflect(engine::FieldVisitor& v) {
-    v.Field("button", button);
+    v.RequiredField("button", button);
     v.Field("textCount", textCount);
     v.Field("textCost", textCost);
 }
 
 void ShopPurchaseContainer::Awake() {
-    if (!button) return;
     button->RemoveAllListeners();
-    button->AddListener([this] { OnBtnClick(); });
+    connections.Add(button->onClick.Add([this] { OnBtnClick(); }));
 }
 
 void ShopPurchaseContainer::Set(int count, int cost) {

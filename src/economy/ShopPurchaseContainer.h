@@ -16,8 +16,6 @@ public:
     engine::Text* textCost = nullptr;
 
     ShopPurchaseContainer() = default;
-    ShopPurchaseContainer(const ShopPurchaseContainer& other)
-        : ComponentT(other), button(other.button), textCount(other.textCount), textCost(other.textCost) {}
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -26,4 +24,7 @@ public:
 
 protected:
     virtual void OnBtnClick() { OnClick.Raise(); }
+
+private:
+    engine::Connections connections;
 };

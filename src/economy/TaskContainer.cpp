@@ -11,14 +11,14 @@ void TaskContainer::Reflect(engine::FieldVisitor& v) {
     v.Field("button", button);
     v.Field("texts", texts);
     v.Field("txtRewards", txtRewards);
-    v.Field("txtQuestions", txtQuestions);
+    v.RequiredField("txtQuestions", txtQuestions);
 }
 
 void TaskContainer::Awake() {
     if (!button) button = gameObject().GetComponent<engine::Button>();
     if (button) {
         button->RemoveAllListeners();
-        button->AddListener([this] { OnClick(); });
+        connections.Add(button->onClick.Add([this] { OnClick(); }));
     }
 }
 
@@ -29,7 +29,7 @@ void TaskContainer::SetTask(const DailyTasks::Task& value) {
     const std::string name = LevelTypeExtention::Localize(task.levelType);
     for (engine::Text* t : texts)
         if (t) t->SetText(name);
-    if (txtQuestions) txtQuestions->SetText(std::to_string(task.CountryNames.size()));
+    txtQuestions->SetText(std::to_string(task.CountryNames.size()));
     engine::GameObject* look = !task.IsCompleted   ? goAvailable
                                : !task.IsCollected ? goCompleted
                                                    : goCollected;

@@ -15,7 +15,7 @@ public:
     static constexpr const char* kTypeName = "TaskContainer";
 
     // Raised after a card collected its task; the screen rebuilds from the stored batch.
-    static inline engine::Event<const DailyTasks::Task&> OnTaskUpdate;
+    engine::Event<const DailyTasks::Task&> OnTaskUpdate;
 
     engine::GameObject* goAvailable = nullptr;
     engine::GameObject* goCompleted = nullptr;
@@ -34,4 +34,5 @@ public:
 
 private:
     DailyTasks::Task task;
+    engine::Connections connections;
 };

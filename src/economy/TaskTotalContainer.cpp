@@ -1,14 +1,5 @@
 #include "economy/TaskTotalContainer.h"
 
-TaskTotalContainer::TaskTotalContainer(const TaskTotalContainer& other)
-    : ComponentT(other),
-      goNotAvailable(other.goNotAvailable),
-      goAvailable(other.goAvailable),
-      goCollected(other.goCollected),
-      btnCollect(other.btnCollect),
-      imgFill(other.imgFill),
-      txtProgress(other.txtProgress) {}
-
 TaskTotalContainer::~TaskTotalContainer() {
     OnDestroy();
 }
@@ -18,30 +9,29 @@ void TaskTotalContainer::Reflect(engine::FieldVisitor& v) {
     v.Field("goAvailable", goAvailable);
     v.Field("goCollected", goCollected);
     v.Field("btnCollect", btnCollect);
-    v.Field("imgFill", imgFill);
-    v.Field("txtProgress", txtProgress);
+    v.RequiredField("imgFill", imgFill);
+    v.RequiredField("txtProgress", txtProgress);
 }
 
 void TaskTotalContainer::Awake() {
     if (btnCollect) {
         btnCollect->RemoveAllListeners();
-        btnCollect->AddListener([this] { Collect(); });
+        connections.Add(btnCollect->onClick.Add([this] { Collect(); }));
     }
-    if (!sub) sub = DailyTasks::OnUpdateData.Add([this](const DailyTasks::Day&) { Refresh(); });
+    if (!sub.Connected()) sub = DailyTasks::OnUpdateData.Add([this](const DailyTasks::Day&) { Refresh(); });
 }
 
 void TaskTotalContainer::OnDestroy() {
-    if (sub) DailyTasks::OnUpdateData.Remove(sub);
-    sub = 0;
+    sub.Reset();
 }
 
 void TaskTotalContainer::Refresh() {
     const DailyTasks::Day day = DailyTasks::GetAvailableTasks();
     const int c = day.CollectedCount();
     const int n = static_cast<int>(day.Tasks.size());
-    if (txtProgress) txtProgress->SetText(std::to_string(c) + "/" + std::to_string(n));
+    txtProgress->SetText(std::to_string(c) + "/" + std::to_string(n));
     // An empty batch has nothing to show as done.
-    if (imgFill) imgFill->fillAmount = n > 0 ? static_cast<float>(c) / static_cast<float>(n) : 0.f;
+    imgFill->fillAmount = n > 0 ? static_cast<float>(c) / static_cast<float>(n) : 0.f;
     const bool all = day.AllCollected();
     if (goNotAvailable) goNotAvailable->SetActive(!all);
     if (goAvailable) goAvailable->SetActive(all && !day.totalRewardClaimed);

@@ -20,7 +20,6 @@ public:
     engine::Text* txtProgress = nullptr;
 
     TaskTotalContainer() = default;
-    TaskTotalContainer(const TaskTotalContainer& other);
     ~TaskTotalContainer() override;
 
     void Reflect(engine::FieldVisitor& v) override;
@@ -31,5 +30,6 @@ public:
     void Collect();
 
 private:
-    engine::Event<const DailyTasks::Day&>::Id sub = 0;
+    engine::Connection sub;
+    engine::Connections connections;
 };

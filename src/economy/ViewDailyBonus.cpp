@@ -8,18 +8,16 @@
 
 void ViewDailyBonus::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("btnClose", btnClose);
+    v.RequiredField("btnClose", btnClose);
     v.Field("items", items);
 }
 
 void ViewDailyBonus::Awake() {
     MonoView::Awake();
-    if (btnClose) {
-        btnClose->RemoveAllListeners();
-        btnClose->AddListener([this] { Close(); });
-    }
+    btnClose->RemoveAllListeners();
+    connections.Add(btnClose->onClick.Add([this] { Close(); }));
     for (DailyBonusItem* item : items)
-        if (item && item->button) item->button->AddListener([this, item] { OnClick(item); });
+        if (item && item->button) connections.Add(item->button->onClick.Add([this, item] { OnClick(item); }));
     UpdateDailyBonus();
 }
 
@@ -42,7 +40,7 @@ void ViewDailyBonus::UpdateDailyBonus() {
             items[i]->SetState(e.states[i]);
             items[i]->SetDay(static_cast<int>(i) + 1);
         }
-    if (btnClose) btnClose->gameObject().SetActive(!isNewAvailable);
+    btnClose->gameObject().SetActive(!isNewAvailable);
 }
 
 void ViewDailyBonus::OnClick(DailyBonusItem* item) {

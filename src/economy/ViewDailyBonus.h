@@ -18,8 +18,6 @@ public:
     std::vector<DailyBonusItem*> items;
 
     ViewDailyBonus() = default;
-    ViewDailyBonus(const ViewDailyBonus& other)
-        : ComponentT(other), btnClose(other.btnClose), items(other.items) {}
 
     bool IsNewAvailable() const { return isNewAvailable; }
 
@@ -35,4 +33,5 @@ public:
 
 private:
     bool isNewAvailable = false;
+    engine::Connections connections;
 };

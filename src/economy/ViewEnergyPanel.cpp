@@ -22,32 +22,27 @@ int EnergyToPlay() {
 
 void ViewEnergyPanel::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("btnClose", btnClose);
-    v.Field("btnVideo", btnVideo);
-    v.Field("txtCountEnergyFromVideo", txtCountEnergyFromVideo);
-    v.Field("goTitle", goTitle);
+    v.RequiredField("btnClose", btnClose);
+    v.RequiredField("btnVideo", btnVideo);
+    v.RequiredField("txtCountEnergyFromVideo", txtCountEnergyFromVideo);
+    v.RequiredField("goTitle", goTitle);
 }
 
 void ViewEnergyPanel::Awake() {
     MonoView::Awake();
-    if (btnClose) {
-        btnClose->RemoveAllListeners();
-        btnClose->AddListener([this] { Hide(); });
-    }
-    if (btnVideo) {
-        btnVideo->RemoveAllListeners();
-        btnVideo->AddListener([this] { VideoClick(); });
-    }
+    btnClose->RemoveAllListeners();
+    connections.Add(btnClose->onClick.Add([this] { Hide(); }));
+    btnVideo->RemoveAllListeners();
+    connections.Add(btnVideo->onClick.Add([this] { VideoClick(); }));
 }
 
 void ViewEnergyPanel::Show() {
     MonoView::Show();
-    if (LocalizedText* title = goTitle ? goTitle->GetComponent<LocalizedText>() : nullptr) {
+    if (LocalizedText* title = goTitle->GetComponent<LocalizedText>()) {
         title->SetKey(Vars::energy.Value() < EnergyToPlay() ? "Not enough energy" : "Energy");
     }
     // One template, so each language puts the number where it belongs ("Get 5", "5 abholen").
-    if (txtCountEnergyFromVideo)
-        txtCountEnergyFromVideo->SetText(LocalizedText::Format("Get *", TextArg::Number(EnergyFromVideo())));
+    txtCountEnergyFromVideo->SetText(LocalizedText::Format("Get *", TextArg::Number(EnergyFromVideo())));
 }
 
 void ViewEnergyPanel::VideoClick() {

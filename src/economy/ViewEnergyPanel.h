@@ -17,20 +17,15 @@ public:
     engine::GameObject* goTitle = nullptr;  // a LocalizedText: the title key is set on each showing
 
     ViewEnergyPanel() = default;
-    ViewEnergyPanel(const ViewEnergyPanel& other)
-        : MonoView(other),
-          btnClose(other.btnClose),
-          btnVideo(other.btnVideo),
-          txtCountEnergyFromVideo(other.txtCountEnergyFromVideo),
-          goTitle(other.goTitle) {}
 
     const char* TypeName() const override { return kTypeName; }
-    std::unique_ptr<engine::Component> Clone() const override {
-        return std::make_unique<ViewEnergyPanel>(*this);
-    }
+    std::unique_ptr<engine::Component> Clone() const override { return CloneAs<ViewEnergyPanel>(); }
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
     void Show() override;
     void OnBackButton() override { Hide(); }
     void VideoClick();
+
+private:
+    engine::Connections connections;
 };

@@ -2,28 +2,24 @@
 
 void ViewResultTasks::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("winContainer", winContainer);
-    v.Field("loseContainer", loseContainer);
-    v.Field("btnNext", btnNext);
-    v.Field("btnRestart", btnRestart);
+    v.RequiredField("winContainer", winContainer);
+    v.RequiredField("loseContainer", loseContainer);
+    v.RequiredField("btnNext", btnNext);
+    v.RequiredField("btnRestart", btnRestart);
 }
 
 void ViewResultTasks::Awake() {
     MonoView::Awake();
-    if (btnNext) {
-        btnNext->RemoveAllListeners();
-        btnNext->AddListener([this] { Next(); });
-    }
-    if (btnRestart) {
-        btnRestart->RemoveAllListeners();
-        btnRestart->AddListener([this] { Restart(); });
-    }
+    btnNext->RemoveAllListeners();
+    connections.Add(btnNext->onClick.Add([this] { Next(); }));
+    btnRestart->RemoveAllListeners();
+    connections.Add(btnRestart->onClick.Add([this] { Restart(); }));
 }
 
 void ViewResultTasks::Show(bool win) {
     MonoView::Show();
-    if (winContainer) winContainer->SetActive(win);
-    if (loseContainer) loseContainer->SetActive(!win);
+    winContainer->SetActive(win);
+    loseContainer->SetActive(!win);
     if (win) Next();
 }
 

@@ -19,12 +19,6 @@ public:
     engine::Event<> OnRestart;
 
     ViewResultTasks() = default;
-    ViewResultTasks(const ViewResultTasks& other)
-        : ComponentT(other),
-          winContainer(other.winContainer),
-          loseContainer(other.loseContainer),
-          btnNext(other.btnNext),
-          btnRestart(other.btnRestart) {}
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -33,4 +27,7 @@ public:
     void Next();
     void Restart();
     void OnBackButton() override { Next(); }
+
+private:
+    engine::Connections connections;
 };

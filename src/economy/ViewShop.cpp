@@ -20,41 +20,33 @@ int EnergyPerVideo() {
 
 void ViewShop::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("GoNoCoins", GoNoCoins);
-    v.Field("pVideoEnergy", pVideoEnergy);
-    v.Field("pLives", pLives);
-    v.Field("pVideo", pVideo);
-    v.Field("canvasGroup", canvasGroup);
-    v.Field("btnClose", btnClose);
+    v.RequiredField("GoNoCoins", GoNoCoins);
+    v.RequiredField("pVideoEnergy", pVideoEnergy);
+    v.RequiredField("pLives", pLives);
+    v.RequiredField("pVideo", pVideo);
+    v.RequiredField("canvasGroup", canvasGroup);
+    v.RequiredField("btnClose", btnClose);
 }
 
 void ViewShop::Awake() {
     MonoView::Awake();
-    if (pLives) pLives->OnClick.Add([this] { BuyLife(); });
-    if (pVideo) pVideo->OnClick.Add([this] { CoinVideoClick(); });
-    if (pVideoEnergy) pVideoEnergy->OnClick.Add([this] { EnergyVideoClick(); });
-    if (btnClose) {
-        btnClose->RemoveAllListeners();
-        btnClose->AddListener([this] { Hide(); });
-    }
+    connections.Add(pLives->OnClick.Add([this] { BuyLife(); }));
+    connections.Add(pVideo->OnClick.Add([this] { CoinVideoClick(); }));
+    connections.Add(pVideoEnergy->OnClick.Add([this] { EnergyVideoClick(); }));
+    btnClose->RemoveAllListeners();
+    connections.Add(btnClose->onClick.Add([this] { Hide(); }));
 }
 
 void ViewShop::OnEnable() {
-    if (pLives) {
-        pLives->Set(Vars::LivesAdditional.Value(), PriceOfLife());
-        pLives->gameObject().SetActive(Shop::LifeForSale());
-    }
-    if (GoNoCoins) GoNoCoins->SetActive(false);
+    pLives->Set(Vars::LivesAdditional.Value(), PriceOfLife());
+    pLives->gameObject().SetActive(Shop::LifeForSale());
+    GoNoCoins->SetActive(false);
     CoinVideoCheck();
     EnergyVideoCheck();
     StartCoroutine(VideoChecks());
 }
 
 void ViewShop::Show() {
-    if (!canvasGroup) {
-        MonoView::Show();
-        return;
-    }
     FadingShow(*canvasGroup);
 }
 
@@ -95,24 +87,20 @@ void ViewShop::ShowNoCoins(engine::GameObject* bubble) {
 
 void ViewShop::BuyLife() {
     if (Shop::BuyLife()) {
-        if (pLives) {
-            pLives->Set(Vars::LivesAdditional.Value(), PriceOfLife());
-            pLives->gameObject().SetActive(Shop::LifeForSale());
-        }
-    } else if (Shop::LifeForSale() && GoNoCoins) {
+        pLives->Set(Vars::LivesAdditional.Value(), PriceOfLife());
+        pLives->gameObject().SetActive(Shop::LifeForSale());
+    } else if (Shop::LifeForSale()) {
         ShowNoCoins(GoNoCoins);
     }
 }
 
 void ViewShop::CoinVideoCheck() {
-    if (!pVideo) return;
     const bool allowed = Shop::CoinVideoAllowed();
     pVideo->Set(ServerConfig::Data().VideoCoins, 0);
     pVideo->gameObject().SetActive(allowed && AdsManager::IsRewardedVideoAvailable());
 }
 
 void ViewShop::EnergyVideoCheck() {
-    if (!pVideoEnergy) return;
     pVideoEnergy->Set(EnergyPerVideo(), 0);
     pVideoEnergy->gameObject().SetActive(AdsManager::IsRewardedVideoAvailable());
 }

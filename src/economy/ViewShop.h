@@ -21,14 +21,6 @@ public:
     engine::Button* btnClose = nullptr;
 
     ViewShop() = default;
-    ViewShop(const ViewShop& other)
-        : ComponentT(other),
-          GoNoCoins(other.GoNoCoins),
-          pVideoEnergy(other.pVideoEnergy),
-          pLives(other.pLives),
-          pVideo(other.pVideo),
-          canvasGroup(other.canvasGroup),
-          btnClose(other.btnClose) {}
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -47,4 +39,5 @@ public:
 
 private:
     engine::Routine VideoChecks();
+    engine::Connections connections;
 };

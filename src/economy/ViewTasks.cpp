@@ -5,56 +5,30 @@
 #include "engine/platform/DeviceClock.h"
 #include "ui/Navigator.h"
 
-ViewTasks::ViewTasks(const ViewTasks& other)
-    : ComponentT(other),
-      taskContainer(other.taskContainer),
-      goTotalCollect(other.goTotalCollect),
-      goTotalCollectNotAvailable(other.goTotalCollectNotAvailable),
-      goTotalCollectAvailable(other.goTotalCollectAvailable),
-      goTotalCollectCollected(other.goTotalCollectCollected),
-      txtTimer(other.txtTimer),
-      txtRewards(other.txtRewards),
-      btnClose(other.btnClose) {}
-
-ViewTasks::~ViewTasks() {
-    Unsubscribe();
-}
-
 void ViewTasks::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("taskContainer", taskContainer);
-    v.Field("goTotalCollect", goTotalCollect);
-    v.Field("goTotalCollectNotAvailable", goTotalCollectNotAvailable);
-    v.Field("goTotalCollectAvailable", goTotalCollectAvailable);
-    v.Field("goTotalCollectCollected", goTotalCollectCollected);
-    v.Field("txtTimer", txtTimer);
+    v.RequiredField("taskContainer", taskContainer);
+    v.RequiredField("goTotalCollect", goTotalCollect);
+    v.RequiredField("goTotalCollectNotAvailable", goTotalCollectNotAvailable);
+    v.RequiredField("goTotalCollectAvailable", goTotalCollectAvailable);
+    v.RequiredField("goTotalCollectCollected", goTotalCollectCollected);
+    v.RequiredField("txtTimer", txtTimer);
     v.Field("txtRewards", txtRewards);
-    v.Field("btnClose", btnClose);
+    v.RequiredField("btnClose", btnClose);
 }
 
 void ViewTasks::Awake() {
     MonoView::Awake();
-    Unsubscribe();
-    subTask = TaskContainer::OnTaskUpdate.Add([this](const DailyTasks::Task&) { Build(); });
     subDay = DailyTasks::OnUpdateData.Add([this](const DailyTasks::Day&) { Build(); });
-    if (goTotalCollect) {
-        goTotalCollect->RemoveAllListeners();
-        goTotalCollect->AddListener([this] { TotalCollectClick(); });
-    }
-    if (btnClose) {
-        btnClose->RemoveAllListeners();
-        btnClose->AddListener([this] { Close(); });
-    }
+    goTotalCollect->RemoveAllListeners();
+    connections.Add(goTotalCollect->onClick.Add([this] { TotalCollectClick(); }));
+    btnClose->RemoveAllListeners();
+    connections.Add(btnClose->onClick.Add([this] { Close(); }));
 }
 
 void ViewTasks::OnDestroy() {
-    Unsubscribe();
-}
-
-void ViewTasks::Unsubscribe() {
-    if (subTask) TaskContainer::OnTaskUpdate.Remove(subTask);
-    if (subDay) DailyTasks::OnUpdateData.Remove(subDay);
-    subTask = subDay = 0;
+    taskUpdates.clear();
+    subDay.Reset();
 }
 
 void ViewTasks::Show() {
@@ -67,12 +41,12 @@ void ViewTasks::Build() {
     if (building) return;
     building = true;
     const DailyTasks::Day day = DailyTasks::GetAvailableTasks();
-    if (allContainers.empty() && taskContainer) allContainers.push_back(taskContainer);
-    for (std::size_t i = 0; i < day.Tasks.size() && taskContainer; ++i) {
+    if (allContainers.empty()) AddContainer(taskContainer);
+    for (std::size_t i = 0; i < day.Tasks.size(); ++i) {
         if (i >= allContainers.size()) {
             engine::GameObject* copy = engine::GameObject::Instantiate(taskContainer->gameObject(),
                                                                        taskContainer->gameObject().Parent());
-            allContainers.push_back(copy->GetComponent<TaskContainer>());
+            AddContainer(copy->GetComponent<TaskContainer>());
         }
         if (TaskContainer* card = allContainers[i]) {
             card->gameObject().SetActive(true);
@@ -85,10 +59,10 @@ void ViewTasks::Build() {
     const bool allCompleted = std::all_of(day.Tasks.begin(), day.Tasks.end(),
                                           [](const DailyTasks::Task& t) { return t.IsCompleted; });
     const bool allCollected = day.AllCollected();
-    if (goTotalCollectNotAvailable) goTotalCollectNotAvailable->SetActive(!allCompleted || day.Tasks.empty());
-    if (goTotalCollectAvailable) goTotalCollectAvailable->SetActive(allCollected && !day.totalRewardClaimed);
-    if (goTotalCollectCollected) goTotalCollectCollected->SetActive(allCollected && day.totalRewardClaimed);
-    if (goTotalCollect) goTotalCollect->gameObject().SetAsLastSibling();
+    goTotalCollectNotAvailable->SetActive(!allCompleted || day.Tasks.empty());
+    goTotalCollectAvailable->SetActive(allCollected && !day.totalRewardClaimed);
+    goTotalCollectCollected->SetActive(allCollected && day.totalRewardClaimed);
+    goTotalCollect->gameObject().SetAsLastSibling();
     endDate = DailyTasks::EndDate(day.LastDate);
     const DailyTasks* settings = DailyTasks::Instance();
     const std::string reward = std::to_string(settings ? settings->RewardForAll : DailyTasks{}.RewardForAll);
@@ -98,10 +72,16 @@ void ViewTasks::Build() {
     building = false;
 }
 
+void ViewTasks::AddContainer(TaskContainer* card) {
+    allContainers.push_back(card);
+    taskUpdates.push_back(card ? card->OnTaskUpdate.Add([this](const DailyTasks::Task&) { Build(); })
+                               : engine::Connection());
+}
+
 double ViewTasks::NextUpdateDue() const {
     if (endDate <= engine::DeviceClock::Current().UtcNow()) return kEveryFrame;  // a new day's tasks
     // The countdown shows whole seconds.
-    return txtTimer ? NextDeviceSecond() : kNever;
+    return NextDeviceSecond();
 }
 
 void ViewTasks::Update() {
@@ -111,7 +91,6 @@ void ViewTasks::Update() {
         Build();
         return;
     }
-    if (!txtTimer) return;
     std::string text = DailyTasks::CountdownText(endDate, now);
     if (text != timerText) {
         timerText = text;

@@ -30,8 +30,6 @@ public:
     std::vector<TaskContainer*> allContainers;
 
     ViewTasks() = default;
-    ViewTasks(const ViewTasks& other);
-    ~ViewTasks() override;
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -45,9 +43,10 @@ public:
     void Close();
 
 private:
-    void Unsubscribe();
-    engine::Event<const DailyTasks::Task&>::Id subTask = 0;
-    engine::Event<const DailyTasks::Day&>::Id subDay = 0;
+    void AddContainer(TaskContainer* card);
+    std::vector<engine::Connection> taskUpdates;  // one for each entry of allContainers
+    engine::Connection subDay;
+    engine::Connections connections;
     bool building = false;
     std::string timerText;
 };

@@ -4,20 +4,16 @@
 
 void ViewTasksAvailable::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("btnOk", btnOk);
-    v.Field("btnClose", btnClose);
+    v.RequiredField("btnOk", btnOk);
+    v.RequiredField("btnClose", btnClose);
 }
 
 void ViewTasksAvailable::Awake() {
     MonoView::Awake();
-    if (btnOk) {
-        btnOk->RemoveAllListeners();
-        btnOk->AddListener([this] { Ok(); });
-    }
-    if (btnClose) {
-        btnClose->RemoveAllListeners();
-        btnClose->AddListener([this] { Hide(); });
-    }
+    btnOk->RemoveAllListeners();
+    connections.Add(btnOk->onClick.Add([this] { Ok(); }));
+    btnClose->RemoveAllListeners();
+    connections.Add(btnClose->onClick.Add([this] { Hide(); }));
 }
 
 void ViewTasksAvailable::Ok() {

@@ -13,11 +13,12 @@ public:
     engine::Button* btnClose = nullptr;
 
     ViewTasksAvailable() = default;
-    ViewTasksAvailable(const ViewTasksAvailable& other)
-        : ComponentT(other), btnOk(other.btnOk), btnClose(other.btnClose) {}
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
     void Ok();
     void OnBackButton() override { Hide(); }
+
+private:
+    engine::Connections connections;
 };

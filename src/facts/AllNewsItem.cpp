@@ -4,34 +4,23 @@
 #include "services/Localization.h"
 #include "state/Vars.h"
 
-AllNewsItem::~AllNewsItem() {
-    Unsubscribe();
-}
-
 void AllNewsItem::Reflect(engine::FieldVisitor& v) {
-    v.Field("button", button);
-    v.Field("text", text);
-    v.Field("goNewAvailable", goNewAvailable);
+    v.RequiredField("button", button);
+    v.RequiredField("text", text);
+    v.RequiredField("goNewAvailable", goNewAvailable);
 }
 
 void AllNewsItem::Awake() {
-    if (button) {
-        button->RemoveAllListeners();
-        button->AddListener([this] {
-            if (keyId > 0) OnClicked.Raise(keyId);
-        });
-    }
-    if (!languageSub)
+    button->RemoveAllListeners();
+    click = button->onClick.Add([this] {
+        if (keyId > 0) OnClicked.Raise(keyId);
+    });
+    if (!languageSub.Connected())
         languageSub = Localization::OnLanguageChanged.Add([this](const std::string&) { UpdateText(); });
 }
 
 void AllNewsItem::OnDestroy() {
-    Unsubscribe();
-}
-
-void AllNewsItem::Unsubscribe() {
-    if (languageSub) Localization::OnLanguageChanged.Remove(languageSub);
-    languageSub = 0;
+    languageSub.Reset();
 }
 
 void AllNewsItem::Init(int id, int budget) {
@@ -42,10 +31,10 @@ void AllNewsItem::Init(int id, int budget) {
 }
 
 void AllNewsItem::CheckIsNew() {
-    if (goNewAvailable) goNewAvailable->SetActive(Vars::NotifyLastSeenNewId.Value() < keyId);
+    goNewAvailable->SetActive(Vars::NotifyLastSeenNewId.Value() < keyId);
 }
 
 void AllNewsItem::UpdateText() {
-    if (keyId <= 0 || !text) return;
+    if (keyId <= 0) return;
     text->SetText(FactTexts::Preview(Localization::LocalizeAsKey(FactTexts::NewsKey(keyId)), maxSymbols));
 }

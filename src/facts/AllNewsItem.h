@@ -10,16 +10,13 @@
 class AllNewsItem : public engine::ComponentT<AllNewsItem> {
 public:
     static constexpr const char* kTypeName = "AllNewsItem";
-    static inline engine::Event<int> OnClicked;
+    engine::Event<int> OnClicked;
 
     engine::Button* button = nullptr;
     engine::Text* text = nullptr;
     engine::GameObject* goNewAvailable = nullptr;
 
     AllNewsItem() = default;
-    AllNewsItem(const AllNewsItem& other)
-        : ComponentT(other), button(other.button), text(other.text), goNewAvailable(other.goNewAvailable) {}
-    ~AllNewsItem() override;
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -31,8 +28,7 @@ public:
     int KeyId() const { return keyId; }
 
 private:
-    void Unsubscribe();
     int keyId = 0;
     int maxSymbols = 50;
-    engine::Event<const std::string&>::Id languageSub = 0;
+    engine::Connection click, languageSub;
 };

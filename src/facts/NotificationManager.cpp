@@ -14,13 +14,11 @@
 using namespace std::chrono;
 
 NotificationManager::~NotificationManager() {
-    if (languageSub) ButtonLanguage::OnChangeLanguage.Remove(languageSub);
     if (instance == this) instance = nullptr;
 }
 
 void NotificationManager::OnDestroy() {
-    if (languageSub) ButtonLanguage::OnChangeLanguage.Remove(languageSub);
-    languageSub = 0;
+    languageSub.Reset();
 }
 
 void NotificationManager::Awake() {
@@ -30,9 +28,9 @@ void NotificationManager::Awake() {
     LocalNotifications::Current().RegisterChannel(
         {ChannelIdDefault, ChannelName, ChannelDescription, ChannelImportanceHigh});
     // The press is announced before the language switches: the refresh waits for the next frame.
-    if (instance == this && !languageSub)
-        languageSub =
-            ButtonLanguage::OnChangeLanguage.Add([this](SystemLanguage) { languageChanged = true; });
+    if (instance == this && languageSub.Size() == 0)
+        languageSub.Add(
+            ButtonLanguage::OnChangeLanguage.Add([this](SystemLanguage) { languageChanged = true; }));
 }
 
 double NotificationManager::NextUpdateDue() const {

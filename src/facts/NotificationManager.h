@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/platform/Event.h"
 #include "engine/scene/Component.h"
 #include "facts/ReleasedFacts.h"
 
@@ -61,5 +62,6 @@ private:
     double nextCheck = 0;
     std::optional<ReleasedFacts::LocalTime> lastClock;  // the local clock at the last look
     bool languageChanged = false;                       // reschedule once the new language is in place
-    std::uint32_t languageSub = 0;
+    // One subscription at most; a copy starts without it.
+    engine::Connections languageSub;
 };

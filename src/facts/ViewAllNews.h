@@ -29,20 +29,8 @@ public:
     int lastActiveNewId = 0;
 
     ViewAllNews() = default;
-    ViewAllNews(const ViewAllNews& other)
-        : MonoView(other),
-          MaxSymbols(other.MaxSymbols),
-          itemDefault(other.itemDefault),
-          btnBack(other.btnBack),
-          viewNewInfo(other.viewNewInfo),
-          textInfo(other.textInfo),
-          btnShare(other.btnShare),
-          goEmpty(other.goEmpty),
-          btnClose(other.btnClose),
-          btnRandomFact(other.btnRandomFact) {}
-    ~ViewAllNews() override;
     const char* TypeName() const override { return kTypeName; }
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ViewAllNews>(*this); }
+    std::unique_ptr<engine::Component> Clone() const override { return CloneAs<ViewAllNews>(); }
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -57,7 +45,7 @@ public:
     const std::vector<AllNewsItem*>& Items() const { return _allNewsItems; }
 
 private:
-    void Unsubscribe();
     std::vector<AllNewsItem*> _allNewsItems;
-    engine::Event<int>::Id clickSub = 0;
+    std::vector<engine::Connection> itemClicks;  // one for each entry of _allNewsItems
+    engine::Connections connections;
 };

@@ -9,31 +9,27 @@
 
 void ViewInterestShare::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("text", text);
-    v.Field("btnClose", btnClose);
-    v.Field("btnShare", btnShare);
-    v.Field("goShareHelp", goShareHelp);
+    v.RequiredField("text", text);
+    v.RequiredField("btnClose", btnClose);
+    v.RequiredField("btnShare", btnShare);
+    v.RequiredField("goShareHelp", goShareHelp);
 }
 
 void ViewInterestShare::Awake() {
     MonoView::Awake();
     registered = true;
-    if (btnClose) {
-        btnClose->RemoveAllListeners();
-        btnClose->AddListener([this] {
-            if (!blockBack) Hide();
-        });
-    }
-    if (btnShare) {
-        btnShare->RemoveAllListeners();
-        btnShare->AddListener([this] {
-            // The picture is the card with the fact, not the dimmed screen around it.
-            StartCoroutine(FactShare::Run(btnClose ? &btnClose->gameObject() : nullptr,
-                                          btnShare ? &btnShare->gameObject() : nullptr, goShareHelp,
-                                          text ? text->text : std::string(),
-                                          text ? text->gameObject().Parent() : nullptr));
-        });
-    }
+    btnClose->RemoveAllListeners();
+    connections.Add(btnClose->onClick.Add([this] {
+        if (!blockBack) Hide();
+    }));
+    btnShare->RemoveAllListeners();
+    connections.Add(btnShare->onClick.Add([this] {
+        // The picture is the card with the fact, not the dimmed screen around it.
+        StartCoroutine(FactShare::Run(btnClose ? &btnClose->gameObject() : nullptr,
+                                      btnShare ? &btnShare->gameObject() : nullptr, goShareHelp,
+                                      text ? text->text : std::string(),
+                                      text ? text->gameObject().Parent() : nullptr));
+    }));
 }
 
 void ViewInterestShare::OnEnable() {
@@ -56,12 +52,12 @@ void ViewInterestShare::OnBackButton() {
 
 void ViewInterestShare::RestoreButtons() {
     // A share stopped half-way (the view was hidden) must not leave the buttons hidden.
-    if (btnShare) btnShare->gameObject().SetActive(true);
-    if (btnClose) btnClose->gameObject().SetActive(!blockBack);
+    btnShare->gameObject().SetActive(true);
+    btnClose->gameObject().SetActive(!blockBack);
 }
 
 void ViewInterestShare::SetRandomText() {
-    if (goShareHelp) goShareHelp->SetActive(false);
+    goShareHelp->SetActive(false);
     std::vector<int> seen = FactTexts::ReadSeenList(Vars::SeenNews.Value()).value_or(std::vector<int>{});
     std::vector<int> candidates;
     for (int i = 1; i <= FactTexts::kCardFacts; ++i)
@@ -75,7 +71,7 @@ void ViewInterestShare::SetRandomText() {
     seen.push_back(shownFact);
     Vars::SeenNews.SetValue(FactTexts::WriteSeenList(seen));
     engine::PreferenceStore::Current().Save();
-    if (text) text->SetText(Localization::LocalizeAsKey(FactTexts::NewsKey(shownFact)));
+    text->SetText(Localization::LocalizeAsKey(FactTexts::NewsKey(shownFact)));
     blockBack = seen.size() == 1;
     RestoreButtons();
     if (blockBack) StartCoroutine(Hold());
@@ -84,5 +80,5 @@ void ViewInterestShare::SetRandomText() {
 engine::Routine ViewInterestShare::Hold() {
     co_await engine::WaitRealSeconds(kHoldSeconds);
     blockBack = false;
-    if (btnClose) btnClose->gameObject().SetActive(true);
+    btnClose->gameObject().SetActive(true);
 }

@@ -21,16 +21,8 @@ public:
     bool blockBack = false;
 
     ViewInterestShare() = default;
-    ViewInterestShare(const ViewInterestShare& other)
-        : MonoView(other),
-          text(other.text),
-          btnClose(other.btnClose),
-          btnShare(other.btnShare),
-          goShareHelp(other.goShareHelp) {}
     const char* TypeName() const override { return kTypeName; }
-    std::unique_ptr<engine::Component> Clone() const override {
-        return std::make_unique<ViewInterestShare>(*this);
-    }
+    std::unique_ptr<engine::Component> Clone() const override { return CloneAs<ViewInterestShare>(); }
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -47,4 +39,5 @@ private:
     void RestoreButtons();
     int shownFact = 0;
     bool registered = false;
+    engine::Connections connections;
 };

@@ -2,26 +2,24 @@
 
 void ViewSharePanel::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("txtTitle", txtTitle);
-    v.Field("txtSubject", txtSubject);
-    v.Field("txtText", txtText);
-    v.Field("txtFile", txtFile);
-    v.Field("btnClose", btnClose);
+    v.RequiredField("txtTitle", txtTitle);
+    v.RequiredField("txtSubject", txtSubject);
+    v.RequiredField("txtText", txtText);
+    v.RequiredField("txtFile", txtFile);
+    v.RequiredField("btnClose", btnClose);
 }
 
 void ViewSharePanel::Awake() {
     MonoView::Awake();
-    if (btnClose) {
-        btnClose->RemoveAllListeners();
-        btnClose->AddListener([this] { Hide(); });
-    }
+    btnClose->RemoveAllListeners();
+    connections.Add(btnClose->onClick.Add([this] { Hide(); }));
 }
 
 void ViewSharePanel::ShowRequest(const ShareSheet::Request& request) {
-    if (txtTitle) txtTitle->SetText(request.title);
-    if (txtSubject) txtSubject->SetText(request.subject);
-    if (txtText) txtText->SetText(request.text);
-    if (txtFile) txtFile->SetText(request.file);
+    txtTitle->SetText(request.title);
+    txtSubject->SetText(request.subject);
+    txtText->SetText(request.text);
+    txtFile->SetText(request.file);
     gameObject().SetAsLastSibling();  // above the card or list that shared
     Show();
 }

@@ -20,20 +20,14 @@ public:
     engine::Button* btnClose = nullptr;
 
     ViewSharePanel() = default;
-    ViewSharePanel(const ViewSharePanel& other)
-        : MonoView(other),
-          txtTitle(other.txtTitle),
-          txtSubject(other.txtSubject),
-          txtText(other.txtText),
-          txtFile(other.txtFile),
-          btnClose(other.btnClose) {}
     const char* TypeName() const override { return kTypeName; }
-    std::unique_ptr<engine::Component> Clone() const override {
-        return std::make_unique<ViewSharePanel>(*this);
-    }
+    std::unique_ptr<engine::Component> Clone() const override { return CloneAs<ViewSharePanel>(); }
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnBackButton() override { Hide(); }
     void ShowRequest(const ShareSheet::Request& request);
+
+private:
+    engine::Connections connections;
 };

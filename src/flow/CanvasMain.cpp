@@ -81,37 +81,7 @@ std::vector<std::string> ReadKnownCountries(const std::string& text) {
 }
 }  // namespace
 
-CanvasMain::CanvasMain(const CanvasMain& other)
-    : ComponentT(other),
-      PrivacyPolicy(other.PrivacyPolicy),
-      GameQuiz(other.GameQuiz),
-      MainMenu(other.MainMenu),
-      MainMenuTutorial(other.MainMenuTutorial),
-      ResultView(other.ResultView),
-      ResultViewTutorial(other.ResultViewTutorial),
-      ResultTasks(other.ResultTasks),
-      Pause(other.Pause),
-      Progress(other.Progress),
-      Shop(other.Shop),
-      RateApp(other.RateApp),
-      Settings(other.Settings),
-      Revive(other.Revive),
-      Tasks(other.Tasks),
-      InterestShare(other.InterestShare),
-      NewMode(other.NewMode),
-      TasksAvailable(other.TasksAvailable),
-      LevelUp(other.LevelUp),
-      InterstitialWillBeShown(other.InterstitialWillBeShown),
-      DailyBonus(other.DailyBonus),
-      GoBack(other.GoBack),
-      ageController(other.ageController),
-      viewEnergyPanel(other.viewEnergyPanel),
-      goConsentForm(other.goConsentForm),
-      btnConsentAccept(other.btnConsentAccept) {}
-
 CanvasMain::~CanvasMain() {
-    // The views it listened to are children of its object and already gone here.
-    unsubscribers.clear();
     if (instance == this) instance = nullptr;
 }
 
@@ -233,7 +203,7 @@ engine::Routine CanvasMain::Opening() {
     co_await AgeGate();
 
     // The sign-in runs by itself.
-    StartCoroutine(GameServices::WaitTimeAndActivation());
+    StartCoroutine(GameServices::WaitTimeAndActivation(*this));
 
     // Consent: an answer that never comes must not freeze the opening.
     ConsentService* consent = ConsentService::Current();
@@ -242,7 +212,7 @@ engine::Routine CanvasMain::Opening() {
     } else {
         const std::uint64_t gen = ++consentGeneration;
         consentWait = true;
-        consent->RequestConsentInfoUpdate([this, gen](std::optional<ConsentError>) {
+        consent->RequestConsentInfoUpdate(*this, [this, gen](std::optional<ConsentError>) {
             if (gen == consentGeneration) consentWait = false;
         });
         double deadline = Now() + kConsentTimeout;
@@ -251,7 +221,7 @@ engine::Routine CanvasMain::Opening() {
             engine::Log::Warning("consent: no answer to the information update; going on without it");
 
         consentWait2 = true;
-        consent->LoadAndShowConsentFormIfRequired([this, gen](std::optional<ConsentError> error) {
+        consent->LoadAndShowConsentFormIfRequired(*this, [this, gen](std::optional<ConsentError> error) {
             if (error) engine::Log::Error(error->message + "    " + std::to_string(error->code));
             if (gen == consentGeneration) consentWait2 = false;
         });
@@ -422,10 +392,7 @@ void CanvasMain::ShowMenu() {
 void CanvasMain::SubscribeEvents() {
     if (subscribed) return;
     subscribed = true;
-    auto on = [this](auto& event, auto handler) {
-        auto id = event.Add(std::move(handler));
-        unsubscribers.push_back([&event, id] { event.Remove(id); });
-    };
+    auto on = [this](auto& event, auto handler) { subscriptions.Add(event.Add(std::move(handler))); };
     for (ViewMenu* m : {MainMenu, MainMenuTutorial}) {
         if (!m) continue;
         on(m->OnPlay, [this] { PlayLevel(); });
@@ -461,8 +428,7 @@ void CanvasMain::SubscribeEvents() {
 }
 
 void CanvasMain::Unsubscribe() {
-    for (auto& u : unsubscribers) u();
-    unsubscribers.clear();
+    subscriptions.Reset();
     subscribed = false;
 }
 
@@ -530,11 +496,10 @@ bool CanvasMain::ShowInterstitial() {
     notice->SetActive(true);
     nextInterstitial = Now() + ServerConfig::Data().AdInterMins * 60;
     auto hide = [notice] { notice->SetActive(false); };
-    engine::Tweens::DelayedCall(1.1f, [self, hide] {
-        AdsManager::ShowInterstitialImpl(
-            [self, hide] { engine::Tweens::DelayedCall(1, hide).SetTarget(self); }, hide);
-    }).SetTarget(self);
-    engine::Tweens::DelayedCall(3, hide).SetTarget(self);
+    engine::Tweens::DelayedCall(*self, 1.1f, [self, hide] {
+        AdsManager::ShowInterstitialImpl([self, hide] { engine::Tweens::DelayedCall(*self, 1, hide); }, hide);
+    });
+    engine::Tweens::DelayedCall(*self, 3, hide);
     return true;
 }
 

@@ -79,7 +79,6 @@ public:
     static constexpr double kAfterReviveSeconds = 144;
 
     CanvasMain() = default;
-    CanvasMain(const CanvasMain& other);
     ~CanvasMain() override;
 
     static CanvasMain* Instance() { return instance; }
@@ -156,6 +155,7 @@ private:
     bool consentWait = false;   // the consent-information update is running
     bool consentWait2 = false;  // the consent form is loading or open
     std::uint64_t consentGeneration = 0;
-    std::uint64_t levelSerial = 0;  // counts level starts and exits; a late reveal callback compares it
-    std::vector<std::function<void()>> unsubscribers;
+    std::uint64_t levelSerial = 0;      // counts level starts and exits; a late reveal callback compares it
+    engine::Connections subscriptions;  // to its views' events
+    engine::Connections connections;
 };

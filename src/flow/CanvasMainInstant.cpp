@@ -23,10 +23,10 @@ engine::Routine CanvasMainInstant::Opening() {
     if (Quiz) Quiz->Hide();
     if (imgStart) imgStart->gameObject().SetActive(false);
     if (Quiz)
-        Quiz->OnLevelComplete.Add(
+        connections.Add(Quiz->OnLevelComplete.Add(
             [this](int level, LevelType lt, bool win, bool timeEnded, bool ignoreRevive) {
                 Quiz_OnLevelComplete(level, lt, win, timeEnded, ignoreRevive);
-            });
+            }));
     if (directLevel && Quiz) {
         if (Menu) Menu->SetActive(false);
         QuizModes::Of(directLevel->levelType).counter->SetValue(directLevel->level);

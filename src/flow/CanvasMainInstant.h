@@ -32,7 +32,7 @@ public:
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override {
-        if (btnPlay) btnPlay->AddListener([this] { OnPlay(); });
+        if (btnPlay) connections.Add(btnPlay->onClick.Add([this] { OnPlay(); }));
     }
     void Start() override { StartCoroutine(Opening()); }
     void OnPlay();
@@ -41,4 +41,5 @@ public:
 private:
     engine::Routine Opening();
     void ShowDownload();
+    engine::Connections connections;
 };

@@ -15,19 +15,6 @@ constexpr std::initializer_list<const char*> kLevelTypeNames = {
 
 }  // namespace
 
-LevelTypeSelect::LevelTypeSelect(const LevelTypeSelect& other)
-    : ComponentT(other),
-      levelType(other.levelType),
-      imgToSet(other.imgToSet),
-      imgToColor(other.imgToColor),
-      colorActive(other.colorActive),
-      colorPassive(other.colorPassive),
-      colorUnavailableActive(other.colorUnavailableActive),
-      colorUnavailablePassive(other.colorUnavailablePassive),
-      images(other.images),
-      imageTypes(other.imageTypes),
-      imageSprites(other.imageSprites) {}
-
 LevelTypeSelect::~LevelTypeSelect() {
     // A destroyed tile must not stay in the row the menu recolours.
     std::erase(list, this);
@@ -35,7 +22,7 @@ LevelTypeSelect::~LevelTypeSelect() {
 
 void LevelTypeSelect::Reflect(engine::FieldVisitor& v) {
     v.Enum("levelType", levelType, kLevelTypeNames);
-    v.Field("imgToSet", imgToSet);
+    v.RequiredField("imgToSet", imgToSet);
     v.Field("imgToColor", imgToColor);
     v.Field("colorActive", colorActive);
     v.Field("colorPassive", colorPassive);
@@ -54,7 +41,7 @@ void LevelTypeSelect::Reflect(engine::FieldVisitor& v) {
 
 void LevelTypeSelect::Awake() {
     btn = GetComponent<engine::Button>();
-    if (btn) btn->AddListener([this] { OnClick(); });
+    if (btn) connections.Add(btn->onClick.Add([this] { OnClick(); }));
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 
@@ -71,7 +58,7 @@ void LevelTypeSelect::SetLevelType(LevelType lt) {
     levelType = lt;
     for (const auto& image : images)
         if (image.levelType == lt && image.sprite) {
-            if (imgToSet) imgToSet->sprite = image.sprite;
+            imgToSet->sprite = image.sprite;
             break;
         }
 }

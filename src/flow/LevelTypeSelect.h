@@ -34,7 +34,6 @@ public:
     engine::Button* btn = nullptr;  // found on the tile itself
 
     LevelTypeSelect() = default;
-    LevelTypeSelect(const LevelTypeSelect& other);
     ~LevelTypeSelect() override;
 
     void Reflect(engine::FieldVisitor& v) override;
@@ -50,4 +49,5 @@ private:
     std::vector<std::string> imageTypes;  // layout form of `images`
     std::vector<const engine::Sprite*> imageSprites;
     void OnClick();
+    engine::Connections connections;
 };

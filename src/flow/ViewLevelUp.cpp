@@ -11,43 +11,26 @@
 #include "services/SoundManager.h"
 #include "state/Vars.h"
 
-ViewLevelUp::ViewLevelUp(const ViewLevelUp& other)
-    : ComponentT(other),
-      newModeAvailable(other.newModeAvailable),
-      goTasksAvailable(other.goTasksAvailable),
-      btnGet(other.btnGet),
-      previousLevel(other.previousLevel),
-      txtLevel(other.txtLevel),
-      txtReward(other.txtReward),
-      cueDelay(other.cueDelay) {}
-
-ViewLevelUp::~ViewLevelUp() {
-    if (subscribed) PlayerXP::OnXpChanged.Remove(subXp);
-}
-
 void ViewLevelUp::OnDestroy() {
-    if (subscribed) PlayerXP::OnXpChanged.Remove(subXp);
-    subscribed = false;
+    subXp.Reset();
 }
 
 void ViewLevelUp::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("newModeAvailable", newModeAvailable);
-    v.Field("goTasksAvailable", goTasksAvailable);
-    v.Field("btnGet", btnGet);
-    v.Field("txtLevel", txtLevel);
-    v.Field("txtReward", txtReward);
+    v.RequiredField("newModeAvailable", newModeAvailable);
+    v.RequiredField("goTasksAvailable", goTasksAvailable);
+    v.RequiredField("btnGet", btnGet);
+    v.RequiredField("txtLevel", txtLevel);
+    v.RequiredField("txtReward", txtReward);
     v.Field("cueDelay", cueDelay);
 }
 
 void ViewLevelUp::Awake() {
     MonoView::Awake();
     previousLevel = Vars::XpLevel.Value();
-    if (!subscribed) {
-        subscribed = true;
+    if (!subXp.Connected())
         subXp = PlayerXP::OnXpChanged.Add([this](int level, int xp) { OnXpChanged(level, xp); });
-    }
-    if (btnGet) btnGet->AddListener([this] { Collect(); });
+    connections.Add(btnGet->onClick.Add([this] { Collect(); }));
 }
 
 void ViewLevelUp::OnXpChanged(int level, int) {
@@ -56,21 +39,20 @@ void ViewLevelUp::OnXpChanged(int level, int) {
     previousLevel = level;
     // A drop (all saved state was reset) is nothing to celebrate and pays nothing.
     if (!rose) return;
-    if (newModeAvailable) newModeAvailable->gameObject().SetActive(false);
-    if (goTasksAvailable) goTasksAvailable->SetActive(false);
+    newModeAvailable->gameObject().SetActive(false);
+    goTasksAvailable->SetActive(false);
     const QuizValues* qv = QuizValues::Instance();
-    if (txtLevel) txtLevel->SetText(std::to_string(level));
-    if (txtReward) txtReward->SetText(std::to_string(qv ? qv->LevelUpReward : QuizValues{}.LevelUpReward));
+    txtLevel->SetText(std::to_string(level));
+    txtReward->SetText(std::to_string(qv ? qv->LevelUpReward : QuizValues{}.LevelUpReward));
     rewardPending = true;
     SetActive(true);
-    engine::Tweens::DelayedCall(cueDelay, [this] {
+    engine::Tweens::DelayedCall(*this, cueDelay, [this] {
         SoundManager* sm = SoundManager::instance;
         if (sm && sm->LevelUp && IsActive()) sm->Play(sm->LevelUp);
-    }).SetTarget(this);
+    });
 }
 
 void ViewLevelUp::ShowNewMode(LevelType lt) {
-    if (!newModeAvailable) return;
     // The inner notice registers itself when first shown; the stand-alone one stays the instance.
     ViewNewModeAvailable* standAlone = ViewNewModeAvailable::Instance();
     newModeAvailable->ShowFor(lt);
@@ -78,7 +60,7 @@ void ViewLevelUp::ShowNewMode(LevelType lt) {
 }
 
 void ViewLevelUp::ShowTasksAvailable() {
-    if (goTasksAvailable) goTasksAvailable->SetActive(true);
+    goTasksAvailable->SetActive(true);
 }
 
 void ViewLevelUp::Update() {

@@ -29,8 +29,6 @@ public:
     float cueDelay = 1.f;
 
     ViewLevelUp() = default;
-    ViewLevelUp(const ViewLevelUp& other);
-    ~ViewLevelUp() override;
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -47,7 +45,7 @@ public:
 
 private:
     void OnXpChanged(int level, int xp);
-    engine::Event<int, int>::Id subXp = 0;
-    bool subscribed = false;
+    engine::Connection subXp;
+    engine::Connections connections;
     bool rewardPending = false;
 };

@@ -72,54 +72,6 @@ void PlayUnlockCue() {
 
 }  // namespace
 
-ViewMenu::ViewMenu(const ViewMenu& other)
-    : ComponentT(other),
-      levelTypesOrder(other.levelTypesOrder),
-      canvasGroup(other.canvasGroup),
-      buttonPlay(other.buttonPlay),
-      goPlayActive(other.goPlayActive),
-      goPlayInActive(other.goPlayInActive),
-      colorActive(other.colorActive),
-      colorInactive(other.colorInactive),
-      imgSelectedLT(other.imgSelectedLT),
-      goLevel(other.goLevel),
-      txtPlayNeedLevel(other.txtPlayNeedLevel),
-      btnTasks(other.btnTasks),
-      btnNews(other.btnNews),
-      goTasksNewAvailable(other.goTasksNewAvailable),
-      goNewsNewAvailable(other.goNewsNewAvailable),
-      btnTasksLeft(other.btnTasksLeft),
-      btnTasksRight(other.btnTasksRight),
-      textTasks(other.textTasks),
-      textLevel(other.textLevel),
-      textLevelDetails(other.textLevelDetails),
-      nextLevelTypeGo(other.nextLevelTypeGo),
-      nextLevelTypeText(other.nextLevelTypeText),
-      goMenu(other.goMenu),
-      goSubMenus(other.goSubMenus),
-      countryInfos(other.countryInfos),
-      levelTypeSelector(other.levelTypeSelector),
-      goMenuLevelDetails(other.goMenuLevelDetails),
-      transformLevel(other.transformLevel),
-      btnPurchasePack(other.btnPurchasePack),
-      txtPurchasePack(other.txtPurchasePack),
-      animatorNoMoney(other.animatorNoMoney),
-      goConfirmBuy(other.goConfirmBuy),
-      txtConfirmBuy(other.txtConfirmBuy),
-      btnConfirmBuy(other.btnConfirmBuy),
-      btnCancelBuy(other.btnCancelBuy),
-      postmanAnimator(other.postmanAnimator),
-      ViewAllNews(other.ViewAllNews),
-      imageProgress(other.imageProgress),
-      goSettings(other.goSettings),
-      txtCountriesHeader(other.txtCountriesHeader) {}
-
-ViewMenu::~ViewMenu() {
-    // The events are process-wide; a scene torn down without destroy hooks must not leave
-    // handlers pointing at this menu.
-    Unsubscribe();
-}
-
 void ViewMenu::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
     // The order is written by member name; an unknown name is reported and left out.
@@ -133,27 +85,27 @@ void ViewMenu::Reflect(engine::FieldVisitor& v) {
         else
             engine::Log::Warning("ViewMenu: unknown mode '" + n + "' in levelTypesOrder");
     }
-    v.Field("canvasGroup", canvasGroup);
-    v.Field("buttonPlay", buttonPlay);
+    v.RequiredField("canvasGroup", canvasGroup);
+    v.RequiredField("buttonPlay", buttonPlay);
     v.Field("goPlayActive", goPlayActive);
-    v.Field("goPlayInActive", goPlayInActive);
+    v.RequiredField("goPlayInActive", goPlayInActive);
     v.Field("colorActive", colorActive);
     v.Field("colorInactive", colorInactive);
-    v.Field("imgSelectedLT", imgSelectedLT);
+    v.RequiredField("imgSelectedLT", imgSelectedLT);
     v.Field("goLevel", goLevel);
-    v.Field("txtPlayNeedLevel", txtPlayNeedLevel);
+    v.RequiredField("txtPlayNeedLevel", txtPlayNeedLevel);
     v.Field("btnTasks", btnTasks);
     v.Field("btnNews", btnNews);
     v.Field("goTasksNewAvailable", goTasksNewAvailable);
     v.Field("goNewsNewAvailable", goNewsNewAvailable);
     v.Field("btnTasksLeft", btnTasksLeft);
     v.Field("btnTasksRight", btnTasksRight);
-    v.Field("textTasks", textTasks);
-    v.Field("textLevel", textLevel);
+    v.RequiredField("textTasks", textTasks);
+    v.RequiredField("textLevel", textLevel);
     v.Field("textLevelDetails", textLevelDetails);
     v.Field("nextLevelTypeGo", nextLevelTypeGo);
     v.Field("nextLevelTypeText", nextLevelTypeText);
-    v.Field("goMenu", goMenu);
+    v.RequiredField("goMenu", goMenu);
     v.Field("goSubMenus", goSubMenus);
     v.Field("countryInfos", countryInfos);
     v.Field("levelTypeSelector", levelTypeSelector);
@@ -168,9 +120,9 @@ void ViewMenu::Reflect(engine::FieldVisitor& v) {
     v.Field("btnCancelBuy", btnCancelBuy);
     v.Field("postmanAnimator", postmanAnimator);
     v.Field("ViewAllNews", ViewAllNews);
-    v.Field("imageProgress", imageProgress);
+    v.RequiredField("imageProgress", imageProgress);
     v.Field("goSettings", goSettings);
-    v.Field("txtCountriesHeader", txtCountriesHeader);
+    v.RequiredField("txtCountriesHeader", txtCountriesHeader);
 }
 
 // ---- creation ----
@@ -181,29 +133,29 @@ void ViewMenu::Awake() {
         ViewAllNews->SetActive(true);
         ViewAllNews->SetActive(false);
     }
-    if (buttonPlay) buttonPlay->AddListener([this] { OnPlayClick(); });
-    if (btnConfirmBuy) btnConfirmBuy->AddListener([this] { ConfirmPurchasePack(); });
+    connections.Add(buttonPlay->onClick.Add([this] { OnPlayClick(); }));
+    if (btnConfirmBuy) connections.Add(btnConfirmBuy->onClick.Add([this] { ConfirmPurchasePack(); }));
     if (btnCancelBuy)
-        btnCancelBuy->AddListener([this] {
+        connections.Add(btnCancelBuy->onClick.Add([this] {
             if (goConfirmBuy) goConfirmBuy->SetActive(false);
-        });
-    if (btnTasksLeft) btnTasksLeft->AddListener([this] { SelectPrevious(); });
-    if (btnTasksRight) btnTasksRight->AddListener([this] { SelectNext(); });
+        }));
+    if (btnTasksLeft) connections.Add(btnTasksLeft->AddListener([this] { SelectPrevious(); }));
+    if (btnTasksRight) connections.Add(btnTasksRight->AddListener([this] { SelectNext(); }));
     if (btnNews)
-        btnNews->AddListener([this] {
+        connections.Add(btnNews->onClick.Add([this] {
             if (ViewAllNews) ViewAllNews->SetActive(true);
-        });
+        }));
     MonoView::Awake();
     BuildTiles();
-    if (!rt.subscribed) {
-        rt.subscribed = true;
-        rt.subLanguage = Localization::OnLanguageChanged.Add([this](const std::string&) { UpdateTask(); });
-        rt.subNewMode = PlayerXP::OnNewLevelTypeAvailable.Add([this](LevelType lt) {
+    if (rt.subscriptions.Size() == 0) {
+        rt.subscriptions.Add(
+            Localization::OnLanguageChanged.Add([this](const std::string&) { UpdateTask(); }));
+        rt.subscriptions.Add(PlayerXP::OnNewLevelTypeAvailable.Add([this](LevelType lt) {
             if (!IsPackPurchased(lt)) newAvailableLevelType = lt;
-        });
-        rt.subXp = PlayerXP::OnXpChanged.Add([this](int level, int) {
+        }));
+        rt.subscriptions.Add(PlayerXP::OnXpChanged.Add([this](int level, int) {
             if (textLevelDetails) textLevelDetails->SetText(WithNumber("LEVEL *", level));
-        });
+        }));
     }
 }
 
@@ -229,38 +181,20 @@ void ViewMenu::BuildTiles() {
 }
 
 void ViewMenu::OnDestroy() {
-    Unsubscribe();
+    rt.subscriptions.Reset();
+    rt.subBanner.Reset();
     engine::Tweens::Kill(this);
-    if (canvasGroup) engine::Tweens::Kill(canvasGroup);
-}
-
-void ViewMenu::Unsubscribe() {
-    if (rt.subscribed) {
-        Localization::OnLanguageChanged.Remove(rt.subLanguage);
-        PlayerXP::OnNewLevelTypeAvailable.Remove(rt.subNewMode);
-        PlayerXP::OnXpChanged.Remove(rt.subXp);
-        rt.subscribed = false;
-    }
-    if (rt.bannerSubscribed) {
-        AdsManager::OnBannerLoaded.Remove(rt.subBanner);
-        rt.bannerSubscribed = false;
-    }
+    engine::Tweens::Kill(canvasGroup);
 }
 
 void ViewMenu::OnEnable() {
     for (engine::GameObject* t : transformLevel)
         if (t) t->rect.localScale = {1, 1, 1};
-    if (!rt.bannerSubscribed) {
-        rt.bannerSubscribed = true;
-        rt.subBanner = AdsManager::OnBannerLoaded.Add([this] { RefreshBanner(); });
-    }
+    if (!rt.subBanner.Connected()) rt.subBanner = AdsManager::OnBannerLoaded.Add([this] { RefreshBanner(); });
 }
 
 void ViewMenu::OnDisable() {
-    if (rt.bannerSubscribed) {
-        AdsManager::OnBannerLoaded.Remove(rt.subBanner);
-        rt.bannerSubscribed = false;
-    }
+    rt.subBanner.Reset();
     rt.swipeTracking = false;
 }
 
@@ -317,16 +251,14 @@ void ViewMenu::UpdateTask() {
     const bool known = IsKnown(lt);
     const int L = QuestionGenerator::LevelCounter(lt);
 
-    if (textTasks) textTasks->SetText(LevelTypeExtention::Localize(lt));
-    if (textLevel) textLevel->SetText(WithNumber("Difficulty: *", L));
+    textTasks->SetText(LevelTypeExtention::Localize(lt));
+    textLevel->SetText(WithNumber("Difficulty: *", L));
     if (textLevelDetails) textLevelDetails->SetText(WithNumber("LEVEL *", Vars::XpLevel.Value()));
 
-    if (txtCountriesHeader) {
-        const Levels* levels = Levels::Instance();
-        const int I = std::max(1, levels ? levels->itemsInLevel : 5);
-        txtCountriesHeader->SetText(
-            Localization::LocalizeAsKey(L % I == 0 ? "Review level" : "Countries of the level"));
-    }
+    const Levels* itemLevels = Levels::Instance();
+    const int I = std::max(1, itemLevels ? itemLevels->itemsInLevel : 5);
+    txtCountriesHeader->SetText(
+        Localization::LocalizeAsKey(L % I == 0 ? "Review level" : "Countries of the level"));
     // Country cards: the entries the next level of the mode asks about.
     if (!countryInfos.empty()) {
         Levels* levels = Levels::Instance();
@@ -344,34 +276,29 @@ void ViewMenu::UpdateTask() {
     }
 
     const PlayerXP* xp = PlayerXP::Instance();
-    if (imageProgress) {
-        const int total = xp ? xp->GetLevelTypeTotalLevels(lt) : 0;
-        // A mode without a level count shows an empty bar rather than dividing by zero.
-        imageProgress->fillAmount =
-            total > 0 ? std::clamp(static_cast<float>(L) / static_cast<float>(total), 0.0f, 1.0f) : 0.0f;
-    }
+    const int total = xp ? xp->GetLevelTypeTotalLevels(lt) : 0;
+    // A mode without a level count shows an empty bar rather than dividing by zero.
+    imageProgress->fillAmount =
+        total > 0 ? std::clamp(static_cast<float>(L) / static_cast<float>(total), 0.0f, 1.0f) : 0.0f;
 
     // Lock state. A mode without an unlock record opens only by purchase and is not offered
     // by experience.
     const PlayerXP::GameTypesOpening* record = known ? UnlockRecord(lt) : nullptr;
     const bool unlocked = (record && Vars::XpLevel.Value() >= record->openInXpLevel) || IsPackPurchased(lt);
     isPlayAvailable = unlocked;
-    if (goPlayInActive) {
-        const bool offered = record && record->openInXpLevel < kOpenNeverLevel;
-        SetShown(goPlayActive, unlocked);
-        goPlayInActive->SetActive(!unlocked && offered);
-        if (imgSelectedLT) imgSelectedLT->color = unlocked ? colorActive : colorInactive;
-        if (txtPlayNeedLevel)
-            txtPlayNeedLevel->SetText(record ? WithNumber("Need Level *", record->openInXpLevel) : "");
-        SetShown(goLevel, unlocked);
-        const bool buyable = !unlocked && record && record->coinsPrice > 0;
-        if (btnPurchasePack) {
-            btnPurchasePack->gameObject().SetActive(buyable);
-            btnPurchasePack->RemoveAllListeners();
-            btnPurchasePack->AddListener([this] { PurchasePack(); });
-        }
-        if (txtPurchasePack && record) txtPurchasePack->SetText(std::to_string(record->coinsPrice) + " ");
+    const bool offered = record && record->openInXpLevel < kOpenNeverLevel;
+    SetShown(goPlayActive, unlocked);
+    goPlayInActive->SetActive(!unlocked && offered);
+    imgSelectedLT->color = unlocked ? colorActive : colorInactive;
+    txtPlayNeedLevel->SetText(record ? WithNumber("Need Level *", record->openInXpLevel) : "");
+    SetShown(goLevel, unlocked);
+    const bool buyable = !unlocked && record && record->coinsPrice > 0;
+    if (btnPurchasePack) {
+        btnPurchasePack->gameObject().SetActive(buyable);
+        btnPurchasePack->RemoveAllListeners();
+        rt.purchaseClick = btnPurchasePack->onClick.Add([this] { PurchasePack(); });
     }
+    if (txtPurchasePack && record) txtPurchasePack->SetText(std::to_string(record->coinsPrice) + " ");
 
     // Previous and next follow the display order, whatever mode it starts with.
     const int p = IndexOf(levelTypesOrder, lt);
@@ -417,7 +344,7 @@ bool ViewMenu::IsPackPurchased(LevelType lt) {
 // ---- play and purchase ----
 
 bool ViewMenu::TakesInput() const {
-    return !rt.hiding && IsActive() && (!canvasGroup || canvasGroup->interactable);
+    return !rt.hiding && IsActive() && canvasGroup->interactable;
 }
 
 void ViewMenu::OnPlayClick() {
@@ -427,8 +354,7 @@ void ViewMenu::OnPlayClick() {
         for (engine::GameObject* t : transformLevel) {
             if (!t) continue;
             engine::Tweens::Kill(t, true);
-            auto& seq = engine::Tweens::NewSequence();
-            seq.SetTarget(t);
+            auto& seq = engine::Tweens::NewSequence(*t);
             seq.Append(engine::Tweens::Scale(*t, {kPulseScale, kPulseScale, 1}, kPulseSeconds));
             seq.Append(engine::Tweens::Scale(*t, {1, 1, 1}, kPulseSeconds));
         }
@@ -492,26 +418,23 @@ void ViewMenu::ConfirmPurchasePack() {
 // ---- showing and hiding ----
 
 void ViewMenu::Show() {
-    if (canvasGroup) engine::Tweens::Complete(canvasGroup);
+    engine::Tweens::Complete(canvasGroup);
     SetActive(true);
     if (rt.hiding || !IsActive()) {
         // This was the first activation: the registration hide has just begun. End it, then
         // switch the menu on once more.
-        if (canvasGroup) engine::Tweens::Complete(canvasGroup);
+        engine::Tweens::Complete(canvasGroup);
         SetActive(true);
     }
     rt.hiding = false;
-    if (canvasGroup) {
-        engine::CanvasGroup* g = canvasGroup;
-        engine::Tweens::Fade(*g, 1, animationTime).OnComplete([g] { g->interactable = true; });
-    }
+    engine::CanvasGroup* g = canvasGroup;
+    engine::Tweens::Fade(*g, 1, animationTime).OnComplete([g] { g->interactable = true; });
     if (newAvailableLevelType) Vars::ActiveTask.SetValue(static_cast<int>(*newAvailableLevelType));
 
     UpdateTask();
     engine::Tweens::Kill(this);
     engine::Tweens::DelayedCall(
-        kSecondRefreshDelay, [this] { UpdateTask(); }, true)
-        .SetTarget(this);
+        *this, kSecondRefreshDelay, [this] { UpdateTask(); }, true);
 
     if (btnTasks) {
         const int level = Vars::XpLevel.Value();
@@ -554,12 +477,6 @@ void ViewMenu::Show() {
 void ViewMenu::Hide() {
     // Input stops at once: a second Play during the fade would start a second level.
     rt.hiding = true;
-    if (!canvasGroup) {
-        SetActive(false);
-        rt.hiding = false;
-        AdsManager::HideBannerImpl();
-        return;
-    }
     engine::Tweens::Complete(canvasGroup);
     canvasGroup->interactable = false;
     engine::CanvasGroup* g = canvasGroup;
@@ -608,14 +525,13 @@ void ViewMenu::UpdateNewsBadge() {
 }
 
 void ViewMenu::RefreshBanner() {
-    if (goMenu && goMenu->ActiveSelf())
+    if (goMenu->ActiveSelf())
         AdsManager::ShowBannerImpl();
     else
         AdsManager::HideBannerImpl();
 }
 
 void ViewMenu::UpdateBanner() {
-    if (!goMenu) return;
     bool subMenuOpen = false;
     for (engine::GameObject* panel : goSubMenus)
         if (panel && panel->ActiveSelf()) subMenuOpen = true;
@@ -624,16 +540,14 @@ void ViewMenu::UpdateBanner() {
 }
 
 double ViewMenu::NextUpdateDue() const {
-    if (goMenu) {
-        bool subMenuOpen = false;
-        for (engine::GameObject* panel : goSubMenus)
-            if (panel && panel->ActiveSelf()) subMenuOpen = true;
-        if (goMenu->ActiveSelf() == subMenuOpen) return kEveryFrame;
-        // A banner that cannot show yet is tried again with the next frame that runs.
-        if (goMenu->ActiveSelf() != AdsManager::BannerShown() &&
-            (AdsManager::BannerShown() || AdsManager::BannerAvailable()))
-            return kEveryFrame;
-    }
+    bool subMenuOpen = false;
+    for (engine::GameObject* panel : goSubMenus)
+        if (panel && panel->ActiveSelf()) subMenuOpen = true;
+    if (goMenu->ActiveSelf() == subMenuOpen) return kEveryFrame;
+    // A banner that cannot show yet is tried again with the next frame that runs.
+    if (goMenu->ActiveSelf() != AdsManager::BannerShown() &&
+        (AdsManager::BannerShown() || AdsManager::BannerAvailable()))
+        return kEveryFrame;
     if (rt.swipeTracking && !rt.swipeLogged) return kEveryFrame;  // the pointer is held
     if (!goNewsNewAvailable) return kNever;
     if (goNewsNewAvailable->ActiveSelf() != NewsFresh()) return rt.nextNewsCheck;

@@ -97,8 +97,6 @@ public:
     Hooks hooks;
 
     ViewMenu() = default;
-    ViewMenu(const ViewMenu& other);
-    ~ViewMenu() override;
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -137,17 +135,12 @@ public:
     static std::vector<int> CardPositions(int level, int listSize, int cards);
 
 private:
-    // Run-time state; a copy of the component starts without it.
+    // Run-time state; a clone of the component starts without it.
     struct Runtime {
-        Runtime() = default;
-        Runtime(const Runtime&) {}
-        Runtime& operator=(const Runtime&) { return *this; }
-        engine::Event<LevelType>::Id subNewMode = 0;
-        engine::Event<int, int>::Id subXp = 0;
-        engine::Event<const std::string&>::Id subLanguage = 0;
-        bool subscribed = false;
-        engine::Event<>::Id subBanner = 0;
-        bool bannerSubscribed = false;
+        // Process-wide events: a scene torn down without destroy hooks must not leave
+        // handlers pointing at this menu.
+        engine::Connections subscriptions;
+        engine::Connection subBanner, purchaseClick;
         bool hiding = false;
         bool swipeTracking = false;
         bool swipeLogged = false;
@@ -162,5 +155,5 @@ private:
     void UpdateNewsBadge();
     void UpdateBanner();
     void RefreshBanner();
-    void Unsubscribe();
+    engine::Connections connections;
 };

@@ -5,20 +5,20 @@
 
 void ViewNewModeAvailable::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("txtLevelType", txtLevelType);
+    v.RequiredField("txtLevelType", txtLevelType);
     v.Field("btnClose", btnClose);
 }
 
 void ViewNewModeAvailable::Awake() {
     if (!bound) {
         bound = true;
-        if (btnClose) btnClose->AddListener([this] { Hide(); });
+        if (btnClose) connections.Add(btnClose->onClick.Add([this] { Hide(); }));
     }
     MonoView::Awake();
 }
 
 void ViewNewModeAvailable::ShowFor(LevelType lt) {
-    if (txtLevelType) txtLevelType->SetText(LevelTypeExtention::Localize(lt));
+    txtLevelType->SetText(LevelTypeExtention::Localize(lt));
     Show();
     if (!IsActive()) Show();  // a first activation registers the view and hides it again
 }

@@ -23,4 +23,5 @@ public:
 
 private:
     bool bound = false;
+    engine::Connections connections;
 };

@@ -9,57 +9,49 @@
 
 void ViewPause::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("canvasGroup", canvasGroup);
-    v.Field("txtLevel", txtLevel);
+    v.RequiredField("canvasGroup", canvasGroup);
+    v.RequiredField("txtLevel", txtLevel);
     v.Field("buttonMusic", buttonMusic.button);
     v.Field("buttonMusicOn", buttonMusic.on);
     v.Field("buttonMusicOff", buttonMusic.off);
     v.Field("buttonSound", buttonSound.button);
     v.Field("buttonSoundOn", buttonSound.on);
     v.Field("buttonSoundOff", buttonSound.off);
-    v.Field("btnBack", btnBack);
-    v.Field("btnRestart", btnRestart);
-    v.Field("btnMenu", btnMenu);
+    v.RequiredField("btnBack", btnBack);
+    v.RequiredField("btnRestart", btnRestart);
+    v.RequiredField("btnMenu", btnMenu);
 }
 
 void ViewPause::Awake() {
     // Bound before the base step, which hides the view.
     if (!bound) {
         bound = true;
-        if (buttonMusic.button) buttonMusic.button->AddListener([this] { ToggleMusic(); });
-        if (buttonSound.button) buttonSound.button->AddListener([this] { ToggleSound(); });
-        if (btnBack) btnBack->AddListener([this] { BtnBackClick(); });
-        if (btnRestart) btnRestart->AddListener([this] { BtnRestartClick(); });
-        if (btnMenu) btnMenu->AddListener([this] { BtnMenuClick(); });
+        if (buttonMusic.button) connections.Add(buttonMusic.button->onClick.Add([this] { ToggleMusic(); }));
+        if (buttonSound.button) connections.Add(buttonSound.button->onClick.Add([this] { ToggleSound(); }));
+        connections.Add(btnBack->onClick.Add([this] { BtnBackClick(); }));
+        connections.Add(btnRestart->onClick.Add([this] { BtnRestartClick(); }));
+        connections.Add(btnMenu->onClick.Add([this] { BtnMenuClick(); }));
     }
     MonoView::Awake();
 }
 
 void ViewPause::Show() {
     Refresh();
-    if (canvasGroup)
-        FadingShow(*canvasGroup);
-    else
-        SetActive(true);
+    FadingShow(*canvasGroup);
 }
 
 void ViewPause::Hide() {
-    if (canvasGroup)
-        FadingHide(*canvasGroup);
-    else
-        SetActive(false);
+    FadingHide(*canvasGroup);
 }
 
 void ViewPause::Refresh() {
-    if (txtLevel) {
-        CanvasMain* main = CanvasMain::Instance();
-        if (main && main->TaskLevel())
-            txtLevel->SetText(Localization::LocalizeAsKey("DAILY TASK"));
-        else if (ViewQuizMain* quiz = ViewQuizMain::Instance())
-            txtLevel->SetText(LocalizedText::Format("LEVEL *", std::to_string(quiz->levelId)));
-        else
-            txtLevel->SetText({});
-    }
+    CanvasMain* main = CanvasMain::Instance();
+    if (main && main->TaskLevel())
+        txtLevel->SetText(Localization::LocalizeAsKey("DAILY TASK"));
+    else if (ViewQuizMain* quiz = ViewQuizMain::Instance())
+        txtLevel->SetText(LocalizedText::Format("LEVEL *", std::to_string(quiz->levelId)));
+    else
+        txtLevel->SetText({});
     buttonSound.Set(Vars::IsSound.Value());
     buttonMusic.Set(Vars::IsMusic.Value());
 }

@@ -40,4 +40,5 @@ public:
 
 private:
     bool bound = false;
+    engine::Connections connections;
 };

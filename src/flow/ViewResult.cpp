@@ -30,41 +30,22 @@ bool OnTop(const engine::Button* button) {
 }
 }  // namespace
 
-ViewResult::ViewResult(const ViewResult& other)
-    : ComponentT(other),
-      canvasGroup(other.canvasGroup),
-      winContainer(other.winContainer),
-      loseContainer(other.loseContainer),
-      textLevesWin(other.textLevesWin),
-      textLevelsLose(other.textLevelsLose),
-      textWinForLevel(other.textWinForLevel),
-      textXpAdded(other.textXpAdded),
-      goTextLoseTime(other.goTextLoseTime),
-      goTextLoseAnswear(other.goTextLoseAnswear),
-      btnAddCoinsForVideo(other.btnAddCoinsForVideo),
-      isWin(other.isWin),
-      btnMenu(other.btnMenu),
-      btnNext(other.btnNext),
-      btnRestart(other.btnRestart),
-      goMissed(other.goMissed),
-      missedRows(other.missedRows) {}
-
 void ViewResult::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("canvasGroup", canvasGroup);
-    v.Field("winContainer", winContainer);
-    v.Field("loseContainer", loseContainer);
-    v.Field("textLevesWin", textLevesWin);
-    v.Field("textLevelsLose", textLevelsLose);
-    v.Field("textWinForLevel", textWinForLevel);
+    v.RequiredField("canvasGroup", canvasGroup);
+    v.RequiredField("winContainer", winContainer);
+    v.RequiredField("loseContainer", loseContainer);
+    v.RequiredField("textLevesWin", textLevesWin);
+    v.RequiredField("textLevelsLose", textLevelsLose);
+    v.RequiredField("textWinForLevel", textWinForLevel);
     v.Field("textXpAdded", textXpAdded);
-    v.Field("goTextLoseTime", goTextLoseTime);
-    v.Field("goTextLoseAnswear", goTextLoseAnswear);
-    v.Field("btnAddCoinsForVideo", btnAddCoinsForVideo);
-    v.Field("btnMenu", btnMenu);
-    v.Field("btnNext", btnNext);
-    v.Field("btnRestart", btnRestart);
-    v.Field("goMissed", goMissed);
+    v.RequiredField("goTextLoseTime", goTextLoseTime);
+    v.RequiredField("goTextLoseAnswear", goTextLoseAnswear);
+    v.RequiredField("btnAddCoinsForVideo", btnAddCoinsForVideo);
+    v.RequiredField("btnMenu", btnMenu);
+    v.RequiredField("btnNext", btnNext);
+    v.RequiredField("btnRestart", btnRestart);
+    v.RequiredField("goMissed", goMissed);
     v.Field("missedRows", missedRows);
 }
 
@@ -72,13 +53,11 @@ void ViewResult::Awake() {
     if (!bound) {
         bound = true;
         lastShowedVideoTime = Now();
-        if (btnAddCoinsForVideo) {
-            btnAddCoinsForVideo->gameObject().SetActive(false);
-            btnAddCoinsForVideo->AddListener([this] { BonusVideoClick(); });
-        }
-        if (btnMenu) btnMenu->AddListener([this] { BtnMenuClick(); });
-        if (btnNext) btnNext->AddListener([this] { BtnNextClick(); });
-        if (btnRestart) btnRestart->AddListener([this] { BtnRestartClick(); });
+        btnAddCoinsForVideo->gameObject().SetActive(false);
+        connections.Add(btnAddCoinsForVideo->onClick.Add([this] { BonusVideoClick(); }));
+        connections.Add(btnMenu->onClick.Add([this] { BtnMenuClick(); }));
+        connections.Add(btnNext->onClick.Add([this] { BtnNextClick(); }));
+        connections.Add(btnRestart->onClick.Add([this] { BtnRestartClick(); }));
     }
     MonoView::Awake();
 }
@@ -86,27 +65,21 @@ void ViewResult::Awake() {
 void ViewResult::Update() {
     MonoView::Update();
     if ((engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space)) &&
-        (!btnNext || OnTop(btnNext)))
+        OnTop(btnNext))
         BtnNextClick();
 }
 
 void ViewResult::OnBackButton() {
-    if (!btnNext || OnTop(btnNext)) BtnMenuClick();
+    if (OnTop(btnNext)) BtnMenuClick();
 }
 
 void ViewResult::Show() {
     acted = false;
-    if (canvasGroup)
-        FadingShow(*canvasGroup);
-    else
-        SetActive(true);
+    FadingShow(*canvasGroup);
 }
 
 void ViewResult::Hide() {
-    if (canvasGroup)
-        FadingHide(*canvasGroup);
-    else
-        SetActive(false);
+    FadingHide(*canvasGroup);
 }
 
 int ViewResult::CoinsForLevel(int level) {
@@ -116,51 +89,44 @@ int ViewResult::CoinsForLevel(int level) {
 
 ViewResult* ViewResult::Build(bool win, int level, int xpAdded, bool isTimeEnded) {
     const std::string n = std::to_string(level);
-    if (textLevesWin) textLevesWin->SetText(LocalizedText::Format("LEVEL * COMPLETED", n));
-    if (textLevelsLose) textLevelsLose->SetText(LocalizedText::Format("LEVEL * FAILED", n));
+    textLevesWin->SetText(LocalizedText::Format("LEVEL * COMPLETED", n));
+    textLevelsLose->SetText(LocalizedText::Format("LEVEL * FAILED", n));
     isWin = win;
-    if (winContainer) winContainer->SetActive(win);
-    if (loseContainer) loseContainer->SetActive(!win);
-    if (goTextLoseTime) goTextLoseTime->SetActive(isTimeEnded);
-    if (goTextLoseAnswear) goTextLoseAnswear->SetActive(!isTimeEnded);
+    winContainer->SetActive(win);
+    loseContainer->SetActive(!win);
+    goTextLoseTime->SetActive(isTimeEnded);
+    goTextLoseAnswear->SetActive(!isTimeEnded);
     for (engine::Text* t : textXpAdded)
         if (t) t->SetText(std::to_string(xpAdded));
-    if (textWinForLevel) {
-        textWinForLevel->SetText(std::to_string(CoinsForLevel(level)));
-        // A failed level pays no coins: its card shows only the experience.
-        if (engine::GameObject* row = textWinForLevel->gameObject().Parent(); row && row != &gameObject())
-            row->SetActive(win);
-    }
-    if (btnAddCoinsForVideo)
-        btnAddCoinsForVideo->gameObject().SetActive(Now() - lastShowedVideoTime < kBonusVideoWindowSeconds &&
-                                                    AdsManager::IsRewardedVideoAvailable());
+    textWinForLevel->SetText(std::to_string(CoinsForLevel(level)));
+    // A failed level pays no coins: its card shows only the experience.
+    if (engine::GameObject* row = textWinForLevel->gameObject().Parent(); row && row != &gameObject())
+        row->SetActive(win);
+    btnAddCoinsForVideo->gameObject().SetActive(Now() - lastShowedVideoTime < kBonusVideoWindowSeconds &&
+                                                AdsManager::IsRewardedVideoAvailable());
     // The main button goes on after a win and replays a lost level, and says which; a second
     // replay button beside it would only say the same (a won level is never replayed, see
     // CanvasMain::Result_OnBtnRestart).
-    if (btnNext)
-        if (auto* label = btnNext->gameObject().GetComponentInChildren<LocalizedText>(true))
-            label->SetKey(win ? "Next" : "Try again");
-    if (btnRestart) {
-        btnRestart->gameObject().SetActive(false);
-        // A row left empty by it takes no room in the card.
-        if (engine::GameObject* row = btnRestart->gameObject().Parent(); row && row != &gameObject()) {
-            bool any = false;
-            for (const auto& child : row->Children()) any = any || child->ActiveSelf();
-            row->SetActive(any);
-        }
+    if (auto* label = btnNext->gameObject().GetComponentInChildren<LocalizedText>(true))
+        label->SetKey(win ? "Next" : "Try again");
+    btnRestart->gameObject().SetActive(false);
+    // A row left empty by it takes no room in the card.
+    if (engine::GameObject* row = btnRestart->gameObject().Parent(); row && row != &gameObject()) {
+        bool any = false;
+        for (const auto& child : row->Children()) any = any || child->ActiveSelf();
+        row->SetActive(any);
     }
     return this;
 }
 
 ViewResult* ViewResult::ShowCoinsPaid(bool paid) {
-    if (textWinForLevel)
-        if (engine::GameObject* row = textWinForLevel->gameObject().Parent(); row && row != &gameObject())
-            row->SetActive(paid);
+    if (engine::GameObject* row = textWinForLevel->gameObject().Parent(); row && row != &gameObject())
+        row->SetActive(paid);
     return this;
 }
 
 void ViewResult::ShowMissed(const std::vector<MissedQuestion>& missed) {
-    if (goMissed) goMissed->SetActive(!missed.empty());
+    goMissed->SetActive(!missed.empty());
     Geography* geo = missed.empty() ? nullptr : Geography::Instance();
     for (std::size_t i = 0; i < missedRows.size(); ++i) {
         engine::GameObject* row = missedRows[i];
@@ -187,7 +153,7 @@ void ViewResult::ShowMissed(const std::vector<MissedQuestion>& missed) {
 }
 
 bool ViewResult::TakesInput() const {
-    return IsActive() && !acted && (!canvasGroup || canvasGroup->alpha > 0.5f);
+    return IsActive() && !acted && canvasGroup->alpha > 0.5f;
 }
 
 void ViewResult::BtnMenuClick() {
@@ -217,7 +183,7 @@ void ViewResult::BonusVideoClick() {
             "Reward_Video",
             AnalyticsManager::AddParam(AnalyticsManager::Params(), "reward_id", std::string("finish_coins")));
         CoinsMapper::Pay(kBonusVideoCoins);
-        if (btnAddCoinsForVideo) btnAddCoinsForVideo->gameObject().SetActive(false);
+        btnAddCoinsForVideo->gameObject().SetActive(false);
         lastShowedVideoTime = Now();
     });
 }

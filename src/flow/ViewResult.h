@@ -49,7 +49,6 @@ public:
     std::vector<engine::GameObject*> missedRows;
 
     ViewResult() = default;
-    ViewResult(const ViewResult& other);
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -76,4 +75,5 @@ private:
     bool TakesInput() const;
     bool bound = false;
     bool acted = false;  // a button of this showing was pressed: the next ones wait for the next showing
+    engine::Connections connections;
 };

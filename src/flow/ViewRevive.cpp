@@ -10,21 +10,21 @@
 
 void ViewRevive::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("txtTimer", txtTimer);
-    v.Field("btnClose", btnClose);
-    v.Field("btnRevive", btnRevive);
-    v.Field("btnContinue", btnContinue);
-    v.Field("btnNoThanks", btnNoThanks);
-    v.Field("goRewarded", goRewarded);
+    v.RequiredField("txtTimer", txtTimer);
+    v.RequiredField("btnClose", btnClose);
+    v.RequiredField("btnRevive", btnRevive);
+    v.RequiredField("btnContinue", btnContinue);
+    v.RequiredField("btnNoThanks", btnNoThanks);
+    v.RequiredField("goRewarded", goRewarded);
 }
 
 void ViewRevive::Awake() {
     if (!bound) {
         bound = true;
-        if (btnClose) btnClose->AddListener([this] { OnClose(); });
-        if (btnContinue) btnContinue->AddListener([this] { OnContinue(); });
-        if (btnRevive) btnRevive->AddListener([this] { OnRevive(); });
-        if (btnNoThanks) btnNoThanks->AddListener([this] { OnClose(); });
+        connections.Add(btnClose->onClick.Add([this] { OnClose(); }));
+        connections.Add(btnContinue->onClick.Add([this] { OnContinue(); }));
+        connections.Add(btnRevive->onClick.Add([this] { OnRevive(); }));
+        connections.Add(btnNoThanks->onClick.Add([this] { OnClose(); }));
     }
     MonoView::Awake();
 }
@@ -35,11 +35,11 @@ void ViewRevive::Show(int lostLevel, LevelType lostType) {
     SetActive(true);  // a first activation registers the view and hides it again
     rewarded = false;
     settled = false;
-    if (btnClose) btnClose->gameObject().SetActive(false);
-    if (btnNoThanks) btnNoThanks->gameObject().SetActive(false);
-    if (btnContinue) btnContinue->gameObject().SetActive(false);
-    if (btnRevive) btnRevive->gameObject().SetActive(true);
-    if (goRewarded) goRewarded->SetActive(false);
+    btnClose->gameObject().SetActive(false);
+    btnNoThanks->gameObject().SetActive(false);
+    btnContinue->gameObject().SetActive(false);
+    btnRevive->gameObject().SetActive(true);
+    goRewarded->SetActive(false);
     SetActive(true);
     // Routines stop when the view is switched off, so both belong to this showing.
     StopCoroutine(t);
@@ -50,8 +50,8 @@ void ViewRevive::Show(int lostLevel, LevelType lostType) {
 
 engine::Routine ViewRevive::RevealClose() {
     co_await engine::WaitRealSeconds(kCloseRevealSeconds);
-    if (btnClose && !rewarded) btnClose->gameObject().SetActive(true);
-    if (btnNoThanks && !rewarded) btnNoThanks->gameObject().SetActive(true);
+    if (!rewarded) btnClose->gameObject().SetActive(true);
+    if (!rewarded) btnNoThanks->gameObject().SetActive(true);
     t = {};
 }
 
@@ -60,7 +60,7 @@ engine::Routine ViewRevive::Countdown() {
     while (dt > 0) {
         // Whole seconds left, rounded up: "8 s" reads as a countdown, "7.93" as a clock time.
         const int left = static_cast<int>(std::ceil(dt - 1e-3));
-        if (txtTimer) txtTimer->SetText(LocalizedText::Format("* s", std::to_string(left)));
+        txtTimer->SetText(LocalizedText::Format("* s", std::to_string(left)));
         co_await engine::WaitFrame();
         dt -= engine::Time::unscaledDeltaTime();
     }
@@ -78,12 +78,12 @@ void ViewRevive::OnRevarded() {
     if (settled) return;  // the offer was already declined: a late reward resumes nothing
     StopCoroutine(t);
     StopCoroutine(enumerator);
-    if (txtTimer) txtTimer->SetText({});
-    if (btnClose) btnClose->gameObject().SetActive(false);
-    if (btnNoThanks) btnNoThanks->gameObject().SetActive(false);
-    if (btnRevive) btnRevive->gameObject().SetActive(false);
-    if (btnContinue) btnContinue->gameObject().SetActive(true);
-    if (goRewarded) goRewarded->SetActive(true);
+    txtTimer->SetText({});
+    btnClose->gameObject().SetActive(false);
+    btnNoThanks->gameObject().SetActive(false);
+    btnRevive->gameObject().SetActive(false);
+    btnContinue->gameObject().SetActive(true);
+    goRewarded->SetActive(true);
     rewarded = true;
 }
 
@@ -105,7 +105,7 @@ void ViewRevive::OnClose() {
 
 void ViewRevive::OnBackButton() {
     if (settled) return;
-    if (btnClose && !btnClose->gameObject().ActiveSelf() && !rewarded) return;  // not yet
+    if (!btnClose->gameObject().ActiveSelf() && !rewarded) return;  // not yet
     if (rewarded)
         OnContinue();
     else

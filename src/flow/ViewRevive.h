@@ -47,4 +47,5 @@ private:
     engine::Routine RevealClose();
     bool bound = false;
     bool settled = true;
+    engine::Connections connections;
 };

@@ -27,17 +27,6 @@ public:
     engine::Button* buttonClose = nullptr;
 
     CountryInfo() = default;
-    CountryInfo(const CountryInfo& other)
-        : ComponentT(other),
-          spriteFlag(other.spriteFlag),
-          textCountry(other.textCountry),
-          textContinent(other.textContinent),
-          textCapital(other.textCapital),
-          textArea(other.textArea),
-          textPopulation(other.textPopulation),
-          textBirth(other.textBirth),
-          button(other.button),
-          buttonClose(other.buttonClose) {}
 
     void Reflect(engine::FieldVisitor& v) override;
 
@@ -51,4 +40,5 @@ public:
 
 private:
     Geography::Record country;
+    engine::Connection click, closeClick;
 };

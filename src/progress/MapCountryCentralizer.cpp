@@ -3,18 +3,17 @@
 #include "engine/tweens/Tweens.h"
 
 void MapCountryCentralizer::Reflect(engine::FieldVisitor& v) {
-    v.Field("spriteMap", spriteMap);
+    v.RequiredField("spriteMap", spriteMap);
     v.Field("spriteCountry", spriteCountry);
     v.Field("startPosition", startPosition);
     v.Field("startScale", startScale);
     v.Field("minScale", minScale);
     v.Field("maxScale", maxScale);
     v.Field("overrideScale", overrideScale);
-    v.Field("goTexts", goTexts);
+    v.RequiredField("goTexts", goTexts);
 }
 
 void MapCountryCentralizer::Awake() {
-    if (!spriteMap) return;
     spriteMap->rect.anchoredPosition = {startPosition.x, startPosition.y};
     spriteMap->rect.localScale = startScale * minScale;
 }
@@ -25,13 +24,12 @@ bool MapCountryCentralizer::IsAnimating() const {
 }
 
 void MapCountryCentralizer::StopAnimations() {
-    if (!spriteMap) return;
     engine::Tweens::Complete(spriteMap);
     moveTween = scaleTween = 0;
 }
 
 void MapCountryCentralizer::SetActive(engine::GameObject* target, engine::GameObject* sprite, float scale) {
-    if (exists && !target && spriteMap) {
+    if (exists && !target) {
         StopAnimations();
         moveTween = engine::Tweens::Move(*spriteMap, {startPosition.x, startPosition.y}, kWorldSeconds).Id();
         scaleTween = engine::Tweens::Scale(*spriteMap, startScale * minScale, kWorldSeconds).Id();
@@ -41,13 +39,11 @@ void MapCountryCentralizer::SetActive(engine::GameObject* target, engine::GameOb
         if (overrideScale) maxScale = scale;
         shown = sprite;
         AnchorCountry();
-        if (spriteMap) {
-            StopAnimations();
-            const engine::Vector2 to{startPosition.x - startScale.x * maxScale * overlayPosition.x,
-                                     startPosition.y - startScale.y * maxScale * overlayPosition.y};
-            moveTween = engine::Tweens::Move(*spriteMap, to, kFocusSeconds).Id();
-            scaleTween = engine::Tweens::Scale(*spriteMap, startScale * maxScale, kFocusSeconds).Id();
-        }
+        StopAnimations();
+        const engine::Vector2 to{startPosition.x - startScale.x * maxScale * overlayPosition.x,
+                                 startPosition.y - startScale.y * maxScale * overlayPosition.y};
+        moveTween = engine::Tweens::Move(*spriteMap, to, kFocusSeconds).Id();
+        scaleTween = engine::Tweens::Scale(*spriteMap, startScale * maxScale, kFocusSeconds).Id();
     } else {
         shown = nullptr;
         AnchorCountry();
@@ -56,7 +52,7 @@ void MapCountryCentralizer::SetActive(engine::GameObject* target, engine::GameOb
 
 void MapCountryCentralizer::AnchorCountry() {
     overlayPosition = {};
-    if (!shown || !spriteMap) return;
+    if (!shown) return;
     const engine::Vector2 size = shown->rect.sizeDelta;
     // A picture of no size has no centre to move to.
     if (size.x <= 0 || size.y <= 0) return;
@@ -67,18 +63,16 @@ void MapCountryCentralizer::AnchorCountry() {
 }
 
 void MapCountryCentralizer::MiddleMap() {
-    if (!spriteMap) return;
     const float s = spriteMap->rect.localScale.x;
     spriteMap->rect.anchoredPosition = {startPosition.x - overlayPosition.x * s,
                                         startPosition.y - overlayPosition.y * s};
 }
 
 double MapCountryCentralizer::NextUpdateDue() const {
-    return goTexts && goTexts->ActiveSelf() != (!exists && !IsAnimating()) ? kEveryFrame : kNever;
+    return goTexts->ActiveSelf() != (!exists && !IsAnimating()) ? kEveryFrame : kNever;
 }
 
 void MapCountryCentralizer::Update() {
-    if (!goTexts) return;
     const bool show = !exists && !IsAnimating();
     if (goTexts->ActiveSelf() != show) goTexts->SetActive(show);
 }

@@ -26,16 +26,6 @@ public:
     engine::GameObject* exists = nullptr;  // the focused object
 
     MapCountryCentralizer() = default;
-    MapCountryCentralizer(const MapCountryCentralizer& other)
-        : ComponentT(other),
-          spriteMap(other.spriteMap),
-          spriteCountry(other.spriteCountry),
-          startPosition(other.startPosition),
-          startScale(other.startScale),
-          minScale(other.minScale),
-          maxScale(other.maxScale),
-          overrideScale(other.overrideScale),
-          goTexts(other.goTexts) {}
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;

@@ -7,23 +7,22 @@
 #include "progress/MapCountryCentralizer.h"
 
 void MapGestures::Reflect(engine::FieldVisitor& v) {
-    v.Field("map", map);
-    v.Field("centralizer", centralizer);
-    v.Field("labels", labels);
+    v.RequiredField("map", map);
+    v.RequiredField("centralizer", centralizer);
+    v.RequiredField("labels", labels);
 }
 
 void MapGestures::Start() {
-    if (!labels) return;
     for (const auto& child : labels->Children()) labelHome.push_back(child->rect.anchoredPosition);
 }
 
 bool MapGestures::Busy() const {
-    const auto* c = centralizer ? centralizer->GetComponent<MapCountryCentralizer>() : nullptr;
-    return !map || (c && c->IsAnimating());
+    const auto* c = centralizer->GetComponent<MapCountryCentralizer>();
+    return c && c->IsAnimating();
 }
 
 float MapGestures::WorldScale() const {
-    const auto* c = centralizer ? centralizer->GetComponent<MapCountryCentralizer>() : nullptr;
+    const auto* c = centralizer->GetComponent<MapCountryCentralizer>();
     return c ? c->startScale.x * c->minScale : 1.f;
 }
 
@@ -61,7 +60,6 @@ void MapGestures::Pan(engine::Vector2 canvasDelta) {
 }
 
 bool MapGestures::OnBeginDrag(const engine::PointerEvent& e) {
-    if (!map) return false;
     Pan(e.position - e.pressPosition);  // the map follows the finger from where it pressed
     return true;
 }
@@ -72,11 +70,10 @@ void MapGestures::OnDrag(const engine::PointerEvent& e) {
 
 bool MapGestures::OnScroll(const engine::PointerEvent& e) {
     ZoomAbout(e.position, std::pow(kWheelStep, e.scroll));
-    return map != nullptr;
+    return true;
 }
 
 double MapGestures::NextUpdateDue() const {
-    if (!map || !labels) return kNever;
     return map->rect.anchoredPosition.x != placedAt.x || map->rect.anchoredPosition.y != placedAt.y ||
                    map->rect.localScale.x != placedScale
                ? kEveryFrame
@@ -84,7 +81,6 @@ double MapGestures::NextUpdateDue() const {
 }
 
 void MapGestures::Update() {
-    if (!map || !labels) return;
     // The labels stay on their places of the map, whatever moved it.
     placedAt = map->rect.anchoredPosition;
     placedScale = map->rect.localScale.x;

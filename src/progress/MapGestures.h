@@ -24,8 +24,6 @@ public:
     engine::GameObject* labels = nullptr;       // children placed on the map in world view
 
     MapGestures() = default;
-    MapGestures(const MapGestures& other)
-        : ComponentT(other), map(other.map), centralizer(other.centralizer), labels(other.labels) {}
 
     void Reflect(engine::FieldVisitor& v) override;
     void Start() override;

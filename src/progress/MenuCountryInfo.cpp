@@ -4,10 +4,8 @@
 
 void MenuCountryInfo::SetCountry(const Geography::Container* country) {
     shown = country;
-    if (sprite) {
-        sprite->sprite = country ? country->Flag : nullptr;
-        // No flag and no name: the card shows nothing rather than a blank tile.
-        sprite->SetEnabled(country != nullptr);
-    }
-    if (text) text->SetText(country ? Localization::LocalizeAsKey(country->Country) : std::string());
+    sprite->sprite = country ? country->Flag : nullptr;
+    // No flag and no name: the card shows nothing rather than a blank tile.
+    sprite->SetEnabled(country != nullptr);
+    text->SetText(country ? Localization::LocalizeAsKey(country->Country) : std::string());
 }

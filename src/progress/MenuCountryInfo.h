@@ -15,8 +15,8 @@ public:
     engine::Text* text = nullptr;     // the localized name
 
     void Reflect(engine::FieldVisitor& v) override {
-        v.Field("sprite", sprite);
-        v.Field("text", text);
+        v.RequiredField("sprite", sprite);
+        v.RequiredField("text", text);
     }
     // Shows the country's flag and localized name; none clears the card.
     void SetCountry(const Geography::Container* country);

@@ -7,10 +7,6 @@
 #include "engine/tweens/Tweens.h"
 #include "state/Vars.h"
 
-MenuXPContainer::~MenuXPContainer() {
-    if (subscription) PlayerXP::OnXpChanged.Remove(subscription);
-}
-
 void MenuXPContainer::OnDestroy() {
     StopAnimation();
 }
@@ -61,13 +57,10 @@ void MenuXPContainer::OnEnable() {
         return;
     }
     StopAnimation();
-    delayed = engine::Tweens::DelayedCall(kAnimationDelay,
-                                          [this] {
-                                              delayed = 0;
-                                              AnimatedUpdate();
-                                          })
-                  .SetTarget(this)
-                  .Id();
+    delayed = engine::Tweens::DelayedCall(*this, kAnimationDelay, [this] {
+                  delayed = 0;
+                  AnimatedUpdate();
+              }).Id();
 }
 
 void MenuXPContainer::AnimatedUpdate() {
@@ -95,9 +88,8 @@ void MenuXPContainer::AnimatedUpdate() {
         finish();
         return;
     }
-    running = engine::Tweens::Number(static_cast<float>(prevXp), static_cast<float>(target), seconds,
+    running = engine::Tweens::Number(*this, static_cast<float>(prevXp), static_cast<float>(target), seconds,
                                      [this, need](float v) { ShowProgress(v, need); })
                   .OnComplete(finish)
-                  .SetTarget(this)
                   .Id();
 }

@@ -24,13 +24,6 @@ public:
     int prevXp = 0;
 
     MenuXPContainer() = default;
-    MenuXPContainer(const MenuXPContainer& other)
-        : ComponentT(other),
-          txtLevel(other.txtLevel),
-          txtXp(other.txtXp),
-          imgProgress(other.imgProgress),
-          animateOnEnable(other.animateOnEnable) {}
-    ~MenuXPContainer() override;
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -44,6 +37,6 @@ private:
     static int Need(int level);
     void ShowProgress(float points, int need);
     void StopAnimation();
-    engine::Event<int, int>::Id subscription = 0;
+    engine::Connection subscription;
     std::uint64_t delayed = 0, running = 0;
 };

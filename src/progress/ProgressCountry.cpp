@@ -3,9 +3,9 @@
 #include "services/Localization.h"
 
 void ProgressCountry::Reflect(engine::FieldVisitor& v) {
-    v.Field("flagSprite", flagSprite);
-    v.Field("text", text);
-    v.Field("button", button);
+    v.RequiredField("flagSprite", flagSprite);
+    v.RequiredField("text", text);
+    v.RequiredField("button", button);
     v.Field("goAvailable", goAvailable);
     v.Field("goActive", goActive);
     v.Field("goNotAvailable", goNotAvailable);
@@ -14,9 +14,8 @@ void ProgressCountry::Reflect(engine::FieldVisitor& v) {
 }
 
 void ProgressCountry::Awake() {
-    if (!button) return;
     button->RemoveAllListeners();
-    button->AddListener([this] { OnCountrySelect.Raise(this); });
+    connections.Add(button->onClick.Add([this] { OnCountrySelect.Raise(this); }));
 }
 
 const std::string& ProgressCountry::LocalizedName() {
@@ -29,8 +28,8 @@ void ProgressCountry::SetCountry(Geography::Record value, State s) {
     state = s;
     if (country) {
         localizedName.clear();
-        if (text) text->SetText(LocalizedName());
-        if (flagSprite) flagSprite->sprite = country->Flag;
+        text->SetText(LocalizedName());
+        flagSprite->sprite = country->Flag;
     }
     auto set = [](engine::GameObject* o, bool on) {
         if (o) o->SetActive(on);
@@ -40,12 +39,12 @@ void ProgressCountry::SetCountry(Geography::Record value, State s) {
     set(goActive, has && state == State::Active);
     set(goNotAvailable, has && state == State::NotAvailable);
     set(goCompleted, has && state == State::Completed);
-    if (text) text->gameObject().SetActive(has && state != State::NotAvailable);
-    if (flagSprite) flagSprite->gameObject().SetActive(has);
+    text->gameObject().SetActive(has && state != State::NotAvailable);
+    flagSprite->gameObject().SetActive(has);
 }
 
 void ProgressCountry::ApplyLocalization(const std::string&) {
     if (!country) return;
     localizedName = Localization::LocalizeAsKey(country->Country);
-    if (text) text->SetText(localizedName);
+    text->SetText(localizedName);
 }

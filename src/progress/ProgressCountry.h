@@ -1,5 +1,5 @@
 // ProgressCountry: one entry of the progress screen's country grid: the flag, the localised
-// name and one state marker. Tapping it raises the static OnCountrySelect with the entry.
+// name and one state marker. Tapping it raises its OnCountrySelect with the entry.
 #pragma once
 
 #include <string>
@@ -15,7 +15,7 @@ public:
     static constexpr const char* kTypeName = "ProgressCountry";
     enum class State { NotAvailable = 0, Available = 1, Active = 2, Completed = 3, Invisible = 4 };
 
-    static inline engine::Event<ProgressCountry*> OnCountrySelect;
+    engine::Event<ProgressCountry*> OnCountrySelect;
 
     engine::Image* flagSprite = nullptr;
     engine::Text* text = nullptr;
@@ -27,16 +27,6 @@ public:
     State state = State::NotAvailable;
 
     ProgressCountry() = default;
-    ProgressCountry(const ProgressCountry& other)
-        : ComponentT(other),
-          flagSprite(other.flagSprite),
-          text(other.text),
-          button(other.button),
-          goAvailable(other.goAvailable),
-          goActive(other.goActive),
-          goNotAvailable(other.goNotAvailable),
-          goCompleted(other.goCompleted),
-          state(other.state) {}
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -51,4 +41,5 @@ public:
 private:
     Geography::Record country;
     std::string localizedName;
+    engine::Connections connections;
 };

@@ -10,11 +10,11 @@ void ProgressLauncher::Awake() {
     auto wire = [this](engine::Button* b, std::function<void()> fn) {
         if (!b) return;
         b->RemoveAllListeners();
-        b->AddListener([this, fn = std::move(fn)] {
+        connections.Add(b->onClick.Add([this, fn = std::move(fn)] {
             if (refreshTimetable && !Vars::NotificationsScheduled.Value())
                 NotificationManager::CheckNotifications();
             fn();
-        });
+        }));
     };
     wire(btnProgress, [] {
         if (auto* v = ViewProgress::Instance()) v->Show();

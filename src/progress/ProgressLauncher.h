@@ -16,12 +16,6 @@ public:
     bool refreshTimetable = false;
 
     ProgressLauncher() { traits |= kPassive; }
-    ProgressLauncher(const ProgressLauncher& other)
-        : ComponentT(other),
-          btnProgress(other.btnProgress),
-          btnCard(other.btnCard),
-          btnList(other.btnList),
-          refreshTimetable(other.refreshTimetable) {}
 
     void Reflect(engine::FieldVisitor& v) override {
         v.Field("btnProgress", btnProgress);
@@ -30,4 +24,7 @@ public:
         v.Field("refreshTimetable", refreshTimetable);
     }
     void Awake() override;
+
+private:
+    engine::Connections connections;
 };

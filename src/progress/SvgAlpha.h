@@ -12,7 +12,6 @@ public:
     engine::Image* spriteRenderer = nullptr;
 
     SvgAlpha() { traits |= kPassive; }
-    SvgAlpha(const SvgAlpha& other) : ComponentT(other), spriteRenderer(other.spriteRenderer) {}
 
     void Reflect(engine::FieldVisitor& v) override { v.Field("spriteRenderer", spriteRenderer); }
     void Awake() override;

@@ -16,43 +16,19 @@
 #include "services/LocalizedText.h"
 #include "state/AnsweredCountries.h"
 
-ViewProgress::ViewProgress(const ViewProgress& other)
-    : MonoView(other),
-      txtHeader(other.txtHeader),
-      headerKey(other.headerKey),
-      ObjInstance(other.ObjInstance),
-      countryInfo(other.countryInfo),
-      mapCountry(other.mapCountry),
-      scrollRect(other.scrollRect),
-      btnReturn(other.btnReturn),
-      btnSearch(other.btnSearch),
-      inputSearch(other.inputSearch),
-      btnClose(other.btnClose),
-      goNothingFound(other.goNothingFound),
-      continentNames(other.continentNames),
-      continentScaleValues(other.continentScaleValues),
-      continentColors(other.continentColors),
-      drawingsFolder(other.drawingsFolder),
-      highlightAlpha(other.highlightAlpha),
-      dimmedAlpha(other.dimmedAlpha) {}
-
-ViewProgress::~ViewProgress() {
-    Unsubscribe();
-}
-
 void ViewProgress::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("txtHeader", txtHeader);
+    v.RequiredField("txtHeader", txtHeader);
     v.Field("headerKey", headerKey);
-    v.Field("ObjInstance", ObjInstance);
-    v.Field("countryInfo", countryInfo);
-    v.Field("mapCountry", mapCountry);
-    v.Field("scrollRect", scrollRect);
-    v.Field("btnReturn", btnReturn);
-    v.Field("btnSearch", btnSearch);
-    v.Field("inputSearch", inputSearch);
-    v.Field("btnClose", btnClose);
-    v.Field("goNothingFound", goNothingFound);
+    v.RequiredField("ObjInstance", ObjInstance);
+    v.RequiredField("countryInfo", countryInfo);
+    v.RequiredField("mapCountry", mapCountry);
+    v.RequiredField("scrollRect", scrollRect);
+    v.RequiredField("btnReturn", btnReturn);
+    v.RequiredField("btnSearch", btnSearch);
+    v.RequiredField("inputSearch", inputSearch);
+    v.RequiredField("btnClose", btnClose);
+    v.RequiredField("goNothingFound", goNothingFound);
     v.Field("continentNames", continentNames);
     v.Field("continentScales", continentScaleValues);
     v.Field("continentColors", continentColors);
@@ -86,39 +62,29 @@ void ViewProgress::Awake() {
         continentScales.push_back(c);
     }
     BuildGrid();
-    if (countryInfo) countryInfo->Hide();
-    if (!selectSub)
-        selectSub = ProgressCountry::OnCountrySelect.Add([this](ProgressCountry* e) { OnCountrySelect(e); });
+    countryInfo->Hide();
     if (scrollRect && scrollRect->content)
         gridLayout = scrollRect->content->GetComponent<engine::GridLayoutGroup>();
-    if (!languageSub)
+    if (!languageSub.Connected())
         languageSub = Localization::OnLanguageChanged.Add([this](const std::string& l) { OnLanguage(l); });
-    if (btnReturn) {
-        btnReturn->RemoveAllListeners();
-        btnReturn->AddListener([this] { ResetToWorldMap(); });
-        btnReturn->gameObject().SetActive(false);
-    }
-    if (btnSearch) {
-        btnSearch->RemoveAllListeners();
-        btnSearch->AddListener([this] { ToggleSearch(); });
-    }
-    if (inputSearch) {
-        inputSearch->onValueChanged.Add([this](const std::string&) { ApplyFilter(); });
-        inputSearch->gameObject().SetActive(false);
-    }
-    if (btnClose) {
-        btnClose->RemoveAllListeners();
-        btnClose->AddListener([this] { Hide(); });
-    }
+    btnReturn->RemoveAllListeners();
+    connections.Add(btnReturn->onClick.Add([this] { ResetToWorldMap(); }));
+    btnReturn->gameObject().SetActive(false);
+    btnSearch->RemoveAllListeners();
+    connections.Add(btnSearch->onClick.Add([this] { ToggleSearch(); }));
+    connections.Add(inputSearch->onValueChanged.Add([this](const std::string&) { ApplyFilter(); }));
+    inputSearch->gameObject().SetActive(false);
+    btnClose->RemoveAllListeners();
+    connections.Add(btnClose->onClick.Add([this] { Hide(); }));
     // The map's continent labels: each names its continent by its text key.
-    if (mapCountry && mapCountry->goTexts) {
+    if (mapCountry->goTexts) {
         for (const auto& child : mapCountry->goTexts->Children()) {
             auto* button = child->GetComponent<engine::Button>();
             if (!button) continue;
             auto* localized = child->GetComponentInChildren<LocalizedText>(true);
             const std::string key = localized ? localized->key : child->name;
             button->RemoveAllListeners();
-            button->AddListener([this, key] { OnContinentClick(key); });
+            connections.Add(button->onClick.Add([this, key] { OnContinentClick(key); }));
         }
     }
     UpdateHeader();
@@ -145,7 +111,7 @@ void ViewProgress::UpdateTicks() {
 }
 
 void ViewProgress::UpdateVisibleFlags() {
-    if (!scrollRect || !scrollRect->content || !gridLayout) return;
+    if (!scrollRect->content || !gridLayout) return;
     engine::GameObject* viewport = scrollRect->viewport ? scrollRect->viewport : &scrollRect->gameObject();
     const float viewHeight = viewport->Size().y;
     const float offset = scrollRect->content->rect.anchoredPosition.y;  // how far the top is scrolled up
@@ -168,18 +134,13 @@ void ViewProgress::UpdateVisibleFlags() {
 }
 
 void ViewProgress::OnDestroy() {
-    Unsubscribe();
-}
-
-void ViewProgress::Unsubscribe() {
-    if (selectSub) ProgressCountry::OnCountrySelect.Remove(selectSub);
-    if (languageSub) Localization::OnLanguageChanged.Remove(languageSub);
-    selectSub = languageSub = 0;
+    countrySelects.clear();
+    languageSub.Reset();
 }
 
 void ViewProgress::BuildGrid() {
     AllCountries.clear();
-    if (!ObjInstance) return;
+    countrySelects.clear();
     Levels* levels = Levels::Instance();
     Geography* geo = Geography::Instance();
     if (!levels || !geo) return;
@@ -202,12 +163,14 @@ void ViewProgress::BuildGrid() {
         copy->SetAsLastSibling();
         copy->SetActive(true);
         AllCountries.push_back(entry);
+        countrySelects.push_back(
+            entry->OnCountrySelect.Add([this](ProgressCountry* e) { OnCountrySelect(e); }));
     }
     tmpl.SetActive(false);
 }
 
 void ViewProgress::BuildHighlights() {
-    if (highlightsBuilt || !mapCountry || !mapCountry->spriteCountry || !mapCountry->spriteMap) return;
+    if (highlightsBuilt || !mapCountry->spriteCountry || !mapCountry->spriteMap) return;
     highlightsBuilt = true;
     engine::Resources* res = engine::Resources::CurrentOrNull();
     Geography* geo = Geography::Instance();
@@ -308,7 +271,6 @@ void ViewProgress::FadeHighlights(float seconds) {
 }
 
 void ViewProgress::ReapplyFocus() {
-    if (!mapCountry) return;
     if (continentInfo)
         mapCountry->SetActive(continentInfo->Sprite ? continentInfo->Sprite : &gameObject(),
                               continentInfo->Sprite, continentInfo->Scale);
@@ -340,7 +302,7 @@ void ViewProgress::OnContinentClick(const std::string& key) {
 }
 
 void ViewProgress::ResetToWorldMap() {
-    if ((countryInfo && countryInfo->gameObject().ActiveSelf()) || !continentInfo) return;
+    if (countryInfo->gameObject().ActiveSelf() || !continentInfo) return;
     continentInfo = nullptr;
     ReapplyFocus();
     ApplyFilter();
@@ -348,11 +310,10 @@ void ViewProgress::ResetToWorldMap() {
 }
 
 bool ViewProgress::SearchOpen() const {
-    return inputSearch && inputSearch->gameObject().ActiveSelf();
+    return inputSearch->gameObject().ActiveSelf();
 }
 
 void ViewProgress::ToggleSearch() {
-    if (!inputSearch) return;
     if (!SearchOpen()) {
         inputSearch->gameObject().SetActive(true);
         inputSearch->ActivateInputField();
@@ -364,7 +325,7 @@ void ViewProgress::ToggleSearch() {
 }
 
 void ViewProgress::ResetSearch() {
-    if (inputSearch) inputSearch->SetTextWithoutNotify("");
+    inputSearch->SetTextWithoutNotify("");
     // The continent filter stays: only the name filter goes.
     ApplyFilter();
 }
@@ -380,13 +341,12 @@ void ViewProgress::ApplyFilter() {
         if (e->gameObject().ActiveSelf() != show) e->gameObject().SetActive(show);
         shown += show;
     }
-    if (goNothingFound) goNothingFound->SetActive(!needle.empty() && shown == 0);
+    goNothingFound->SetActive(!needle.empty() && shown == 0);
     UpdateVisibleFlags();
 }
 
 void ViewProgress::UpdateHeader() {
-    if (txtHeader)
-        txtHeader->SetText(Localization::LocalizeAsKey(continentInfo ? continentInfo->Name : headerKey));
+    txtHeader->SetText(Localization::LocalizeAsKey(continentInfo ? continentInfo->Name : headerKey));
 }
 
 void ViewProgress::OnLanguage(const std::string& language) {
@@ -396,7 +356,7 @@ void ViewProgress::OnLanguage(const std::string& language) {
 }
 
 void ViewProgress::OnCountrySelect(ProgressCountry* entry) {
-    if (!entry || !entry->Country() || !countryInfo) return;  // an entry without a country does nothing
+    if (!entry || !entry->Country()) return;  // an entry without a country does nothing
     auto close = [this] {
         countryInfo->Hide();
         ReapplyFocus();
@@ -405,13 +365,13 @@ void ViewProgress::OnCountrySelect(ProgressCountry* entry) {
         close();
         return;
     }
-    if (scrollRect && scrollRect->content && gridLayout) {
+    if (scrollRect->content && gridLayout) {
         const float target = ScrollTarget(entry->gameObject().rect.anchoredPosition.y, gridLayout->cellSize.y,
                                           scrollRect->content->rect.sizeDelta.y, gridLayout->paddingBottom);
         if (scrollTween) engine::Tweens::Current().Kill(scrollTween);
         engine::ScrollRect* sr = scrollRect;
         scrollRect->StopMovement();
-        scrollTween = engine::Tweens::Number(sr->VerticalNormalizedPosition(), target, kScrollSeconds,
+        scrollTween = engine::Tweens::Number(*this, sr->VerticalNormalizedPosition(), target, kScrollSeconds,
                                              [sr](float v) { sr->SetVerticalNormalizedPosition(v); })
                           .SetTarget(sr)
                           .Id();
@@ -421,12 +381,11 @@ void ViewProgress::OnCountrySelect(ProgressCountry* entry) {
 
 double ViewProgress::NextUpdateDue() const {
     // Each of Update's follow-ups, while it has not caught up.
-    if (scrollRect && scrollRect->content && scrollRect->content->rect.anchoredPosition.y != flagsOffset)
+    if (scrollRect->content && scrollRect->content->rect.anchoredPosition.y != flagsOffset)
         return kEveryFrame;
-    const bool panelOpen = countryInfo && countryInfo->gameObject().ActiveSelf();
-    if (scrollRect && scrollRect->Enabled() == panelOpen) return kEveryFrame;
-    if (btnReturn &&
-        btnReturn->gameObject().ActiveSelf() != ((!countryInfo || !countryInfo->Country()) && continentInfo))
+    const bool panelOpen = countryInfo->gameObject().ActiveSelf();
+    if (scrollRect->Enabled() == panelOpen) return kEveryFrame;
+    if (btnReturn->gameObject().ActiveSelf() != (!countryInfo->Country() && continentInfo))
         return kEveryFrame;
     return kNever;
 }
@@ -434,12 +393,10 @@ double ViewProgress::NextUpdateDue() const {
 void ViewProgress::Update() {
     MonoView::Update();
     // The list moved (a drag, the wheel, the scroll to a tapped entry): other rows are in view.
-    if (scrollRect && scrollRect->content && scrollRect->content->rect.anchoredPosition.y != flagsOffset)
+    if (scrollRect->content && scrollRect->content->rect.anchoredPosition.y != flagsOffset)
         UpdateVisibleFlags();
-    const bool panelOpen = countryInfo && countryInfo->gameObject().ActiveSelf();
-    if (scrollRect && scrollRect->Enabled() == panelOpen) scrollRect->SetEnabled(!panelOpen);
-    if (btnReturn) {
-        const bool show = (!countryInfo || !countryInfo->Country()) && continentInfo;
-        if (btnReturn->gameObject().ActiveSelf() != show) btnReturn->gameObject().SetActive(show);
-    }
+    const bool panelOpen = countryInfo->gameObject().ActiveSelf();
+    if (scrollRect->Enabled() == panelOpen) scrollRect->SetEnabled(!panelOpen);
+    const bool show = !countryInfo->Country() && continentInfo;
+    if (btnReturn->gameObject().ActiveSelf() != show) btnReturn->gameObject().SetActive(show);
 }

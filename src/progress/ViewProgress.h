@@ -56,12 +56,8 @@ public:
     engine::GridLayoutGroup* gridLayout = nullptr;
 
     ViewProgress() = default;
-    ViewProgress(const ViewProgress& other);
-    ~ViewProgress() override;
     const char* TypeName() const override { return kTypeName; }
-    std::unique_ptr<engine::Component> Clone() const override {
-        return std::make_unique<ViewProgress>(*this);
-    }
+    std::unique_ptr<engine::Component> Clone() const override { return CloneAs<ViewProgress>(); }
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -100,10 +96,10 @@ private:
     void UpdateVisibleFlags();
     // Ticks the entries of the countries answered correctly, and only those.
     void UpdateTicks();
-    void Unsubscribe();
 
-    engine::Event<ProgressCountry*>::Id selectSub = 0;
-    engine::Event<const std::string&>::Id languageSub = 0;
+    std::vector<engine::Connection> countrySelects;  // one for each entry of AllCountries
+    engine::Connection languageSub;
+    engine::Connections connections;
     std::uint64_t scrollTween = 0;
     float flagsOffset = -1;  // the list's scroll offset the drawn flags were chosen for
     bool highlightsBuilt = false;

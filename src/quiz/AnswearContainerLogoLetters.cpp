@@ -181,13 +181,8 @@ void AnswearContainerLogoLetters::OnEnable() {
 void AnswearContainerLogoLetters::OnDisable() {
     if (!subscription.on) return;
     subscription.on = false;
-    AnswearLetter::OnLetterClick.Remove(subscription.letterClick);
-    if (buttonBackspace) buttonBackspace->onClick.Remove(subscription.backspace);
-}
-
-AnswearContainerLogoLetters::~AnswearContainerLogoLetters() {
-    // A panel destroyed while enabled must not leave its handler in the shared event.
-    if (subscription.on) AnswearLetter::OnLetterClick.Remove(subscription.letterClick);
+    subscription.letterClick.Reset();
+    subscription.backspace.Reset();
 }
 
 void AnswearContainerLogoLetters::Update() {
@@ -364,11 +359,10 @@ void AnswearContainerLogoLetters::ShowWrongWord(bool wrong) {
     wordRow->rect.anchoredPosition = rowRest;
     if (!wrong) return;
     // A short shake, left and right, settling where it was.
-    auto& seq = engine::Tweens::NewSequence();
+    auto& seq = engine::Tweens::NewSequence(*wordRow);
     const float offsets[] = {28, -28, 20, -20, 10, 0};
     for (float dx : offsets)
         seq.Append(engine::Tweens::Move(*wordRow, rowRest + engine::Vector2{dx, 0}, 0.05f));
-    seq.SetTarget(wordRow);
 }
 
 void AnswearContainerLogoLetters::RevealAnswear() {

@@ -51,7 +51,6 @@ public:
         v.Field("wordLetters", wordLetters);
         v.Field("allLetters", allLetters);
     }
-    ~AnswearContainerLogoLetters() override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -148,10 +147,9 @@ private:
     engine::Color placeColor{0.106f, 0.165f, 0.255f, 1};  // the places' own letter colour
     engine::Vector2 rowRest{};                            // the word row's place when still
     bool wrongShown = false;
-    // Handler ids of this panel; a copy of the panel starts without any.
+    // Handlers of this panel; a copy of the panel starts without any.
     struct Subscription {
-        engine::Event<AnswearLetter*>::Id letterClick = 0;
-        engine::Event<>::Id backspace = 0;
+        engine::Connection letterClick, backspace;
         bool on = false;
         Subscription() = default;
         Subscription(const Subscription&) {}

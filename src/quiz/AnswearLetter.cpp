@@ -1,7 +1,7 @@
 #include "quiz/AnswearLetter.h"
 
 void AnswearLetter::Awake() {
-    if (button) button->AddListener([this] { OnClick(); });
+    if (button) connections.Add(button->onClick.Add([this] { OnClick(); }));
 }
 
 void AnswearLetter::OnClick() {

@@ -52,4 +52,5 @@ public:
 
 private:
     void OnClick();
+    engine::Connections connections;
 };

@@ -116,7 +116,7 @@ engine::Tween& QuestionContainer::DoFade(float alpha, float time) {
     if (canvasGroup) return engine::Tweens::Fade(*canvasGroup, alpha, time);
     if (image) return engine::Tweens::Fade(*image, alpha, time);
     return engine::Tweens::DelayedCall(
-        time, [] {}, false);
+        *this, time, [] {}, false);
 }
 
 void QuestionContainer::UpdateTexts() {

@@ -17,24 +17,6 @@ std::string YesNoText(const std::optional<bool>& value) {
 }
 }  // namespace
 
-QuizMainAnswear::QuizMainAnswear(const QuizMainAnswear& other)
-    : ComponentT(other),
-      containerRect(other.containerRect),
-      maskParent(other.maskParent),
-      goCorrect(other.goCorrect),
-      goNotCorrect(other.goNotCorrect),
-      pointer(other.pointer),
-      textAnswear(other.textAnswear),
-      spriteFlag(other.spriteFlag),
-      goMoreLess(other.goMoreLess),
-      textMoreLess(other.textMoreLess),
-      goNonCorrect(other.goNonCorrect),
-      txtNonCorrect(other.txtNonCorrect),
-      nonCorrectSprite(other.nonCorrectSprite),
-      goKey(other.goKey),
-      txtKey(other.txtKey),
-      noteLift(other.noteLift) {}
-
 QuizMainAnswear::~QuizMainAnswear() = default;
 
 void QuizMainAnswear::Reflect(engine::FieldVisitor& v) {
@@ -56,18 +38,16 @@ void QuizMainAnswear::Reflect(engine::FieldVisitor& v) {
 }
 
 void QuizMainAnswear::OnEnable() {
-    if (!pointer || pressId) return;
+    if (!pointer || pressId.Connected()) return;
     pressId = pointer->OnPointerPress.Add([this] { OnPress(); });
     releaseId = pointer->OnPointerRelease.Add([this] { OnRelease(); });
     clickId = pointer->OnClick.Add([this] { OnClicked(); });
 }
 
 void QuizMainAnswear::OnDisable() {
-    if (!pointer || !pressId) return;
-    pointer->OnPointerPress.Remove(pressId);
-    pointer->OnPointerRelease.Remove(releaseId);
-    pointer->OnClick.Remove(clickId);
-    pressId = releaseId = clickId = 0;
+    pressId.Reset();
+    releaseId.Reset();
+    clickId.Reset();
 }
 
 void QuizMainAnswear::OnPress() {

@@ -46,7 +46,6 @@ public:
     float noteLift = 0;
 
     QuizMainAnswear() = default;
-    QuizMainAnswear(const QuizMainAnswear& other);
     ~QuizMainAnswear() override;
 
     void Reflect(engine::FieldVisitor& v) override;
@@ -94,5 +93,5 @@ private:
     bool isLogicalCorrect = false;
     std::optional<bool> yesNo;
     float flagFrame = -1, noteFlagFrame = -1;  // the flags' frame widths in the layout
-    engine::Event<>::Id pressId = 0, releaseId = 0, clickId = 0;
+    engine::Connection pressId, releaseId, clickId;
 };

@@ -1,12 +1,5 @@
 #include "quiz/QuizMainHint.h"
 
-QuizMainHint::QuizMainHint(const QuizMainHint& other)
-    : ComponentT(other),
-      button(other.button),
-      textCount(other.textCount),
-      type(other.type),
-      blocker(other.blocker) {}
-
 QuizMainHint::~QuizMainHint() = default;
 
 void QuizMainHint::Reflect(engine::FieldVisitor& v) {
@@ -18,12 +11,11 @@ void QuizMainHint::Reflect(engine::FieldVisitor& v) {
 
 void QuizMainHint::OnEnable() {
     if (!button) button = GetComponent<engine::Button>();
-    if (button && !subscription) subscription = button->onClick.Add([this] { OnClick(); });
+    if (button && !subscription.Connected()) subscription = button->onClick.Add([this] { OnClick(); });
 }
 
 void QuizMainHint::OnDisable() {
-    if (button && subscription) button->onClick.Remove(subscription);
-    subscription = 0;
+    subscription.Reset();
 }
 
 void QuizMainHint::SetBlocker(bool enabled) {

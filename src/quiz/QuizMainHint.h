@@ -25,7 +25,6 @@ public:
     engine::GameObject* blocker = nullptr;  // tutorial overlay, optional
 
     QuizMainHint() = default;
-    QuizMainHint(const QuizMainHint& other);
     ~QuizMainHint() override;
 
     void Reflect(engine::FieldVisitor& v) override;
@@ -41,5 +40,5 @@ public:
 
 private:
     void OnClick();
-    engine::Event<>::Id subscription = 0;
+    engine::Connection subscription;
 };

@@ -92,11 +92,6 @@ ViewQuizMain::ViewQuizMain(const ViewQuizMain& other)
       levelId(other.levelId) {}
 
 ViewQuizMain::~ViewQuizMain() {
-    // The shared events outlive every screen; a screen torn down without being disabled
-    // first (the scene going away) must not stay subscribed.
-    if (subAnswer) QuizMainAnswear::OnButtonClick.Remove(subAnswer);
-    if (subHint) QuizMainHint::OnHintClick.Remove(subHint);
-    if (subLanguage) Localization::OnLanguageChanged.Remove(subLanguage);
     // Delayed steps and the intro call back into this view; none may outlive it.
     if (engine::Engine::Exists()) {
         engine::Tweens::Kill(this);
@@ -163,7 +158,7 @@ void ViewQuizMain::Awake() {
     if (rectsStartAnimation.size() > 3 && rectsStartAnimation[3])
         countUpText = rectsStartAnimation[3]->GetComponentInChildren<engine::Text>(true);
     hidePending.assign(lives.size(), false);
-    if (go5LevelsPlay) go5LevelsPlay->AddListener([this] { Show(); });
+    if (go5LevelsPlay) connections.Add(go5LevelsPlay->onClick.Add([this] { Show(); }));
     if (!unframedFlags.empty()) FlagFrame::unframed = unframedFlags;
     MonoView::Awake();
 }
@@ -182,25 +177,16 @@ void ViewQuizMain::OnEnable() {
 }
 
 void ViewQuizMain::OnDisable() {
-    QuizMainAnswear::OnButtonClick.Remove(subAnswer);
-    QuizMainHint::OnHintClick.Remove(subHint);
-    if (anwearLetters) {
-        anwearLetters->OnAnswear.Remove(subLetter);
-        anwearLetters->OnInput.Remove(subInput);
-    }
-    Localization::OnLanguageChanged.Remove(subLanguage);
-    if (postmanBtnVideo) postmanBtnVideo->onClick.Remove(subVideo);
-    if (btnPause) btnPause->onClick.Remove(subPause);
-    if (heroSubscribed) heroSubscribed->onStateChanged.Remove(subHero);
+    for (engine::Connection* c :
+         {&subAnswer, &subHint, &subLetter, &subInput, &subLanguage, &subVideo, &subPause, &subHero})
+        c->Reset();
     heroSubscribed = nullptr;
-    subAnswer = subHint = subLetter = subInput = subLanguage = subVideo = subPause = subHero = 0;
 }
 
 void ViewQuizMain::SubscribeHero() {
     if (heroSubscribed == postmanAnimator) return;
-    if (heroSubscribed) heroSubscribed->onStateChanged.Remove(subHero);
+    subHero.Reset();
     heroSubscribed = postmanAnimator;
-    subHero = 0;
     if (postmanAnimator)
         subHero = postmanAnimator->onStateChanged.Add([this](const std::string& s) { OnHeroState(s); });
     if (goNoCoinsBubble) goNoCoinsBubble->SetActive(HeroIsInNoHits());
@@ -385,7 +371,7 @@ void ViewQuizMain::PlayIntro() {
     introSequence = 0;
     if (countUpText) countUpText->SetText("0");
 
-    auto& seq = engine::Tweens::NewSequence();
+    auto& seq = engine::Tweens::NewSequence(*this);
     const auto rest = [this](std::size_t i) {
         return i < restPositions.size() ? restPositions[i] : engine::Vector2{};
     };
@@ -412,9 +398,9 @@ void ViewQuizMain::PlayIntro() {
     // The count-up reaches the full time as the cards open, so the clock then shows what it
     // really holds and counts down from there.
     engine::Text* counter = countUpText;
-    seq.Insert(kOpenAt - kCountUpTime, engine::Tweens::Number(0, levelTime, kCountUpTime, [counter](float v) {
-                   WriteNumber(counter, Rounded(v));
-               }));
+    seq.Insert(kOpenAt - kCountUpTime,
+               engine::Tweens::Number(*this, 0, levelTime, kCountUpTime,
+                                      [counter](float v) { WriteNumber(counter, Rounded(v)); }));
     seq.InsertCallback(kOpenAt, [this] { OpenAnswers(); });
     seq.SetTimeScale(1.25f);
     introSequence = seq.Id();
@@ -472,10 +458,9 @@ void ViewQuizMain::Pulse() {
     pulsing = true;
     engine::GameObject& label = textTimer->gameObject();
     const engine::Vector3 base = label.rect.localScale;
-    auto& seq = engine::Tweens::NewSequence();
+    auto& seq = engine::Tweens::NewSequence(label);
     seq.Append(engine::Tweens::Scale(label, {base.x * 1.5f, base.y * 1.5f, base.z}, 0.5f));
     seq.Append(engine::Tweens::Scale(label, base, 0.5f));
-    seq.SetTarget(&label);
     seq.OnComplete([this] { pulsing = false; });
 }
 
@@ -529,14 +514,13 @@ void ViewQuizMain::SetLives(int n) {
             const engine::AnimationClip* clip = icon->CurrentClip();
             const float length = clip ? clip->length : 0.f;
             engine::Tweens::DelayedCall(
-                length,
+                *this, length,
                 [this, icon, i] {
                     if (!hidePending[i]) return;
                     hidePending[i] = false;
                     icon->gameObject().SetActive(false);
                 },
-                false)
-                .SetTarget(icon);
+                false);
         }
     }
     HintAnimation(n);
@@ -797,12 +781,11 @@ void ViewQuizMain::PlayClip(bool right) {
 void ViewQuizMain::After(float seconds, std::function<void()> fn) {
     const int at = serial;
     engine::Tweens::DelayedCall(
-        seconds,
+        *this, seconds,
         [this, at, fn = std::move(fn)] {
             if (at == serial) fn();
         },
-        false)
-        .SetTarget(this);
+        false);
 }
 
 void ViewQuizMain::RaiseComplete(bool win, bool isTimeEnded, bool ignoreRevive) {
@@ -816,9 +799,9 @@ void ViewQuizMain::HideNonCorrect(std::function<void()> callback) {
     if (!QuizModes::Of(levelType).letters)
         for (auto* b : CurrentAnswears())
             if (b) b->HideNonCorrect(hideNonCorrectTime, hideNonCorrectEase);
-    engine::Tweens::DelayedCall(pauseBeforeTotalLose, [callback = std::move(callback)] {
+    engine::Tweens::DelayedCall(*this, pauseBeforeTotalLose, [callback = std::move(callback)] {
         if (callback) callback();
-    }).SetTarget(this);
+    });
 }
 
 void ViewQuizMain::ContinueRevive() {

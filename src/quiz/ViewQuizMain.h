@@ -217,7 +217,7 @@ private:
     int serial = 0;                 // counts level starts and revives; stale delayed steps compare it
     std::vector<bool> hidePending;  // per life icon: hidden when its clip ends
     engine::Animator* heroSubscribed = nullptr;
-    std::uint32_t subHero = 0;
+    engine::Connection subHero;
     bool ended = false;  // an ending has been decided for this level
     // The intro has opened the cards: answers count and the clock runs only from then on. A
     // card pressed before is held and answered at that moment.
@@ -229,6 +229,6 @@ private:
     std::uint64_t introSequence = 0;
     engine::Text* countUpText = nullptr;
     std::vector<engine::Vector2> restPositions;
-    std::uint32_t subAnswer = 0, subHint = 0, subLetter = 0, subInput = 0, subLanguage = 0, subVideo = 0,
-                  subPause = 0;
+    engine::Connection subAnswer, subHint, subLetter, subInput, subLanguage, subVideo, subPause;
+    engine::Connections connections;
 };

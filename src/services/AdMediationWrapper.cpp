@@ -18,8 +18,6 @@ const char* const AdMediationWrapper::APPID = "mappora01";
 #endif
 
 AdMediationWrapper::~AdMediationWrapper() {
-    Unsubscribe();
-    for (auto& u : unsubscribeConsent) u();
     if (_instance == this) _instance = nullptr;
 }
 
@@ -57,12 +55,9 @@ void AdMediationWrapper::OnDisable() {
 }
 
 void AdMediationWrapper::Subscribe() {
-    if (!unsubscribe.empty()) return;
+    if (subscriptions.Size() > 0) return;
     AdMediationNetwork& n = AdMediationNetwork::Current();
-    auto on = [this](auto& event, auto handler) {
-        auto id = event.Add(std::move(handler));
-        unsubscribe.push_back([&event, id] { event.Remove(id); });
-    };
+    auto on = [this](auto& event, auto handler) { subscriptions.Add(event.Add(std::move(handler))); };
     // Rewarded videos.
     on(n.RewardedVideoAdOpenedEvent, [this] {
         Log("RewardedVideoAdOpenedEvent");
@@ -121,8 +116,7 @@ void AdMediationWrapper::Subscribe() {
 void AdMediationWrapper::SubscribeApplicationPause() {
     if (!engine::Engine::Exists()) return;
     auto& event = engine::Engine::Current().OnApplicationPause;
-    auto id = event.Add([this](bool paused) { OnApplicationPause(paused); });
-    unsubscribe.push_back([&event, id] { event.Remove(id); });
+    subscriptions.Add(event.Add([this](bool paused) { OnApplicationPause(paused); }));
 }
 
 void AdMediationWrapper::SetCovered(bool covered) {
@@ -148,8 +142,7 @@ void AdMediationWrapper::SetCovered(bool covered) {
 }
 
 void AdMediationWrapper::Unsubscribe() {
-    for (auto& u : unsubscribe) u();
-    unsubscribe.clear();
+    subscriptions.Reset();
 }
 
 engine::Routine AdMediationWrapper::Configure() {
@@ -162,8 +155,7 @@ engine::Routine AdMediationWrapper::Configure() {
     n.ShouldTrackNetworkState(true);
     if (!consentSubscribed) {
         consentSubscribed = true;
-        auto id = n.ConsentViewDidLoadSuccessEvent.Add([&n] { n.ShowConsentView("pre"); });
-        unsubscribeConsent.push_back([&n, id] { n.ConsentViewDidLoadSuccessEvent.Remove(id); });
+        consentLoaded = n.ConsentViewDidLoadSuccessEvent.Add([&n] { n.ShowConsentView("pre"); });
     }
     RequestRewardBasedVideo();
     RequestInterstitial();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Event.h"
 #include "engine/scene/Component.h"
 
 class AdMediationWrapper : public engine::ComponentT<AdMediationWrapper> {
@@ -25,7 +26,6 @@ public:
     std::function<void()> RewardClose;
 
     AdMediationWrapper() = default;
-    AdMediationWrapper(const AdMediationWrapper& other) : ComponentT(other) {}
     ~AdMediationWrapper() override;
 
     // The wrapper, made on first use.
@@ -70,8 +70,8 @@ private:
     static inline AdMediationWrapper* _instance = nullptr;
     bool _grantReward = false;
     bool consentSubscribed = false;
-    std::vector<std::function<void()>> unsubscribe;
-    std::vector<std::function<void()>> unsubscribeConsent;
+    engine::Connections subscriptions;
+    engine::Connection consentLoaded;
     engine::RoutineHandle bannerRetry;
     bool covering = false;
     float coveredTimeScale = 1;

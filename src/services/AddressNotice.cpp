@@ -2,38 +2,29 @@
 
 #include "services/ExternalLink.h"
 
-// The event outlives every screen: a notice that goes without being disabled first (the
-// whole scene torn down) must not stay subscribed.
-AddressNotice::~AddressNotice() {
-    if (listener) ExternalLink::OnOpenFailed.Remove(listener);
-}
-
 void AddressNotice::Reflect(engine::FieldVisitor& v) {
-    v.Field("panel", panel);
-    v.Field("txtAddress", txtAddress);
-    v.Field("goCopied", goCopied);
-    v.Field("btnClose", btnClose);
+    v.RequiredField("panel", panel);
+    v.RequiredField("txtAddress", txtAddress);
+    v.RequiredField("goCopied", goCopied);
+    v.RequiredField("btnClose", btnClose);
 }
 
 void AddressNotice::Awake() {
-    if (btnClose) {
-        btnClose->RemoveAllListeners();
-        btnClose->AddListener([this] {
-            if (panel) panel->SetActive(false);
-        });
-    }
+    btnClose->RemoveAllListeners();
+    connections.Add(btnClose->onClick.Add([this] {
+        if (panel) panel->SetActive(false);
+    }));
 }
 
 void AddressNotice::OnEnable() {
-    if (panel) panel->SetActive(false);
-    if (!listener)
+    panel->SetActive(false);
+    if (!listener.Connected())
         listener = ExternalLink::OnOpenFailed.Add(
             [this](const std::string& url, bool copied) { ShowAddress(url, copied); });
 }
 
 void AddressNotice::OnDisable() {
-    if (listener) ExternalLink::OnOpenFailed.Remove(listener);
-    listener = 0;
+    listener.Reset();
 }
 
 void AddressNotice::ShowAddress(const std::string& url, bool copied) {
@@ -43,10 +34,8 @@ void AddressNotice::ShowAddress(const std::string& url, bool copied) {
         shown = shown.substr(7);
         if (auto q = shown.find('?'); q != std::string::npos) shown.resize(q);
     }
-    if (txtAddress) txtAddress->SetText(shown);
-    if (goCopied) goCopied->SetActive(copied);
-    if (panel) {
-        panel->SetActive(true);
-        panel->SetAsLastSibling();
-    }
+    txtAddress->SetText(shown);
+    goCopied->SetActive(copied);
+    panel->SetActive(true);
+    panel->SetAsLastSibling();
 }

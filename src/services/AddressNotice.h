@@ -18,14 +18,6 @@ public:
     engine::Button* btnClose = nullptr;
 
     AddressNotice() = default;
-    AddressNotice(const AddressNotice& other)
-        : ComponentT(other),
-          panel(other.panel),
-          txtAddress(other.txtAddress),
-          goCopied(other.goCopied),
-          btnClose(other.btnClose) {}
-
-    ~AddressNotice() override;
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -34,5 +26,6 @@ public:
     void ShowAddress(const std::string& url, bool copied);
 
 private:
-    engine::Event<const std::string&, bool>::Id listener = 0;
+    engine::Connection listener;
+    engine::Connections connections;
 };

@@ -28,7 +28,6 @@ public:
     bool CanShowBanner = true;
 
     AdsManager() = default;
-    AdsManager(const AdsManager& other) : ComponentT(other) {}
     ~AdsManager() override;
 
     // The manager: found in the scene, or made on a new object (which also makes the wrapper).

@@ -10,12 +10,12 @@
 #include "state/Vars.h"
 
 void AgeController::Reflect(engine::FieldVisitor& v) {
-    v.Field("scroll", scroll);
-    v.Field("btnOk", btnOk);
-    v.Field("ageDigit", ageDigit);
-    v.Field("ageDigitOff", ageDigitOff);
-    v.Field("ageWindow", ageWindow);
-    v.Field("vlg", vlg);
+    v.RequiredField("scroll", scroll);
+    v.RequiredField("btnOk", btnOk);
+    v.RequiredField("ageDigit", ageDigit);
+    v.RequiredField("ageDigitOff", ageDigitOff);
+    v.RequiredField("ageWindow", ageWindow);
+    v.RequiredField("vlg", vlg);
 }
 
 void AgeController::Awake() {
@@ -23,9 +23,9 @@ void AgeController::Awake() {
 }
 
 void AgeController::OnDestroy() {
-    if (scroll && valueListener) scroll->onValueChanged.Remove(valueListener);
-    if (scroll && dragListener) scroll->onEndDrag.Remove(dragListener);
-    if (scroll && scrollListener) scroll->onScroll.Remove(scrollListener);
+    valueListener.Reset();
+    dragListener.Reset();
+    scrollListener.Reset();
     if (instance == this) instance = nullptr;
 }
 
@@ -38,7 +38,7 @@ double AgeController::NextUpdateDue() const {
 }
 
 void AgeController::Update() {
-    if (!scroll || !scroll->content || _listRects.empty()) return;
+    if (!scroll->content || _listRects.empty()) return;
     // A new drag takes over from a snap still waiting for the last one.
     if (cor && scroll->IsDragging()) StopCoroutine(cor);
     // Developer keys: jump along the list while held.
@@ -50,12 +50,12 @@ void AgeController::Update() {
         SetOffset(4050);
     else if (Input::GetKey(Key::Num3))
         SetOffset(810);
-    if (!ageWindow || !ageWindow->ActiveInHierarchy() || scroll->IsDragging()) return;
+    if (!ageWindow->ActiveInHierarchy() || scroll->IsDragging()) return;
     if (Input::GetKeyDown(Key::Up)) Turn(-1);
     if (Input::GetKeyDown(Key::Down)) Turn(1);
     if (Input::GetKeyDown(Key::PageUp)) Turn(-kPageRows);
     if (Input::GetKeyDown(Key::PageDown)) Turn(kPageRows);
-    if (Input::GetKeyDown(Key::Enter) && btnOk && btnOk->IsInteractable()) btnOk->Click();
+    if (Input::GetKeyDown(Key::Enter) && btnOk->IsInteractable()) btnOk->Click();
 }
 
 std::size_t AgeController::NearestRow() const {
@@ -67,7 +67,7 @@ std::size_t AgeController::NearestRow() const {
 }
 
 void AgeController::Turn(int rows) {
-    if (_listRects.empty() || !scroll || !scroll->content) return;
+    if (_listRects.empty() || !scroll->content) return;
     StopCoroutine(cor);
     cor = {};
     scroll->StopMovement();
@@ -80,7 +80,7 @@ void AgeController::Turn(int rows) {
 void AgeController::OnWheel() {
     // A notch turns one row (the list's wheel step is a row); a touchpad's finer steps pick the
     // nearest row at once, and the snap settles it once the wheel stops.
-    if (_listRects.empty() || !scroll || !scroll->content) return;
+    if (_listRects.empty() || !scroll->content) return;
     Clic(_listRects[NearestRow()].Digit->Number());
     EndDrag();
 }
@@ -100,16 +100,16 @@ engine::Routine AgeController::Init() {
     confirmed = false;
     _currentAge = 0;
     StopCoroutine(cor);
-    if (ageDigit) ageDigit->gameObject().SetActive(true);
-    if (ageDigitOff) ageDigitOff->SetActive(true);
+    ageDigit->gameObject().SetActive(true);
+    ageDigitOff->SetActive(true);
     ClearRows();
 
-    if (Vars::AgePlayer.Value() > 0 || !ageDigit || !ageDigitOff || !scroll || !scroll->content) {
-        if (ageWindow) ageWindow->SetActive(false);
+    if (Vars::AgePlayer.Value() > 0 || !scroll->content) {
+        ageWindow->SetActive(false);
         finished = true;
         co_return;
     }
-    if (ageWindow) ageWindow->SetActive(true);
+    ageWindow->SetActive(true);
 
     engine::GameObject& rowParent = *ageDigit->gameObject().Parent();
     for (int num = kOldest; num >= 1; --num) {
@@ -133,27 +133,22 @@ engine::Routine AgeController::Init() {
     ageDigitOff->SetActive(false);
     // The list holds every row: sized from their count, so the youngest ages can be reached.
     const float rowHeight = ageDigitOff->rect.sizeDelta.y;
-    const float spacing = vlg ? vlg->spacing : 0;
+    const float spacing = vlg->spacing;
     const int rows = static_cast<int>(_listRects.size() + _listRects2.size());
-    const float padding = vlg ? vlg->paddingTop + vlg->paddingBottom : 0;
+    const float padding = vlg->paddingTop + vlg->paddingBottom;
     scroll->content->rect.sizeDelta.y =
         static_cast<float>(rows) * rowHeight + static_cast<float>(rows - 1) * spacing + padding;
-    if (btnOk) {
-        btnOk->interactable = false;
-        btnOk->RemoveAllListeners();
-        btnOk->AddListener([this] { Ok(); });
-    }
+    btnOk->interactable = false;
+    btnOk->RemoveAllListeners();
+    okClick = btnOk->onClick.Add([this] { Ok(); });
 
     co_await engine::WaitFrame();
     co_await engine::WaitFrame();
-    _spacing = vlg ? vlg->spacing : 0;
+    _spacing = vlg->spacing;
     _height = _rectLastItem ? _rectLastItem->rect.sizeDelta.y : rowHeight;
     SetOffset(Step() * static_cast<float>(kOldest - kStartAge));
-    if (valueListener) scroll->onValueChanged.Remove(valueListener);
     valueListener = scroll->onValueChanged.Add([this](engine::Vector2 v) { _lastValue = v.y; });
-    if (dragListener) scroll->onEndDrag.Remove(dragListener);
     dragListener = scroll->onEndDrag.Add([this] { EndDrag(); });
-    if (scrollListener) scroll->onScroll.Remove(scrollListener);
     scrollListener = scroll->onScroll.Add([this](float) { OnWheel(); });
 
     co_await engine::WaitUntil([this] { return confirmed; });
@@ -161,7 +156,7 @@ engine::Routine AgeController::Init() {
 }
 
 void AgeController::SetOffset(float offset) {
-    if (scroll && scroll->content) scroll->content->rect.anchoredPosition.y = offset;
+    if (scroll->content) scroll->content->rect.anchoredPosition.y = offset;
 }
 
 void AgeController::EndDrag() {
@@ -172,7 +167,7 @@ void AgeController::EndDrag() {
 engine::Routine AgeController::SetCurrecnt() {
     co_await engine::WaitSeconds(kSnapSeconds);
     cor = {};
-    if (!scroll || !scroll->content || _listRects.empty()) co_return;
+    if (!scroll->content || _listRects.empty()) co_return;
     scroll->StopMovement();
     const float a = scroll->content->rect.anchoredPosition.y;
     // Row i owns the offsets up to halfway to the next row; past the last row, the last.
@@ -194,7 +189,7 @@ engine::Routine AgeController::SetCurrecnt() {
 void AgeController::Clic(int num) {
     _currentAge = num;
     engine::Log::Info("current Age " + std::to_string(num));
-    if (btnOk) btnOk->interactable = true;
+    btnOk->interactable = true;
 }
 
 void AgeController::Ok() {
@@ -204,5 +199,5 @@ void AgeController::Ok() {
     // After a reset the advertising network runs already with the old age's flags.
     if (AdMediationWrapper::Exists()) AdMediationWrapper::Instance()->ApplyAgeFlags();
     confirmed = true;
-    if (ageWindow) ageWindow->SetActive(false);
+    ageWindow->SetActive(false);
 }

@@ -36,14 +36,6 @@ public:
     engine::VerticalLayoutGroup* vlg = nullptr;
 
     AgeController() = default;
-    AgeController(const AgeController& other)
-        : ComponentT(other),
-          scroll(other.scroll),
-          btnOk(other.btnOk),
-          ageDigit(other.ageDigit),
-          ageDigitOff(other.ageDigitOff),
-          ageWindow(other.ageWindow),
-          vlg(other.vlg) {}
 
     ~AgeController() override {
         if (instance == this) instance = nullptr;
@@ -93,7 +85,5 @@ private:
     std::vector<RectAndScr> _listRects;
     std::vector<engine::GameObject*> _listRects2;
     engine::RoutineHandle cor;
-    engine::Event<engine::Vector2>::Id valueListener = 0;
-    engine::Event<>::Id dragListener = 0;
-    engine::Event<float>::Id scrollListener = 0;
+    engine::Connection valueListener, dragListener, scrollListener, okClick;
 };

@@ -5,11 +5,9 @@
 void AgeDigit::Init(int num) {
     _number = static_cast<std::uint8_t>(num);
     gameObject().name = std::to_string(_number);  // scripts tap a row by its number
-    if (txtNumber) txtNumber->SetText(std::to_string(_number));
-    if (btnNumber) {
-        btnNumber->RemoveAllListeners();
-        btnNumber->AddListener([this] { Clic(); });
-    }
+    txtNumber->SetText(std::to_string(_number));
+    btnNumber->RemoveAllListeners();
+    click = btnNumber->onClick.Add([this] { Clic(); });
 }
 
 void AgeDigit::Clic() {

@@ -17,12 +17,10 @@ public:
 
     AgeDigit() = default;
     // A clone is a fresh row: the number and the callback are set by Init and the wheel.
-    AgeDigit(const AgeDigit& other)
-        : ComponentT(other), txtNumber(other.txtNumber), btnNumber(other.btnNumber) {}
 
     void Reflect(engine::FieldVisitor& v) override {
-        v.Field("txtNumber", txtNumber);
-        v.Field("btnNumber", btnNumber);
+        v.RequiredField("txtNumber", txtNumber);
+        v.RequiredField("btnNumber", btnNumber);
     }
     // Shows the number and drops the button's listeners from an earlier use.
     void Init(int num);
@@ -31,4 +29,5 @@ public:
 
 private:
     std::uint8_t _number = 0;
+    engine::Connection click;
 };

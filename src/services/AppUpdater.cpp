@@ -43,7 +43,7 @@ engine::Routine AppUpdater::Check(std::function<void()> onUpdateCancel) {
     }
     StoreUpdateService& store = *service;
     LogMessage("Check available update...");
-    auto info = store.GetAppUpdateInfo();
+    auto info = store.GetAppUpdateInfo(*this);
     // The routine's own frame keeps the operation alive; the condition only looks at it.
     co_await engine::WaitUntil([op = info.get()] { return op->done; });
     if (info->failed) {
@@ -65,18 +65,18 @@ void GameServicePlatform::SetCurrent(GameServicePlatform* platform) {
     current = platform;
 }
 
-void SimulatedGameService::Authenticate(std::function<void(bool)> done) {
+void SimulatedGameService::Authenticate(const engine::Component& owner, std::function<void(bool)> done) {
     const bool ok = !fail;
     if (!engine::Engine::Exists()) return done(ok);
-    engine::Tweens::DelayedCall(0.3f, [done = std::move(done), ok] { done(ok); });
+    engine::Tweens::DelayedCall(owner, 0.3f, [done = std::move(done), ok] { done(ok); });
 }
 
-void SimulatedGameService::LoadAchievements(std::function<void(int)> loaded) {
+void SimulatedGameService::LoadAchievements(const engine::Component& owner, std::function<void(int)> loaded) {
     if (!engine::Engine::Exists()) return loaded(0);
-    engine::Tweens::DelayedCall(0.2f, [loaded = std::move(loaded)] { loaded(0); });
+    engine::Tweens::DelayedCall(owner, 0.2f, [loaded = std::move(loaded)] { loaded(0); });
 }
 
-engine::Routine GameServices::WaitTimeAndActivation() {
+engine::Routine GameServices::WaitTimeAndActivation(const engine::Component& owner) {
     co_await engine::WaitSeconds(1);
     GameServicePlatform* platform = GameServicePlatform::Current();
     if (!platform) {
@@ -86,22 +86,24 @@ engine::Routine GameServices::WaitTimeAndActivation() {
     try {
         platform->SetDebugLog(true);
         platform->Activate();
-        Connect();
+        Connect(owner);
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());
     }
 }
 
-void GameServices::Connect() {
+void GameServices::Connect(const engine::Component& owner) {
+    // The answer comes only while `owner` lives, so it may name it.
     if (GameServicePlatform* platform = GameServicePlatform::Current())
-        platform->Authenticate([](bool sign) { OnConnectionChangeState(sign); });
+        platform->Authenticate(owner, [&owner](bool sign) { OnConnectionChangeState(owner, sign); });
 }
 
-void GameServices::OnConnectionChangeState(bool sign) {
+void GameServices::OnConnectionChangeState(const engine::Component& owner, bool sign) {
     signedIn = sign;
     engine::Log::Info(std::string("User is connected:") + (sign ? "True" : "False"));
     GameServicePlatform* platform = GameServicePlatform::Current();
-    if (sign && platform) platform->LoadAchievements([](int result) { AchievementsLoaded(result); });
+    if (sign && platform)
+        platform->LoadAchievements(owner, [](int result) { AchievementsLoaded(result); });
 }
 
 void GameServices::AchievementsLoaded(int) {

@@ -26,7 +26,6 @@ public:
     static void LogMessage(const std::string& message, bool isError = false);
 
     AppUpdater() = default;
-    AppUpdater(const AppUpdater& other) : ComponentT(other) {}
     ~AppUpdater() override;
 
 private:
@@ -36,14 +35,14 @@ private:
 
 // The game-services platform as the sign-in sees it: debug logging, activation, silent
 // authentication of the local user and loading the achievements. Results come on the main
-// thread.
+// thread, and never once `owner` (the component that asked) is destroyed.
 class GameServicePlatform {
 public:
     virtual ~GameServicePlatform() = default;
     virtual void SetDebugLog(bool on) = 0;
     virtual void Activate() = 0;
-    virtual void Authenticate(std::function<void(bool signedIn)> done) = 0;
-    virtual void LoadAchievements(std::function<void(int count)> loaded) = 0;
+    virtual void Authenticate(const engine::Component& owner, std::function<void(bool signedIn)> done) = 0;
+    virtual void LoadAchievements(const engine::Component& owner, std::function<void(int count)> loaded) = 0;
 
     // The platform the program set; null when it set none (the sign-in then only logs).
     static GameServicePlatform* Current() { return current; }
@@ -60,17 +59,18 @@ public:
     bool fail = false;
     void SetDebugLog(bool) override {}
     void Activate() override {}
-    void Authenticate(std::function<void(bool)> done) override;
-    void LoadAchievements(std::function<void(int)> loaded) override;
+    void Authenticate(const engine::Component& owner, std::function<void(bool)> done) override;
+    void LoadAchievements(const engine::Component& owner, std::function<void(int)> loaded) override;
 };
 
 class GameServices {
 public:
     static inline bool signedIn = false;
     static inline bool achievementsLoaded = false;
-    // The sign-in routine: waits 1 s of game time, then activates and connects.
-    static engine::Routine WaitTimeAndActivation();
-    static void Connect();
-    static void OnConnectionChangeState(bool sign);
+    // The sign-in routine, run on `owner`: waits 1 s of game time, then activates and connects.
+    // The platform's answers are dropped once `owner` is gone.
+    static engine::Routine WaitTimeAndActivation(const engine::Component& owner);
+    static void Connect(const engine::Component& owner);
+    static void OnConnectionChangeState(const engine::Component& owner, bool sign);
     static void AchievementsLoaded(int result);
 };

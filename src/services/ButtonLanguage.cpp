@@ -55,26 +55,20 @@ void ButtonLanguage::Reflect(engine::FieldVisitor& v) {
     v.Field("current", current);
 }
 
-ButtonLanguage::~ButtonLanguage() {
-    if (languageListener) Localization::OnLanguageChanged.Remove(languageListener);
-}
-
 void ButtonLanguage::Awake() {
     if (!button) button = GetComponent<engine::Button>();
 }
 
 void ButtonLanguage::OnEnable() {
-    if (button && !listener) listener = button->onClick.Add([this] { OnPress(); });
-    if (current && !languageListener)
+    if (button && !listener.Connected()) listener = button->onClick.Add([this] { OnPress(); });
+    if (current && !languageListener.Connected())
         languageListener = Localization::OnLanguageChanged.Add([this](const std::string&) { MarkCurrent(); });
     MarkCurrent();
 }
 
 void ButtonLanguage::OnDisable() {
-    if (button && listener) button->onClick.Remove(listener);
-    listener = 0;
-    if (languageListener) Localization::OnLanguageChanged.Remove(languageListener);
-    languageListener = 0;
+    listener.Reset();
+    languageListener.Reset();
 }
 
 void ButtonLanguage::MarkCurrent() {

@@ -23,15 +23,8 @@ public:
     engine::GameObject* current = nullptr;  // optional: shown while this is the game's language
 
     ButtonLanguage() = default;
-    ButtonLanguage(const ButtonLanguage& other)
-        : ComponentT(other),
-          language(other.language),
-          button(other.button),
-          text(other.text),
-          current(other.current) {}
     // A scene torn down while the button is on never disables it: the language listener
     // must not outlive the button.
-    ~ButtonLanguage() override;
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -42,6 +35,5 @@ public:
     void MarkCurrent();
 
 private:
-    engine::Event<>::Id listener = 0;
-    engine::Event<const std::string&>::Id languageListener = 0;
+    engine::Connection listener, languageListener;
 };

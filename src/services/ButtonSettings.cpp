@@ -4,7 +4,7 @@
 
 void ButtonSettings::Awake() {
     if (auto* b = GetComponent<engine::Button>())
-        b->AddListener([this] {
+        connections.Add(b->onClick.Add([this] {
             if (Navigator* navigator = NavigatorOf(*this)) navigator->Show(Navigator::Screen::Settings);
-        });
+        }));
 }

@@ -7,4 +7,7 @@ class ButtonSettings : public engine::ComponentT<ButtonSettings> {
 public:
     static constexpr const char* kTypeName = "ButtonSettings";
     void Awake() override;
+
+private:
+    engine::Connections connections;
 };

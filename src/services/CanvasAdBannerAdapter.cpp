@@ -5,10 +5,6 @@
 #include "services/AdMediationNetwork.h"
 #include "services/AdsManager.h"
 
-CanvasAdBannerAdapter::~CanvasAdBannerAdapter() {
-    if (subscription) AdsManager::OnBannerAction.Remove(subscription);
-}
-
 void CanvasAdBannerAdapter::Reflect(engine::FieldVisitor& v) {
     v.Field("canvasScaler", canvasScaler);
     v.Field("containerRect", containerRect);

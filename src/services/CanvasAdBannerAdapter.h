@@ -20,9 +20,6 @@ public:
     engine::GameObject* containerRect = nullptr;  // the container to inset (own object when not set)
 
     CanvasAdBannerAdapter() = default;
-    CanvasAdBannerAdapter(const CanvasAdBannerAdapter& other)
-        : ComponentT(other), canvasScaler(other.canvasScaler), containerRect(other.containerRect) {}
-    ~CanvasAdBannerAdapter() override;
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -30,5 +27,5 @@ public:
 
 private:
     void SetBottomOffset(float y);
-    engine::Event<bool, std::optional<engine::Vector2>>::Id subscription = 0;
+    engine::Connection subscription;
 };

@@ -22,9 +22,10 @@ public:
     LocalizedText* message = nullptr;  // says whether part of the save or all of it was lost
 
     DamagedSaveNotice() = default;
-    DamagedSaveNotice(const DamagedSaveNotice& other)
-        : ComponentT(other), panel(other.panel), btnOk(other.btnOk), message(other.message) {}
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
+
+private:
+    engine::Connections connections;
 };

@@ -5,13 +5,6 @@
 
 #include "services/LocalizationPackage.h"
 
-LocalizedText::LocalizedText(const LocalizedText& other)
-    : ComponentT(other), key(other.key), text(other.text), star(other.star), plus(other.plus) {}
-
-LocalizedText::~LocalizedText() {
-    Unsubscribe();
-}
-
 void LocalizedText::Reflect(engine::FieldVisitor& v) {
     v.Field("key", key);
     v.Field("text", text);
@@ -24,19 +17,14 @@ void LocalizedText::Awake() {
 }
 
 void LocalizedText::OnEnable() {
-    if (!subscription)
+    if (!subscription.Connected())
         subscription = Localization::OnLanguageChanged.Add([this](const std::string&) { Refresh(); });
     Refresh();
 }
 
 void LocalizedText::OnDisable() {
     // A hidden text refreshes when it is shown again; no need to hear changes meanwhile.
-    Unsubscribe();
-}
-
-void LocalizedText::Unsubscribe() {
-    if (subscription) Localization::OnLanguageChanged.Remove(subscription);
-    subscription = 0;
+    subscription.Reset();
 }
 
 void LocalizedText::SetKey(std::string value) {

@@ -20,8 +20,6 @@ public:
     std::string plus;              // replaces every "+" when not empty
 
     LocalizedText() = default;
-    LocalizedText(const LocalizedText& other);
-    ~LocalizedText() override;
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
@@ -41,6 +39,5 @@ public:
                                   std::string* unresolved = nullptr);
 
 private:
-    void Unsubscribe();
-    engine::Event<const std::string&>::Id subscription = 0;
+    engine::Connection subscription;
 };

@@ -30,20 +30,6 @@ void AdMediationNetwork::SetCurrent(AdMediationNetwork* network) {
     current = network;
 }
 
-SimulatedAdNetwork::SimulatedAdNetwork(const SimulatedAdNetwork& other)
-    : ComponentT(other),
-      interstitialPanel(other.interstitialPanel),
-      interstitialClose(other.interstitialClose),
-      rewardedPanel(other.rewardedPanel),
-      rewardedClose(other.rewardedClose),
-      rewardedFill(other.rewardedFill),
-      rewardedCountdown(other.rewardedCountdown),
-      bannerPanel(other.bannerPanel),
-      loadSeconds(other.loadSeconds),
-      rewardedSeconds(other.rewardedSeconds),
-      interstitialCloseDelay(other.interstitialCloseDelay),
-      failBannerLoads(other.failBannerLoads) {}
-
 SimulatedAdNetwork::~SimulatedAdNetwork() {
     if (scene == this) scene = nullptr;
 }
@@ -59,13 +45,13 @@ SimulatedAdNetwork* SimulatedAdNetwork::Ensure() {
 }
 
 void SimulatedAdNetwork::Reflect(engine::FieldVisitor& v) {
-    v.Field("interstitialPanel", interstitialPanel);
-    v.Field("interstitialClose", interstitialClose);
-    v.Field("rewardedPanel", rewardedPanel);
-    v.Field("rewardedClose", rewardedClose);
-    v.Field("rewardedFill", rewardedFill);
-    v.Field("rewardedCountdown", rewardedCountdown);
-    v.Field("bannerPanel", bannerPanel);
+    v.RequiredField("interstitialPanel", interstitialPanel);
+    v.RequiredField("interstitialClose", interstitialClose);
+    v.RequiredField("rewardedPanel", rewardedPanel);
+    v.RequiredField("rewardedClose", rewardedClose);
+    v.RequiredField("rewardedFill", rewardedFill);
+    v.RequiredField("rewardedCountdown", rewardedCountdown);
+    v.RequiredField("bannerPanel", bannerPanel);
     v.Field("loadSeconds", loadSeconds);
     v.Field("rewardedSeconds", rewardedSeconds);
     v.Field("interstitialCloseDelay", interstitialCloseDelay);
@@ -75,11 +61,9 @@ void SimulatedAdNetwork::Reflect(engine::FieldVisitor& v) {
 void SimulatedAdNetwork::Awake() {
     inScene = true;
     if (!scene) scene = this;
-    for (engine::GameObject* panel : {interstitialPanel, rewardedPanel, bannerPanel})
-        if (panel) panel->SetActive(false);
-    if (rewardedClose) videoCloseListener = rewardedClose->onClick.Add([this] { CloseVideo(); });
-    if (interstitialClose)
-        interstitialCloseListener = interstitialClose->onClick.Add([this] { CloseInterstitial(); });
+    for (engine::GameObject* panel : {interstitialPanel, rewardedPanel, bannerPanel}) panel->SetActive(false);
+    videoCloseListener = rewardedClose->onClick.Add([this] { CloseVideo(); });
+    interstitialCloseListener = interstitialClose->onClick.Add([this] { CloseInterstitial(); });
 }
 
 double SimulatedAdNetwork::Now() {
@@ -136,10 +120,9 @@ void SimulatedAdNetwork::Update() {
             RewardedVideoAdOpenedEvent.Raise();
         }
         const double elapsed = now - videoStartedAt;
-        if (rewardedFill)
-            rewardedFill->fillAmount = static_cast<float>(std::min(1.0, elapsed / rewardedSeconds));
+        rewardedFill->fillAmount = static_cast<float>(std::min(1.0, elapsed / rewardedSeconds));
         const int left = static_cast<int>(std::ceil(std::max(0.0, rewardedSeconds - elapsed)));
-        if (left != shownSecondsLeft && rewardedCountdown) {
+        if (left != shownSecondsLeft) {
             shownSecondsLeft = left;
             if (left > 0) {
                 rewardedCountdown->key = "Reward in * s";
@@ -161,8 +144,7 @@ void SimulatedAdNetwork::Update() {
             InterstitialAdOpenedEvent.Raise();
             InterstitialAdShowSucceededEvent.Raise();
         }
-        if (interstitialClose)
-            interstitialClose->interactable = now - interstitialStartedAt >= interstitialCloseDelay;
+        interstitialClose->interactable = now - interstitialStartedAt >= interstitialCloseDelay;
     }
 }
 
@@ -178,15 +160,15 @@ void SimulatedAdNetwork::ShowInterstitial() {
     ++stats.interstitialsShown;
     interstitialOpenPending = true;  // opened on the next frame, as a real network reports it
     gameObject().SetAsLastSibling();
-    if (interstitialClose) interstitialClose->interactable = false;
-    if (interstitialPanel) interstitialPanel->SetActive(true);
+    interstitialClose->interactable = false;
+    interstitialPanel->SetActive(true);
 }
 
 void SimulatedAdNetwork::CloseInterstitial() {
     if (!showingInterstitial) return;
     showingInterstitial = false;
     ++stats.interstitialsClosed;
-    if (interstitialPanel) interstitialPanel->SetActive(false);
+    interstitialPanel->SetActive(false);
     InterstitialAdClosedEvent.Raise();
 }
 
@@ -203,9 +185,9 @@ void SimulatedAdNetwork::ShowRewardedVideo(const std::string&) {
     rewardGiven = false;
     shownSecondsLeft = -1;
     videoStartedAt = Now();
-    if (rewardedFill) rewardedFill->fillAmount = 0;
+    rewardedFill->fillAmount = 0;
     gameObject().SetAsLastSibling();
-    if (rewardedPanel) rewardedPanel->SetActive(true);
+    rewardedPanel->SetActive(true);
 }
 
 void SimulatedAdNetwork::CloseVideo() {
@@ -213,7 +195,7 @@ void SimulatedAdNetwork::CloseVideo() {
     showingVideo = false;
     if (!rewardGiven) ++stats.videosClosedEarly;
     videoOpenPending = false;
-    if (rewardedPanel) rewardedPanel->SetActive(false);
+    rewardedPanel->SetActive(false);
     videoReadyAt = Now() + loadSeconds;  // the next video loads by itself
     RewardedVideoAdClosedEvent.Raise();
 }
@@ -228,12 +210,12 @@ void SimulatedAdNetwork::DisplayBanner() {
     if (!bannerShown) ++stats.bannerShows;
     bannerShown = true;
     if (!showingVideo && !showingInterstitial) gameObject().SetAsLastSibling();
-    if (bannerPanel) bannerPanel->SetActive(true);
+    bannerPanel->SetActive(true);
 }
 
 void SimulatedAdNetwork::HideBanner() {
     bannerShown = false;
-    if (bannerPanel) bannerPanel->SetActive(false);
+    bannerPanel->SetActive(false);
 }
 
 void SimulatedAdNetwork::DestroyBanner() {

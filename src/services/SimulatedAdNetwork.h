@@ -33,7 +33,6 @@ public:
     int failBannerLoads = 0;           // that many banner loads fail first (trying the retry by hand)
 
     SimulatedAdNetwork() = default;
-    SimulatedAdNetwork(const SimulatedAdNetwork& other);
     ~SimulatedAdNetwork() override;
 
     // The network in the running scene, loading its layout when needed; nullptr without an engine.
@@ -98,5 +97,5 @@ private:
     double interstitialReadyAt = -1, interstitialStartedAt = 0;
     bool bannerLoaded = false, bannerShown = false;
     double bannerReadyAt = -1;
-    engine::Event<>::Id videoCloseListener = 0, interstitialCloseListener = 0;
+    engine::Connection videoCloseListener, interstitialCloseListener;
 };

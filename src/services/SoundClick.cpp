@@ -3,12 +3,11 @@
 #include "services/SoundManager.h"
 
 void SoundClick::OnEnable() {
-    if (button && !listener) listener = button->onClick.Add([this] { OnPress(); });
+    if (button && !listener.Connected()) listener = button->onClick.Add([this] { OnPress(); });
 }
 
 void SoundClick::OnDisable() {
-    if (button && listener) button->onClick.Remove(listener);
-    listener = 0;
+    listener.Reset();
 }
 
 void SoundClick::OnPress() {

@@ -15,7 +15,6 @@ public:
     engine::Button* button = nullptr;  // found on the same object at creation
 
     SoundClick() = default;
-    SoundClick(const SoundClick& other) : ComponentT(other), clip(other.clip) {}
 
     void Reflect(engine::FieldVisitor& v) override { v.Field("clip", clip); }
     void Awake() override {
@@ -27,5 +26,5 @@ public:
     void OnPress();
 
 private:
-    engine::Event<>::Id listener = 0;
+    engine::Connection listener;
 };

@@ -23,30 +23,7 @@ std::string ShortName(const engine::AudioClip& clip) {
 
 }  // namespace
 
-SoundManager::SoundManager(const SoundManager& other)
-    : ComponentT(other),
-      MusicMain(other.MusicMain),
-      MusicGamePlay(other.MusicGamePlay),
-      AnswearCorrect(other.AnswearCorrect),
-      AnswearWrong(other.AnswearWrong),
-      LevelWin(other.LevelWin),
-      LeveLose(other.LeveLose),
-      ButtonClick(other.ButtonClick),
-      LevelUp(other.LevelUp),
-      CoinsPaid(other.CoinsPaid),
-      ModeUnlocked(other.ModeUnlocked),
-      volumeMusic(other.volumeMusic),
-      volumeSound(other.volumeSound),
-      musicLevelDb(other.musicLevelDb),
-      duckDb(other.duckDb),
-      duckAttack(other.duckAttack),
-      duckRelease(other.duckRelease),
-      musicFade(other.musicFade),
-      soundFade(other.soundFade),
-      ceilingDb(other.ceilingDb) {}
-
 SoundManager::~SoundManager() {
-    if (clickHook) engine::Button::onAnyClick.Remove(clickHook);
     if (instance == this) instance = nullptr;
 }
 
@@ -99,7 +76,7 @@ void SoundManager::Awake() {
         soundsStack.push_back(source);
     }
     ApplyMix();
-    if (!clickHook)
+    if (!clickHook.Connected())
         clickHook = engine::Button::onAnyClick.Add([this] {
             if (ButtonClick) Play(ButtonClick);
         });
@@ -107,8 +84,7 @@ void SoundManager::Awake() {
 
 void SoundManager::OnDestroy() {
     engine::Tweens::Kill(this);  // pending releases point at this manager
-    if (clickHook) engine::Button::onAnyClick.Remove(clickHook);
-    clickHook = 0;
+    clickHook.Reset();
     if (instance == this) instance = nullptr;
 }
 
@@ -143,10 +119,10 @@ void SoundManager::Play(const engine::AudioClip* clip) {
 
     const std::uint64_t token = ++lastToken;
     playTokens[channel] = token;
-    engine::Tweens::DelayedCall(ClipLength(clip), [this, channel, token] {
+    engine::Tweens::DelayedCall(*this, ClipLength(clip), [this, channel, token] {
         auto it = playTokens.find(channel);
         if (it != playTokens.end() && it->second == token) Release(channel);
-    }).SetTarget(this);
+    });
 }
 
 void SoundManager::Release(engine::AudioSource* channel) {

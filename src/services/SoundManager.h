@@ -51,7 +51,6 @@ public:
     float ceilingDb = -1;
 
     SoundManager() = default;
-    SoundManager(const SoundManager& other);
     ~SoundManager() override;
 
     void Reflect(engine::FieldVisitor& v) override;
@@ -75,7 +74,7 @@ public:
 private:
     void Release(engine::AudioSource* channel);
     void ApplyMix();
-    engine::Event<>::Id clickHook = 0;
+    engine::Connection clickHook;
     std::unordered_map<const engine::AudioSource*, std::uint64_t> playTokens;  // stale releases do nothing
     std::uint64_t lastToken = 0;
     std::unordered_set<const engine::AudioClip*> warnedLength;  // clips whose length was unknown, told once

@@ -40,12 +40,12 @@ const char* SimulatedStore::ModeName(Mode m) {
     return "none";
 }
 
-std::shared_ptr<AppUpdateInfoOperation> SimulatedStore::GetAppUpdateInfo() {
+std::shared_ptr<AppUpdateInfoOperation> SimulatedStore::GetAppUpdateInfo(const engine::Component& owner) {
     auto op = std::make_shared<AppUpdateInfoOperation>();
     if (mode == Mode::NoAnswer || !engine::Engine::Exists()) return op;  // never completes
     const Mode answer = mode;
     // A store answers later, never inside the request.
-    engine::Tweens::DelayedCall(0.2f, [op, answer] {
+    engine::Tweens::DelayedCall(owner, 0.2f, [op, answer] {
         op->done = true;
         switch (answer) {
             case Mode::Fail:

@@ -9,6 +9,10 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+class Component;
+}
+
 enum class UpdateAvailability {
     Unknown,
     UpdateNotAvailable,
@@ -34,7 +38,8 @@ struct AppUpdateRequest {
 class StoreUpdateService {
 public:
     virtual ~StoreUpdateService() = default;
-    virtual std::shared_ptr<AppUpdateInfoOperation> GetAppUpdateInfo() = 0;
+    // The operation completes later, unless `owner` (the component that asked) is gone by then.
+    virtual std::shared_ptr<AppUpdateInfoOperation> GetAppUpdateInfo(const engine::Component& owner) = 0;
     // An immediate update; `allowAssetPackDeletion` is passed through to the store.
     virtual std::shared_ptr<AppUpdateRequest> StartUpdate(const AppUpdateInfo& info,
                                                           bool allowAssetPackDeletion) = 0;
@@ -59,7 +64,7 @@ public:
     bool SetMode(const std::string& name);
     static const char* ModeName(Mode m);
 
-    std::shared_ptr<AppUpdateInfoOperation> GetAppUpdateInfo() override;
+    std::shared_ptr<AppUpdateInfoOperation> GetAppUpdateInfo(const engine::Component& owner) override;
     std::shared_ptr<AppUpdateRequest> StartUpdate(const AppUpdateInfo& info,
                                                   bool allowAssetPackDeletion) override;
 };

@@ -17,27 +17,25 @@ void ViewPrivacy::Reflect(engine::FieldVisitor& v) {
     v.Field("btnPolicy", btnPolicy);
     v.Field("btnTerms", btnTerms);
     v.Field("btnAccept", btnAccept);
-    v.Field("goText", goText);
-    v.Field("scrollText", scrollText);
-    v.Field("txtPrivacy", txtPrivacy);
+    v.RequiredField("goText", goText);
+    v.RequiredField("scrollText", scrollText);
+    v.RequiredField("txtPrivacy", txtPrivacy);
     v.Field("btnTextClose", btnTextClose);
-    v.Field("txtTextTitle", txtTextTitle);
+    v.RequiredField("txtTextTitle", txtTextTitle);
 }
 
 void ViewPrivacy::Awake() {
     MonoView::Awake();
-    auto wire = [](engine::Button* b, std::function<void()> fn) {
+    auto wire = [this](engine::Button* b, std::function<void()> fn) {
         if (!b) return;
         b->RemoveAllListeners();
-        b->AddListener(std::move(fn));
+        connections.Add(b->onClick.Add(std::move(fn)));
     };
     wire(btnAccept, [this] { Accept(); });
     wire(btnPolicy, [this] { OpenLink(mappora::build::PrivacyPolicyUrl); });
     wire(btnTerms, [this] { OpenLink(mappora::build::TermsUrl, Document::Terms); });
-    wire(btnTextClose, [this] {
-        if (goText) goText->SetActive(false);
-    });
-    if (goText) goText->SetActive(false);
+    wire(btnTextClose, [this] { goText->SetActive(false); });
+    goText->SetActive(false);
 }
 
 void ViewPrivacy::Accept() {
@@ -50,7 +48,7 @@ void ViewPrivacy::Hide() {
 }
 
 void ViewPrivacy::OnBackButton() {
-    if (goText && goText->ActiveSelf()) {
+    if (goText->ActiveSelf()) {
         goText->SetActive(false);
         return;
     }
@@ -61,10 +59,10 @@ void ViewPrivacy::OnDisable() {
     if (Vars::PPAccepted.Value() || reshowPending || !engine::Engine::Exists()) return;
     // Not from inside the disable step: the hierarchy is still changing here.
     reshowPending = true;
-    engine::Tweens::DelayedCall(0, [this] {
+    engine::Tweens::DelayedCall(*this, 0, [this] {
         reshowPending = false;
         if (!Vars::PPAccepted.Value()) Show();
-    }).SetTarget(this);
+    });
 }
 
 void ViewPrivacy::OpenLink(const std::string& link, Document document) {
@@ -87,14 +85,12 @@ std::string ViewPrivacy::DocumentText(Document document) {
 }
 
 void ViewPrivacy::ShowText(Document document) {
-    if (!goText) return;
     goText->SetActive(true);
-    if (txtTextTitle) txtTextTitle->SetKey(document == Document::Terms ? "Terms of use" : "Privacy policy");
-    if (!txtPrivacy) return;
+    txtTextTitle->SetKey(document == Document::Terms ? "Terms of use" : "Privacy policy");
     txtPrivacy->SetText(DocumentText(document));
     // The scroll content grows to the wrapped text.
     engine::GameObject& label = txtPrivacy->gameObject();
-    engine::GameObject* content = scrollText ? scrollText->content : label.Parent();
+    engine::GameObject* content = scrollText->content;
     if (content && engine::Engine::Exists()) {
         engine::Backend& backend = engine::Engine::Current().GetBackend();
         engine::Engine::Current().RunLayout();

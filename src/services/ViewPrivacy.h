@@ -30,20 +30,10 @@ public:
     enum class Document { Privacy, Terms };
 
     ViewPrivacy() = default;
-    ViewPrivacy(const ViewPrivacy& other)
-        : MonoView(other),
-          btnPolicy(other.btnPolicy),
-          btnTerms(other.btnTerms),
-          btnAccept(other.btnAccept),
-          goText(other.goText),
-          scrollText(other.scrollText),
-          txtPrivacy(other.txtPrivacy),
-          btnTextClose(other.btnTextClose),
-          txtTextTitle(other.txtTextTitle) {}
     ~ViewPrivacy() override;
 
     const char* TypeName() const override { return kTypeName; }
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ViewPrivacy>(*this); }
+    std::unique_ptr<engine::Component> Clone() const override { return CloneAs<ViewPrivacy>(); }
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnDisable() override;
@@ -61,4 +51,5 @@ public:
 private:
     void ShowText(Document document);
     bool reshowPending = false;
+    engine::Connections connections;
 };

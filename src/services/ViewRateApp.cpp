@@ -8,19 +8,15 @@
 
 void ViewRateApp::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("btnYes", btnYes);
-    v.Field("btnNo", btnNo);
+    v.RequiredField("btnYes", btnYes);
+    v.RequiredField("btnNo", btnNo);
 }
 
 void ViewRateApp::Awake() {
-    if (btnYes) {
-        btnYes->RemoveAllListeners();
-        btnYes->AddListener([this] { Yes(); });
-    }
-    if (btnNo) {
-        btnNo->RemoveAllListeners();
-        btnNo->AddListener([this] { Hide(); });
-    }
+    btnYes->RemoveAllListeners();
+    connections.Add(btnYes->onClick.Add([this] { Yes(); }));
+    btnNo->RemoveAllListeners();
+    connections.Add(btnNo->onClick.Add([this] { Hide(); }));
     MonoView::Awake();
 }
 

@@ -18,10 +18,9 @@ public:
     engine::Button* btnNo = nullptr;
 
     ViewRateApp() = default;
-    ViewRateApp(const ViewRateApp& other) : MonoView(other), btnYes(other.btnYes), btnNo(other.btnNo) {}
 
     const char* TypeName() const override { return kTypeName; }
-    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<ViewRateApp>(*this); }
+    std::unique_ptr<engine::Component> Clone() const override { return CloneAs<ViewRateApp>(); }
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnBackButton() override { Hide(); }
@@ -32,4 +31,7 @@ public:
     // Whether CheckRate would show the prompt (the menu's pop-up order asks first).
     static bool ShouldPrompt();
     void Yes();
+
+private:
+    engine::Connections connections;
 };

@@ -14,33 +14,13 @@
 #include "services/SoundManager.h"
 #include "state/Vars.h"
 
-ViewSettings::ViewSettings(const ViewSettings& other)
-    : MonoView(other),
-      canvasGroup(other.canvasGroup),
-      btnReset(other.btnReset),
-      btnPrivacyOptions(other.btnPrivacyOptions),
-      btnNotifications(other.btnNotifications),
-      txtNotificationsNote(other.txtNotificationsNote),
-      innerContent(other.innerContent),
-      buttonMusic(other.buttonMusic),
-      buttonSound(other.buttonSound),
-      buttonVibration(other.buttonVibration),
-      btnInstall(other.btnInstall),
-      email(other.email),
-      mailSubject(other.mailSubject),
-      goResetConfirm(other.goResetConfirm),
-      btnResetYes(other.btnResetYes),
-      btnResetNo(other.btnResetNo),
-      btnContact(other.btnContact),
-      btnClose(other.btnClose) {}
-
 void ViewSettings::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("canvasGroup", canvasGroup);
+    v.RequiredField("canvasGroup", canvasGroup);
     v.Field("btnReset", btnReset);
-    v.Field("btnPrivacyOptions", btnPrivacyOptions);
-    v.Field("btnNotifications", btnNotifications);
-    v.Field("txtNotificationsNote", txtNotificationsNote);
+    v.RequiredField("btnPrivacyOptions", btnPrivacyOptions);
+    v.RequiredField("btnNotifications", btnNotifications);
+    v.RequiredField("txtNotificationsNote", txtNotificationsNote);
     v.Field("innerContent", innerContent);
     v.Field("buttonMusic", buttonMusic.button);
     v.Field("buttonMusicOn", buttonMusic.on);
@@ -51,10 +31,10 @@ void ViewSettings::Reflect(engine::FieldVisitor& v) {
     v.Field("buttonVibration", buttonVibration.button);
     v.Field("buttonVibrationOn", buttonVibration.on);
     v.Field("buttonVibrationOff", buttonVibration.off);
-    v.Field("btnInstall", btnInstall);
+    v.RequiredField("btnInstall", btnInstall);
     v.Field("email", email);
     v.Field("mailSubject", mailSubject);
-    v.Field("goResetConfirm", goResetConfirm);
+    v.RequiredField("goResetConfirm", goResetConfirm);
     v.Field("btnResetYes", btnResetYes);
     v.Field("btnResetNo", btnResetNo);
     v.Field("btnContact", btnContact);
@@ -62,32 +42,26 @@ void ViewSettings::Reflect(engine::FieldVisitor& v) {
 }
 
 void ViewSettings::Awake() {
-    auto wire = [](engine::Button* b, std::function<void()> fn) {
+    auto wire = [this](engine::Button* b, std::function<void()> fn) {
         if (!b) return;
         b->RemoveAllListeners();
-        b->AddListener(std::move(fn));
+        connections.Add(b->onClick.Add(std::move(fn)));
     };
     wire(buttonMusic.button, [this] { ToggleMusic(); });
     wire(buttonSound.button, [this] { ToggleSound(); });
     wire(buttonVibration.button, [this] { ToggleVibration(); });
     wire(btnInstall, [this] { Install(); });
-    if (btnNotifications) {
-        btnNotifications->RemoveAllListeners();
-        btnNotifications->AddListener([this] { ToggleNotifications(); });
-    }
+    btnNotifications->RemoveAllListeners();
+    connections.Add(btnNotifications->AddListener([this] { ToggleNotifications(); }));
     wire(btnReset, [this] { AskReset(); });
     wire(btnContact, [this] { SendEmail(); });
     wire(btnClose, [this] { Hide(); });
     wire(btnResetYes, [this] { Reset(); });
-    wire(btnResetNo, [this] {
-        if (goResetConfirm) goResetConfirm->SetActive(false);
-    });
-    if (btnPrivacyOptions) {
-        const ConsentForm* form = ConsentForm::Current();
-        btnPrivacyOptions->gameObject().SetActive(form && form->ConsentRequired());
-        wire(btnPrivacyOptions, [this] { PrivacyOptions(); });
-    }
-    if (goResetConfirm) goResetConfirm->SetActive(false);
+    wire(btnResetNo, [this] { goResetConfirm->SetActive(false); });
+    const ConsentForm* form = ConsentForm::Current();
+    btnPrivacyOptions->gameObject().SetActive(form && form->ConsentRequired());
+    wire(btnPrivacyOptions, [this] { PrivacyOptions(); });
+    goResetConfirm->SetActive(false);
     HideLanguagesNotOffered();
     MonoView::Awake();
 }
@@ -123,45 +97,33 @@ void ViewSettings::RefreshLooks() {
     if (buttonVibration.button)
         if (engine::GameObject* row = buttonVibration.button->gameObject().Parent())
             row->SetActive(Haptics::Current().Available());
-    if (btnInstall) btnInstall->gameObject().SetActive(AppInstall::Current().Offered());
-    if (txtNotificationsNote) {
-        txtNotificationsNote->gameObject().SetActive(!notificationsNote.empty());
-        if (!notificationsNote.empty())
-            txtNotificationsNote->SetText(Localization::LocalizeAsKey(notificationsNote));
-    }
-    if (btnNotifications) {
-        // The two looks only; the switch stays pressable either way. Where the platform asks the
-        // player's leave first, the switch shows on only once it was given.
-        const bool allowed = Vars::NotificationsAllowedByUser.Value() && NotificationsPermitted();
-        if (btnNotifications->goActive) btnNotifications->goActive->SetActive(allowed);
-        if (btnNotifications->goPassive) btnNotifications->goPassive->SetActive(!allowed);
-    }
+    btnInstall->gameObject().SetActive(AppInstall::Current().Offered());
+    txtNotificationsNote->gameObject().SetActive(!notificationsNote.empty());
+    if (!notificationsNote.empty())
+        txtNotificationsNote->SetText(Localization::LocalizeAsKey(notificationsNote));
+    // The two looks only; the switch stays pressable either way. Where the platform asks the
+    // player's leave first, the switch shows on only once it was given.
+    const bool allowed = Vars::NotificationsAllowedByUser.Value() && NotificationsPermitted();
+    if (btnNotifications->goActive) btnNotifications->goActive->SetActive(allowed);
+    if (btnNotifications->goPassive) btnNotifications->goPassive->SetActive(!allowed);
 }
 
 void ViewSettings::Show() {
     resetting = false;
     for (engine::GameObject* o : innerContent)
         if (o) o->SetActive(false);
-    if (!canvasGroup) {
-        MonoView::Show();
-        return;
-    }
     canvasGroup->interactable = false;
     FadingShow(*canvasGroup);
 }
 
 void ViewSettings::Hide() {
-    if (!canvasGroup) {
-        MonoView::Hide();
-        return;
-    }
     // No second tap may land while the view fades out.
     canvasGroup->interactable = false;
     FadingHide(*canvasGroup);
 }
 
 void ViewSettings::OnBackButton() {
-    if (canvasGroup && !canvasGroup->interactable) return;
+    if (!canvasGroup->interactable) return;
     for (engine::GameObject* o : innerContent)
         if (o && o->ActiveSelf()) {
             o->SetActive(false);
@@ -226,13 +188,13 @@ void ViewSettings::Install() {
 void ViewSettings::PrivacyOptions() {
     ConsentForm* form = ConsentForm::Current();
     if (!form) return;
-    form->Load([form](std::optional<std::string> error) {
+    form->Load(*this, [this, form](std::optional<std::string> error) {
         // A form that did not load is not shown: there is nothing to show.
         if (error) {
             engine::Log::Error(*error);
             return;
         }
-        form->Show([](std::optional<std::string> dismissError) {
+        form->Show(*this, [](std::optional<std::string> dismissError) {
             if (dismissError) engine::Log::Error(*dismissError);
         });
     });
@@ -240,15 +202,14 @@ void ViewSettings::PrivacyOptions() {
 
 void ViewSettings::AskReset() {
     if (resetting) return;
-    if (!goResetConfirm) return;  // never wipe the progress without asking
     goResetConfirm->SetActive(true);
 }
 
 void ViewSettings::Reset() {
     if (resetting) return;
     resetting = true;
-    if (goResetConfirm) goResetConfirm->SetActive(false);
-    if (canvasGroup) canvasGroup->interactable = false;
+    goResetConfirm->SetActive(false);
+    canvasGroup->interactable = false;
     Vars::ResetAll();
     engine::Log::Info("settings: all saved progress was reset");
     if (hooks.restart) hooks.restart();

@@ -55,12 +55,9 @@ public:
     std::string notificationsNote;
 
     ViewSettings() = default;
-    ViewSettings(const ViewSettings& other);
 
     const char* TypeName() const override { return kTypeName; }
-    std::unique_ptr<engine::Component> Clone() const override {
-        return std::make_unique<ViewSettings>(*this);
-    }
+    std::unique_ptr<engine::Component> Clone() const override { return CloneAs<ViewSettings>(); }
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnEnable() override;
@@ -94,4 +91,5 @@ public:
 private:
     void HideLanguagesNotOffered();
     bool resetting = false;
+    engine::Connections connections;
 };

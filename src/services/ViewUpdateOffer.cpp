@@ -4,19 +4,15 @@
 
 void ViewUpdateOffer::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
-    v.Field("btnUpdate", btnUpdate);
-    v.Field("btnLater", btnLater);
+    v.RequiredField("btnUpdate", btnUpdate);
+    v.RequiredField("btnLater", btnLater);
 }
 
 void ViewUpdateOffer::Awake() {
-    if (btnUpdate) {
-        btnUpdate->RemoveAllListeners();
-        btnUpdate->AddListener([this] { Answer(true); });
-    }
-    if (btnLater) {
-        btnLater->RemoveAllListeners();
-        btnLater->AddListener([this] { Answer(false); });
-    }
+    btnUpdate->RemoveAllListeners();
+    connections.Add(btnUpdate->onClick.Add([this] { Answer(true); }));
+    btnLater->RemoveAllListeners();
+    connections.Add(btnLater->onClick.Add([this] { Answer(false); }));
     MonoView::Awake();
 }
 

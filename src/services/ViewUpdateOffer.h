@@ -15,13 +15,9 @@ public:
     engine::Button* btnLater = nullptr;
 
     ViewUpdateOffer() = default;
-    ViewUpdateOffer(const ViewUpdateOffer& other)
-        : MonoView(other), btnUpdate(other.btnUpdate), btnLater(other.btnLater) {}
 
     const char* TypeName() const override { return kTypeName; }
-    std::unique_ptr<engine::Component> Clone() const override {
-        return std::make_unique<ViewUpdateOffer>(*this);
-    }
+    std::unique_ptr<engine::Component> Clone() const override { return CloneAs<ViewUpdateOffer>(); }
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
     void OnBackButton() override { Answer(false); }
@@ -32,4 +28,5 @@ public:
 private:
     void Answer(bool update);
     std::function<void(bool)> pending;
+    engine::Connections connections;
 };

@@ -25,8 +25,9 @@ public:
         if (goActive) goActive->SetActive(v);
         if (goPassive) goPassive->SetActive(!v);
     }
-    void AddListener(std::function<void()> action) {
-        if (button) button->AddListener(std::move(action));
+    [[nodiscard]] engine::Connection AddListener(std::function<void()> action) {
+        if (!button) return {};
+        return button->onClick.Add(std::move(action));
     }
     void RemoveAllListeners() {
         if (button) button->RemoveAllListeners();

@@ -5,8 +5,9 @@
 using engine::Tweens;
 
 void ButtonSubMenu::Awake() {
-    if (auto* own = GetComponent<engine::Button>()) own->AddListener([this] { OnOpenClick(); });
-    if (closeButton) closeButton->AddListener([this] { OnCloseClick(); });
+    if (auto* own = GetComponent<engine::Button>())
+        connections.Add(own->onClick.Add([this] { OnOpenClick(); }));
+    if (closeButton) connections.Add(closeButton->onClick.Add([this] { OnCloseClick(); }));
 }
 
 void ButtonSubMenu::OnOpenClick() {

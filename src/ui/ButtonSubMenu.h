@@ -23,4 +23,7 @@ public:
     void Awake() override;
     void OnOpenClick();
     void OnCloseClick();
+
+private:
+    engine::Connections connections;
 };

@@ -15,7 +15,6 @@ public:
     float animationTime = 0.3f;
 
     MonoView() = default;
-    MonoView(const MonoView& other) : engine::Component(other), animationTime(other.animationTime) {}
     ~MonoView() override {
         // Compared as the base: the derived part is already gone here.
         if (registered == this) {

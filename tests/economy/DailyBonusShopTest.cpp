@@ -244,7 +244,7 @@ TEST_F(DailyBonusTest, HeroItemForAnOwnedHeroOnlySelectsIt) {
     int changes = 0;
     auto sub = Shop::OnHeroesChanged.Add([&] { ++changes; });
     EXPECT_EQ(CollectOffered(), 3);
-    Shop::OnHeroesChanged.Remove(sub);
+    sub.Reset();
     EXPECT_EQ(Vars::PurchasedHeroes.Value(), "Postman_default,Explorer");
     EXPECT_EQ(Vars::ActiveHero.Value(), "Explorer");
     EXPECT_EQ(changes, 1);

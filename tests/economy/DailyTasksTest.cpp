@@ -22,13 +22,13 @@ sys_seconds At(int y, int mo, int d, int h, int mi = 0, int s = 0) {
 class DailyTasksTest : public ServicesFixture {
 protected:
     int events = 0;
-    engine::Event<const Day&>::Id sub = 0;
+    engine::Connection sub;
     void SetUp() override {
         ServicesFixture::SetUp();
         sub = DailyTasks::OnUpdateData.Add([this](const Day&) { ++events; });
     }
     void TearDown() override {
-        DailyTasks::OnUpdateData.Remove(sub);
+        sub.Reset();
         DailyTasks::DropInstance();
         Levels::DropInstance();
         ServicesFixture::TearDown();

@@ -275,7 +275,7 @@ TEST_F(EnergyTest, CoinsRefuseToGoBelowZeroAndTheCounterAnimates) {
     EXPECT_FALSE(CoinsMapper::ChangeByValue(-1));
     EXPECT_EQ(Vars::Coins.Value(), 0);
     EXPECT_EQ(raised, 2);
-    CoinsMapper::OnCoinsUpdated.Remove(id);
+    id.Reset();
 
     Seconds(1);
     EXPECT_EQ(TextAt("CoinsCounter/Value"), "0");

@@ -12,8 +12,8 @@ class PlayerXPTest : public ServicesFixture {
 protected:
     std::vector<std::pair<int, int>> changes;
     std::vector<LevelType> opened;
-    engine::Event<int, int>::Id a = 0;
-    engine::Event<LevelType>::Id b = 0;
+    engine::Connection a;
+    engine::Connection b;
     void SetUp() override {
         ServicesFixture::SetUp();
         auto table = std::make_unique<PlayerXP>();
@@ -27,8 +27,8 @@ protected:
         b = PlayerXP::OnNewLevelTypeAvailable.Add([this](LevelType lt) { opened.push_back(lt); });
     }
     void TearDown() override {
-        PlayerXP::OnXpChanged.Remove(a);
-        PlayerXP::OnNewLevelTypeAvailable.Remove(b);
+        a.Reset();
+        b.Reset();
         PlayerXP::DropInstance();
         ServicesFixture::TearDown();
     }

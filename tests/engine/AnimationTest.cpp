@@ -313,6 +313,7 @@ TEST_F(AnimationTest, LoopsWrapRealTimeIgnoresScaleAndEnablingPlaysTheDefault) {
 // The hero: idle loops; "wave" plays once and returns to idle at its end; "happy" holds while set.
 class AnimatorTest : public AnimationTest {
 protected:
+    engine::Connections connections;
     Animator* animator = nullptr;
     GameObject* hero = nullptr;
     std::vector<std::string> changes;
@@ -343,7 +344,7 @@ protected:
         animator = hero->AddComponent<Animator>();
         animator->controller =
             static_cast<const AnimatorController*>(engine->GetResources().Put(std::move(made)));
-        animator->onStateChanged.Add([this](const std::string& s) { changes.push_back(s); });
+        connections.Add(animator->onStateChanged.Add([this](const std::string& s) { changes.push_back(s); }));
         Frame();
     }
 };

@@ -111,12 +111,14 @@ TEST_F(IdleTest, WaitDecision) {
              o.AddComponent<Poller>()->due = Component::kNever;
              return kInf;
          }},
-        {"a tween that moves", [](GameObject&, double) {
-             Tweens::Number(0, 1, 10, [](float) {});
+        {"a tween that moves",
+         [](GameObject& o, double) {
+             Tweens::Number(o, 0, 1, 10, [](float) {});
              return 0.0;
          }},
-        {"a delayed call (a millisecond late, surely past its end)", [](GameObject&, double t0) {
-             Tweens::DelayedCall(10, [] {});
+        {"a delayed call (a millisecond late, surely past its end)",
+         [](GameObject& o, double t0) {
+             Tweens::DelayedCall(o, 10, [] {});
              return t0 + 10.001;
          }},
         {"a real-time wait",
@@ -190,7 +192,7 @@ TEST_F(IdleTest, WhatIsDueHappensWhenTheLoopSleepsUntilIt) {
     t->StartCoroutine(t->Real(5));
     t->StartCoroutine(t->Game(7));
     bool called = false;
-    Tweens::DelayedCall(9, [&] { called = true; });
+    Tweens::DelayedCall(*t, 9, [&] { called = true; });
     Frames(2);
     SleepAndFrame();
     EXPECT_EQ(t->fired, 1) << "the real-time wait ends after one sleep";

@@ -14,6 +14,7 @@ namespace {
 // A search field near the top with its text and placeholder, and a button lower down.
 class InputFieldTest : public testing_support::EngineFixture {
 protected:
+    engine::Connections connections;
     InputField* field = nullptr;
     Text* label = nullptr;
     Text* hint = nullptr;
@@ -25,12 +26,12 @@ protected:
         field = MakeField("Field", {0, 400});
         label = field->textComponent;
         hint = static_cast<Text*>(field->placeholder);
-        field->onValueChanged.Add([this](const std::string& t) { changes.push_back(t); });
-        field->onEndEdit.Add([this](const std::string& t) { ends.push_back(t); });
+        connections.Add(field->onValueChanged.Add([this](const std::string& t) { changes.push_back(t); }));
+        connections.Add(field->onEndEdit.Add([this](const std::string& t) { ends.push_back(t); }));
         GameObject* other = Canvas().CreateChild("Other");
         other->rect.anchoredPosition = {0, -400};
         other->AddComponent<Image>();
-        other->AddComponent<Button>()->AddListener([this] { ++otherClicks; });
+        connections.Add(other->AddComponent<Button>()->onClick.Add([this] { ++otherClicks; }));
         Frame();
     }
 

@@ -192,4 +192,68 @@ TEST_F(LayoutTest, IncludesThatRepeatOrMultiplyAreStoppedWithTheirChain) {
         << errors[0];
 }
 
+// A panel that cannot work without its close button and title, and can without a hint.
+class NeedsRefs : public ComponentT<NeedsRefs> {
+public:
+    static constexpr const char* kTypeName = "NeedsRefs";
+    Button* btnClose = nullptr;
+    GameObject* goTitle = nullptr;
+    GameObject* goHint = nullptr;
+    void Reflect(FieldVisitor& v) override {
+        v.RequiredField("btnClose", btnClose);
+        v.RequiredField("goTitle", goTitle);
+        v.Field("goHint", goHint);
+    }
+};
+
+// A layout that leaves out a reference a component requires is refused as a whole, and each
+// missing reference is named with the file, the place in it and the object's path.
+TEST_F(LayoutTest, MissingRequiredReferenceRefusesTheLayout) {
+    ComponentRegistry::Instance().Register<NeedsRefs>();
+    struct Case {
+        const char* fields;
+        std::vector<std::string> errors;
+    };
+    const std::string at = "test.json: /children/0/children/0/components/0/";
+    const std::string refused = "'; the layout is refused";
+    const Case cases[] = {
+        {R"("btnClose": "@Panel/Close", "goTitle": "@Panel/Title")", {}},
+        {R"("btnClose": "@Panel/Close", "goTitle": "@Panel/Title", "goHint": null)", {}},
+        {R"("goTitle": "@Panel/Title")",
+         {at + "btnClose: 'Shop/Panel/Body' must have its 'btnClose" + refused}},
+        {R"("btnClose": "@Panel/Close", "goTitle": null)",
+         {at + "goTitle: 'Shop/Panel/Body' must have its 'goTitle" + refused}},
+        {R"("btnClose": "@Panel/Title", "goTitle": "@Panel/Title")",
+         {at + "btnClose: '@Panel/Title' has no Button",
+          at + "btnClose: 'Shop/Panel/Body' must have its 'btnClose" + refused}},
+        {R"("btnClose": "@Panel/Close", "goTitle": "@Nowhere")",
+         {at + "goTitle: no object at '@Nowhere'",
+          at + "goTitle: 'Shop/Panel/Body' must have its 'goTitle" + refused}},
+        {"",
+         {at + "btnClose: 'Shop/Panel/Body' must have its 'btnClose" + refused,
+          at + "goTitle: 'Shop/Panel/Body' must have its 'goTitle" + refused}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        std::vector<std::string> errors;
+        std::string fields = c.fields;
+        const std::size_t before = Canvas().Children().size();
+        GameObject* root = Load(R"({"name": "Shop", "children": [{"name": "Panel", "children": [
+                {"name": "Body", "components": [{"type": "NeedsRefs")" +
+                                    (fields.empty() ? "" : ", " + fields) + R"(}]},
+                {"name": "Close", "components": [{"type": "Button"}]},
+                {"name": "Title"}]}]})",
+                                errors);
+        EXPECT_EQ(errors, c.errors);
+        if (c.errors.empty()) {
+            ASSERT_NE(root, nullptr);
+            EXPECT_EQ(root->Find("Panel/Body")->GetComponent<NeedsRefs>()->btnClose,
+                      root->Find("Panel/Close")->GetComponent<Button>());
+        } else {
+            EXPECT_EQ(root, nullptr);
+            EXPECT_EQ(Canvas().Children().size(), before);  // nothing of it was added
+        }
+    }
+}
+
 }  // namespace

@@ -11,13 +11,14 @@ namespace {
 
 class PointerTest : public testing_support::EngineFixture {
 protected:
+    engine::Connections connections;
     Button* MakeButton(GameObject* parent, const std::string& name, Vector2 pos, int* clicks) {
         GameObject* o = parent->CreateChild(name);
         o->rect.anchoredPosition = pos;
         o->rect.sizeDelta = {200, 100};
         o->AddComponent<Image>();
         auto* b = o->AddComponent<Button>();
-        b->AddListener([clicks] { ++*clicks; });
+        connections.Add(b->onClick.Add([clicks] { ++*clicks; }));
         return b;
     }
     void Push(InputEvent::Type type, Vector2 screen) { backend.Push({type, screen}); }

@@ -16,6 +16,7 @@ namespace {
 // hangs from the view's top edge, with a button as its first row (screen y 560..660).
 class ScrollRectTest : public testing_support::EngineFixture {
 protected:
+    engine::Connections connections;
     GameObject* view = nullptr;
     GameObject* content = nullptr;
     ScrollRect* scroll = nullptr;
@@ -39,7 +40,7 @@ protected:
         row->rect.pivot = {0.5f, 1};
         row->rect.sizeDelta = {600, 100};
         row->AddComponent<Image>();
-        row->AddComponent<Button>()->AddListener([this] { ++clicks; });
+        connections.Add(row->AddComponent<Button>()->onClick.Add([this] { ++clicks; }));
         scroll = view->AddComponent<ScrollRect>();
         scroll->content = content;
         scroll->horizontal = false;
@@ -99,9 +100,9 @@ TEST_F(ScrollRectTest, ShortContentRestsWhereItsPivotPutsIt) {
 TEST_F(ScrollRectTest, DragMovesContentWithTheFingerAndCancelsTheClick) {
     Build(4000);
     int ends = 0;
-    scroll->onEndDrag.Add([&] { ++ends; });
+    connections.Add(scroll->onEndDrag.Add([&] { ++ends; }));
     Vector2 last;
-    scroll->onValueChanged.Add([&](Vector2 p) { last = p; });
+    connections.Add(scroll->onValueChanged.Add([&](Vector2 p) { last = p; }));
     Drag(kRow, {0, -30}, 10, false);  // the finger goes up 300; the drag starts after the first 30
     EXPECT_FLOAT_EQ(Y(), 270) << "content follows the finger from where the drag began";
     EXPECT_NEAR(last.y, scroll->VerticalNormalizedPosition(), 1e-5);

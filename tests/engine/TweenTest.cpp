@@ -51,7 +51,7 @@ TEST_F(TweenTest, KillWithCompleteJumpsToEndAndRunsCompletion) {
 TEST_F(TweenTest, SequencePlacesTweensAndCallbacksWithItsOwnTimeScale) {
     GameObject* obj = Canvas().CreateChild("Obj");
     std::vector<std::string> calls;
-    auto& seq = Tweens::NewSequence();
+    auto& seq = Tweens::NewSequence(*obj);
     seq.Append(Tweens::Move(*obj, {100, 0}, 1).SetEase(Ease::Linear));
     seq.AppendCallback([&] { calls.push_back("after-move"); });
     seq.Insert(0.5f, Tweens::Scale(*obj, {2, 2, 1}, 0.5f).SetEase(Ease::Linear));
@@ -68,8 +68,9 @@ TEST_F(TweenTest, SequencePlacesTweensAndCallbacksWithItsOwnTimeScale) {
 
 TEST_F(TweenTest, DelayedCallsFollowTheClockTheyAskFor) {
     int real = 0, game = 0;
-    Tweens::DelayedCall(1, [&] { ++real; });
-    Tweens::DelayedCall(1, [&] { ++game; }, false);
+    Tweens::DelayedCall(Canvas(), 1, [&] { ++real; });
+    Tweens::DelayedCall(
+        Canvas(), 1, [&] { ++game; }, false);
     Time::SetTimeScale(0);
     Seconds(1.1);
     EXPECT_EQ(real, 1);
@@ -81,7 +82,9 @@ TEST_F(TweenTest, DelayedCallsFollowTheClockTheyAskFor) {
 
 TEST_F(TweenTest, NumberTweenStepsAndYoyoLoopsReturn) {
     std::vector<float> seen;
-    Tweens::Number(0, 10, 1, [&](float v) { seen.push_back(v); }).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
+    Tweens::Number(Canvas(), 0, 10, 1, [&](float v) { seen.push_back(v); })
+        .SetEase(Ease::Linear)
+        .SetLoops(2, LoopType::Yoyo);
     Seconds(2.1);
     ASSERT_FALSE(seen.empty());
     EXPECT_FLOAT_EQ(seen.back(), 0);  // back where it started after an even number of yoyo loops

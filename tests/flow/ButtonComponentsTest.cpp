@@ -12,6 +12,7 @@ namespace {
 
 class PointerButtonTest : public testing_support::EngineFixture {
 protected:
+    engine::Connections connections;
     PointerButton* answer = nullptr;
     std::vector<std::string> events;
 
@@ -27,9 +28,9 @@ protected:
         o->AddComponent<Image>();
         auto* b = o->AddComponent<PointerButton>();
         std::string n = name;
-        b->OnPointerPress.Add([this, n] { events.push_back(n + ":press"); });
-        b->OnPointerRelease.Add([this, n] { events.push_back(n + ":release"); });
-        b->OnClick.Add([this, n] { events.push_back(n + ":click"); });
+        connections.Add(b->OnPointerPress.Add([this, n] { events.push_back(n + ":press"); }));
+        connections.Add(b->OnPointerRelease.Add([this, n] { events.push_back(n + ":release"); }));
+        connections.Add(b->OnClick.Add([this, n] { events.push_back(n + ":click"); }));
         return b;
     }
     void Pointer(InputEvent::Type type, const char* path) {
@@ -109,7 +110,7 @@ TEST_F(ButtonActivePassiveTest, LookFollowsInteractivity) {
     ap->goActive = o->CreateChild("On");
     ap->goPassive = o->CreateChild("Off");
     int clicks = 0;
-    ap->AddListener([&] { ++clicks; });
+    auto connection = ap->AddListener([&] { ++clicks; });
     ap->SetInteractible(false);
     EXPECT_FALSE(ap->Interactible());
     EXPECT_FALSE(ap->goActive->ActiveSelf());

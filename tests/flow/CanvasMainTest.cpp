@@ -521,8 +521,8 @@ TEST_F(CanvasMainTest, RestartAfterAResetRunsTheStartUpAgain) {
 class SilentConsent : public ConsentService {
 public:
     int requests = 0;
-    void RequestConsentInfoUpdate(Callback) override { ++requests; }
-    void LoadAndShowConsentFormIfRequired(Callback) override { ++requests; }
+    void RequestConsentInfoUpdate(const engine::Component&, Callback) override { ++requests; }
+    void LoadAndShowConsentFormIfRequired(const engine::Component&, Callback) override { ++requests; }
     bool FormVisible() const override { return false; }
 };
 

@@ -35,6 +35,7 @@ const std::string kMain = "ViewMenu/Screen/Main";
 
 class ViewMenuTest : public testing_support::EngineFixture {
 protected:
+    engine::Connections connections;
     ViewMenu* menu = nullptr;
     ViewEnergyPanel* panel = nullptr;
     int plays = 0;
@@ -53,7 +54,7 @@ protected:
         panel = ViewEnergyPanel::Instance();
         ASSERT_NE(menu, nullptr);
         ASSERT_NE(panel, nullptr);
-        menu->OnPlay.Add([this] { ++plays; });
+        connections.Add(menu->OnPlay.Add([this] { ++plays; }));
         Seconds(0.5);  // the registration hide has run
     }
     void TearDown() override {
@@ -372,7 +373,7 @@ TEST_F(ViewMenuTest, PlaySpendsEnergyOrOpensTheEnergyPanel) {
 
 TEST_F(ViewMenuTest, PlayTappedAgainWhileTheMenuFadesOutSpendsOnce) {
     // The flow controller hides the menu when a level starts.
-    menu->OnPlay.Add([this] { menu->Hide(); });
+    connections.Add(menu->OnPlay.Add([this] { menu->Hide(); }));
     Open();
     ASSERT_TRUE(Tap(kMain + "/Play"));
     ASSERT_TRUE(ActiveAt(kMain + "/Play"));  // still fading out

@@ -237,7 +237,7 @@ TEST_F(ProgressScreenTest, SearchWithinAContinentAndClosingItKeepsTheContinent) 
 TEST_F(ProgressScreenTest, CountryPanelOpensAndClosesOnASecondTap) {
     ProgressCountry* russia = Entry("Russia");
     ASSERT_NE(russia, nullptr);
-    ProgressCountry::OnCountrySelect.Raise(russia);
+    russia->OnCountrySelect.Raise(russia);
     Frame();
     ASSERT_TRUE(ActiveAt(root + "CountryInfo"));
     EXPECT_EQ(TextAt(root + "CountryInfo/Name"), "Russia");
@@ -249,7 +249,7 @@ TEST_F(ProgressScreenTest, CountryPanelOpensAndClosesOnASecondTap) {
     EXPECT_EQ(TextAt(root + "CountryInfo/Birth/Value"), russia->Country()->Birth);
     EXPECT_EQ(TextAt(root + "CountryInfo/Continent/Value"), "Europe");
     EXPECT_FALSE(view->scrollRect->Enabled()) << "the list stays still under the panel";
-    ProgressCountry::OnCountrySelect.Raise(russia);
+    russia->OnCountrySelect.Raise(russia);
     Frame();
     EXPECT_FALSE(ActiveAt(root + "CountryInfo"));
     EXPECT_TRUE(view->scrollRect->Enabled());
@@ -257,27 +257,27 @@ TEST_F(ProgressScreenTest, CountryPanelOpensAndClosesOnASecondTap) {
     // A Pacific region is shown as detail of its continent.
     ProgressCountry* palau = Entry("Palau");
     ASSERT_NE(palau, nullptr);
-    ProgressCountry::OnCountrySelect.Raise(palau);
+    palau->OnCountrySelect.Raise(palau);
     Frame();
     EXPECT_EQ(TextAt(root + "CountryInfo/Continent/Value"), "Oceania · Micronesia");
     EXPECT_TRUE(ActiveAt(root + "CountryInfo/Birth"));
-    ProgressCountry::OnCountrySelect.Raise(palau);
+    palau->OnCountrySelect.Raise(palau);
     Frame();
 
     // A year the independence quiz does not use (a founding date) is not called independence.
     ProgressCountry* uk = Entry("United Kingdom");
     ASSERT_NE(uk, nullptr);
-    ProgressCountry::OnCountrySelect.Raise(uk);
+    uk->OnCountrySelect.Raise(uk);
     Frame();
     EXPECT_FALSE(ActiveAt(root + "CountryInfo/Birth"));
     EXPECT_TRUE(ActiveAt(root + "CountryInfo/Capital"));
-    ProgressCountry::OnCountrySelect.Raise(uk);
+    uk->OnCountrySelect.Raise(uk);
     Frame();
 
     // An entry whose country is missing does nothing.
     ProgressCountry stray;
-    ProgressCountry::OnCountrySelect.Raise(&stray);
-    ProgressCountry::OnCountrySelect.Raise(nullptr);
+    view->OnCountrySelect(&stray);
+    view->OnCountrySelect(nullptr);
     Frame();
     EXPECT_FALSE(ActiveAt(root + "CountryInfo"));
 }
@@ -311,12 +311,15 @@ TEST_F(ProgressScreenTest, OnlyFlagsNearTheViewAreDrawn) {
 }
 
 TEST_F(ProgressScreenTest, DestroyedScreenLeavesNoHandlers) {
+    // An entry taken out of the screen outlives it.
+    ProgressCountry* russia = Entry("Russia");
+    ASSERT_NE(russia, nullptr);
+    russia->gameObject().SetParent(&Canvas());
     view->gameObject().Destroy();
     Frame();
     EXPECT_EQ(ViewProgress::Instance(), nullptr);
-    EXPECT_TRUE(ProgressCountry::OnCountrySelect.Empty());
-    ProgressCountry stray;
-    ProgressCountry::OnCountrySelect.Raise(&stray);  // no handler of the gone screen runs
+    EXPECT_TRUE(russia->OnCountrySelect.Empty());
+    russia->OnCountrySelect.Raise(russia);  // no handler of the gone screen runs
     Localization::ChangeLanguage(std::string("Russian"));
     Localization::ChangeLanguage(std::string("English"));
 }

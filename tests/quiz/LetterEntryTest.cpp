@@ -19,6 +19,7 @@ using HintType = QuizMainHint::HintType;
 // The shipped letter panel, with every OnInput and OnAnswear recorded.
 class LetterEntryTest : public testing_support::EngineFixture {
 protected:
+    engine::Connections connections;
     AnswearContainerLogoLetters* panel = nullptr;
     std::vector<int> inputs;
     std::vector<bool> answers;
@@ -30,8 +31,8 @@ protected:
         ASSERT_NE(root, nullptr);
         panel = root->GetComponent<AnswearContainerLogoLetters>();
         ASSERT_NE(panel, nullptr);
-        panel->OnInput.Add([this](int n) { inputs.push_back(n); });
-        panel->OnAnswear.Add([this](bool right) { answers.push_back(right); });
+        connections.Add(panel->OnInput.Add([this](int n) { inputs.push_back(n); }));
+        connections.Add(panel->OnAnswear.Add([this](bool right) { answers.push_back(right); }));
         Frame();
     }
 

@@ -32,6 +32,7 @@ struct Completion {
 
 class QuizScreenTest : public testing_support::EngineFixture {
 protected:
+    engine::Connections connections;
     ViewQuizMain* quiz = nullptr;
     std::vector<Completion> completions;
 
@@ -43,9 +44,9 @@ protected:
         Frame();
         quiz = ViewQuizMain::Instance();
         ASSERT_NE(quiz, nullptr);
-        quiz->OnLevelComplete.Add([this](int level, LevelType lt, bool win, bool t, bool ir) {
+        connections.Add(quiz->OnLevelComplete.Add([this](int level, LevelType lt, bool win, bool t, bool ir) {
             completions.push_back({level, lt, win, t, ir});
-        });
+        }));
         Seconds(0.5);
     }
 

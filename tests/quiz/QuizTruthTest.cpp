@@ -43,6 +43,7 @@ bool Inside(const Rect& inner, const Rect& outer) {
 
 class QuizTruthTest : public testing_support::EngineFixture {
 protected:
+    engine::Connections connections;
     ViewQuizMain* quiz = nullptr;
     int completions = 0;
 
@@ -55,7 +56,8 @@ protected:
         Frame();
         quiz = ViewQuizMain::Instance();
         ASSERT_NE(quiz, nullptr);
-        quiz->OnLevelComplete.Add([this](int, LevelType, bool, bool, bool) { ++completions; });
+        connections.Add(
+            quiz->OnLevelComplete.Add([this](int, LevelType, bool, bool, bool) { ++completions; }));
         Seconds(0.5);
     }
     void Start(LevelType lt, int level, ViewQuizMain::DailyTask task = std::nullopt) {

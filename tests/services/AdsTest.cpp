@@ -190,7 +190,7 @@ TEST_F(AdsTest, BannerFollowsTheSwitchAndRetriesEveryTenSeconds) {
     auto id = AdsManager::OnBannerLoaded.Add([&] { ++loaded; });
     AdsManager::Initialize()->CanShowBanner = false;
     net.BannerAdLoadedEvent.Raise();
-    AdsManager::OnBannerLoaded.Remove(id);
+    id.Reset();
     EXPECT_TRUE(AdsManager::Initialize()->CanShowBanner);
     EXPECT_EQ(loaded, 1);
     Seconds(11);

@@ -82,7 +82,7 @@ TEST_F(AppUpdaterTest, SignInLogsTheResultAndLoadsAchievementsOnlyWhenSignedIn) 
         gameService.fail = fail;
         GameServices::achievementsLoaded = false;
         AppUpdater* host = AppUpdater::Instance();
-        host->StartCoroutine(GameServices::WaitTimeAndActivation());
+        host->StartCoroutine(GameServices::WaitTimeAndActivation(*host));
         Seconds(0.9);
         EXPECT_FALSE(log.Contains("User is connected")) << "not before 1 s";
         Seconds(1);

@@ -117,7 +117,7 @@ TEST_F(LocalizationTest, ChangeLanguageByNameAndByPlatformValue) {
     Localization::ChangeLanguage(std::string("Klingon"));
     EXPECT_EQ(Localization::CurrentLanguage(), "English");
     EXPECT_EQ(Vars::Language.Value(), "Klingon");
-    Localization::OnLanguageChanged.Remove(id);
+    id.Reset();
     EXPECT_EQ(events, (std::vector<std::string>{"Russian", "English", "Russian", "English", "English"}));
 }
 
@@ -166,7 +166,7 @@ TEST_F(LocalizationTest, RegionNamesEmptyTextsAndBrokenFiles) {
     log.Clear();
     Localization::ChangeLanguage(std::string("Broken"));  // the bad file is not read and reported again
     EXPECT_EQ(fileWarnings(), 0);
-    Localization::OnLanguageChanged.Remove(id);
+    id.Reset();
     engine.reset();
     std::filesystem::remove_all(dir);
 }
@@ -297,7 +297,7 @@ TEST_F(LocalizationTest, LanguageButtonSwitchesAndAsksForNotificationsAgain) {
     std::vector<SystemLanguage> raised;
     auto id = ButtonLanguage::OnChangeLanguage.Add([&](SystemLanguage l) { raised.push_back(l); });
     obj->GetComponent<engine::Button>()->Click();
-    ButtonLanguage::OnChangeLanguage.Remove(id);
+    id.Reset();
     EXPECT_EQ(raised, std::vector<SystemLanguage>{SystemLanguage::Russian});
     EXPECT_EQ(Localization::LocalizeAsKey("NO"), "НЕТ");
     EXPECT_FALSE(Vars::NotificationsScheduled.Value());

@@ -28,6 +28,7 @@ protected:
 
 class PrivacyTest : public ViewsFixture {
 protected:
+    engine::Connections connections;
     ViewPrivacy* view = nullptr;
     int menuTaps = 0;
 
@@ -39,7 +40,7 @@ protected:
         menu->rect.anchoredPosition = {0, -100};
         menu->rect.sizeDelta = {400, 150};
         menu->AddComponent<engine::Image>();
-        menu->AddComponent<engine::Button>()->AddListener([this] { ++menuTaps; });
+        connections.Add(menu->AddComponent<engine::Button>()->onClick.Add([this] { ++menuTaps; }));
         engine::GameObject* root = engine::Layouts::Load("services/ViewPrivacy", &Canvas());
         ASSERT_NE(root, nullptr);
         view = root->GetComponent<ViewPrivacy>();
@@ -114,8 +115,8 @@ public:
     std::optional<std::string> loadError;
     int shown = 0;
     bool ConsentRequired() const override { return required; }
-    void Load(Callback loaded) override { loaded(loadError); }
-    void Show(Callback dismissed) override {
+    void Load(const engine::Component&, Callback loaded) override { loaded(loadError); }
+    void Show(const engine::Component&, Callback dismissed) override {
         ++shown;
         dismissed(std::nullopt);
     }

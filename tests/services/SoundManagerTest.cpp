@@ -12,6 +12,7 @@ namespace {
 
 class SoundManagerTest : public ServicesFixture {
 protected:
+    engine::Connections connections;
     SoundManager* sm = nullptr;
     void SetUp() override {
         ServicesFixture::SetUp();
@@ -147,7 +148,7 @@ TEST_F(SoundManagerTest, EveryButtonClicksOnceThroughTheSharedHook) {
     auto* quiet = Canvas().CreateChild("Quiet")->AddComponent<engine::Button>();
     quiet->clickSound = false;
     auto* closing = Canvas().CreateChild("Closing")->AddComponent<engine::Button>();
-    closing->AddListener([closing] { closing->gameObject().Destroy(); });
+    connections.Add(closing->onClick.Add([closing] { closing->gameObject().Destroy(); }));
     plain->Click();
     ASSERT_EQ(Playing(), 1);
     EXPECT_EQ(sm->soundsPlaing[0]->clip, sm->ButtonClick);

@@ -69,6 +69,7 @@ std::map<std::string, std::string> DesignDefaults() {
 
 class VarsTest : public ::testing::Test {
 protected:
+    engine::Connections connections;
     VarsTest() { Vars::Reload(); }
     ScopedStore s;
 };
@@ -115,7 +116,7 @@ TEST_F(VarsTest, RestartReturnsAssignedValuesAndReadsOnlyTheCache) {
 
 TEST_F(VarsTest, EveryAssignmentWritesAndNotifiesEvenWhenUnchanged) {
     std::vector<int> seen;
-    Vars::Coins.OnUpdate.Add([&](int v) { seen.push_back(v); });
+    connections.Add(Vars::Coins.OnUpdate.Add([&](int v) { seen.push_back(v); }));
     Vars::Coins.SetValue(5);
     s.store.DeleteKey(AES::Encrypt("Coins"));
     Vars::Coins.SetValue(5);
@@ -126,7 +127,7 @@ TEST_F(VarsTest, EveryAssignmentWritesAndNotifiesEvenWhenUnchanged) {
 
 TEST_F(VarsTest, ResetAllRestoresDefaultsWipesTheStoreAndDropsHandlers) {
     int raised = 0;
-    Vars::Coins.OnUpdate.Add([&](int) { ++raised; });
+    connections.Add(Vars::Coins.OnUpdate.Add([&](int) { ++raised; }));
     Vars::Coins.SetValue(900);
     Vars::energy.SetValue(1);
     Vars::Hint50_50.SetValue(3);
@@ -252,7 +253,7 @@ TEST(Var, UnsupportedTypeLogsAndReadsItsDefault) {
     engine::LogCapture log;
     Var<double> odd("Odd", 2.5);
     int raised = 0;
-    odd.OnUpdate.Add([&](double) { ++raised; });
+    auto connection = odd.OnUpdate.Add([&](double) { ++raised; });
     odd.SetValue(9.0);
     EXPECT_EQ(odd.Value(), 2.5);
     EXPECT_EQ(raised, 1);

@@ -129,6 +129,9 @@ export async function phoneChecks({ browser, url, prefs, out, check }) {
   console.log(`    idle full menu, ${seconds.toFixed(2)} s: ${c1.run - c0.run} frames run, ${drawn} drawn, ${partial} of them in part`);
   check(c1.run - c0.run <= seconds * 30 + 2 && drawn > 0 && partial >= drawn * 0.8,
         'the idle menu runs at most 30 frames a second and draws them in part');
+  // The hero's sway is drawn only in its visible steps (about 9 a second on this phone) and
+  // the energy clock once a second: well under half the animation rate.
+  check(drawn <= seconds * 15 + 2, `the idle menu draws only its visible steps (${drawn} frames in ${seconds.toFixed(2)} s)`);
   await page.evaluate(() => Module.ccall('mappora_hold', null, ['number'], [1]));
   const kept = await page.locator('#canvas').screenshot();
   await page.evaluate(() => Module.ccall('mappora_hold', null, ['number'], [2]));

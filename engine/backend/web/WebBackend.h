@@ -71,8 +71,9 @@ public:
     // Metrics at a pixel size, rounded as the desktop rounds them.
     static FontMetrics MetricsAt(const FaceMetrics& face, int pixelSize);
 
-private:
     float Scale() const;  // device pixels per canvas pixel
+
+private:
     FontMetrics MetricsFor(FontId font, int pixelSize);
 
     std::vector<FaceMetrics> faces{FaceMetrics{}};  // id 0 is "no font"
