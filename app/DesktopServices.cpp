@@ -85,6 +85,7 @@ struct LibNotify {
 
 LibNotify libnotify;
 InProcessNotifications timetable;
+SimulatedShareSheet shareSheet;
 
 }  // namespace
 
@@ -93,18 +94,20 @@ void InstallServices(bool window, const Identity& identity) {
     libnotify.desktopEntry = identity.desktopEntry;
     timetable.deliverer = [](const LocalNotifications::Notification& n) { libnotify.Deliver(n); };
     LocalNotifications::SetCurrent(&timetable);
+    ShareSheet::SetCurrent(&shareSheet);
 #if MAPPORA_HEADLESS_ONLY
     (void)window;
 #else
     if (window)
-        SimulatedShareSheet::setClipboard = [](const std::string& text) {
+        shareSheet.setClipboard = [](const std::string& text) {
             return SDL_SetClipboardText(text.c_str()) == 0;
         };
 #endif
 }
 
 void UninstallServices() {
-    SimulatedShareSheet::setClipboard = nullptr;
+    shareSheet.setClipboard = nullptr;
+    ShareSheet::SetCurrent(nullptr);
     LocalNotifications::SetCurrent(nullptr);
 }
 

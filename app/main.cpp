@@ -77,6 +77,8 @@ struct Options {
     std::vector<std::filesystem::path> content;  // --data folders; empty: the built-in ones
     bool layoutGiven = false;
     bool consentForm = false;
+    SimulatedStore::Mode store = SimulatedStore::Mode::NoUpdate;
+    bool signinFails = false;
     int frames = 60;
     bool framesGiven = false;
     bool logAnalytics = false;
@@ -126,9 +128,11 @@ int Parse(int argc, char** argv, Options& o) {
             o.logAnalytics = true;
         } else if (a == "--store") {
             const char* v = value(a.c_str());
-            if (!v || !SimulatedStore::SetMode(v)) return Usage("--store takes none, offer, fail, null or silent");
+            const auto mode = v ? SimulatedStore::ParseMode(v) : std::nullopt;
+            if (!mode) return Usage("--store takes none, offer, fail, null or silent");
+            o.store = *mode;
         } else if (a == "--signin-fails") {
-            SimulatedGameService::fail = true;
+            o.signinFails = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--data") {
@@ -350,9 +354,10 @@ int main(int argc, char** argv) {
 
     // A script's device clock is in place from the start, and its opening `clock` lines run before
     // the layout loads, so the opening sequence already sees that calendar.
-    engine::ManualDeviceClock clock{engine::DeviceClock::Current().UtcNow(),
-                                    engine::DeviceClock::Current().UtcOffsetMinutes()};
-    if (!opt.script.empty()) engine::DeviceClock::SetCurrent(&clock);
+    engine::SystemDeviceClock systemClock;
+    engine::ManualDeviceClock clock{systemClock.UtcNow(), systemClock.UtcOffsetMinutes()};
+    engine::DeviceClock::SetCurrent(opt.script.empty() ? static_cast<engine::DeviceClock*>(&systemClock)
+                                                       : &clock);
     struct RestoreClock {
         ~RestoreClock() { engine::DeviceClock::SetCurrent(nullptr); }
     } restoreClock;
@@ -402,7 +407,27 @@ int main(int argc, char** argv) {
     desktop::InstallServices(!opt.headless, identity);
     CanvasMainInstant::directLevel = opt.level;
     AnalyticsManager::SetLogEvents(opt.logAnalytics);
-    SimulatedConsentService::requireForm = opt.consentForm;
+    // The desktop's consent stand-in answers at once, or shows the scene's own form with
+    // --consent-form; it also serves the settings' privacy options.
+    SimulatedConsentService consent;
+    consent.requireForm = opt.consentForm;
+    ConsentService::SetCurrent(&consent);
+    ConsentForm::SetCurrent(&consent);
+    // The store answers as --store says; the sign-in succeeds unless --signin-fails.
+    SimulatedStore store;
+    store.mode = opt.store;
+    StoreUpdateService::SetCurrent(&store);
+    SimulatedGameService gameService;
+    gameService.fail = opt.signinFails;
+    GameServicePlatform::SetCurrent(&gameService);
+    struct DropStandIns {
+        ~DropStandIns() {
+            ConsentService::SetCurrent(nullptr);
+            ConsentForm::SetCurrent(nullptr);
+            StoreUpdateService::SetCurrent(nullptr);
+            GameServicePlatform::SetCurrent(nullptr);
+        }
+    } dropStandIns;
     if (!eng.GetResources().Find("fonts/NotoSans-Regular", {".ttf"})) {
         std::cerr << "mappora: required asset missing: data/fonts/NotoSans-Regular.ttf\n";
         return 1;
@@ -438,12 +463,12 @@ int main(int argc, char** argv) {
                 << "banner shows = " << s.bannerShows << "\n"
                 << "child directed = " << s.childDirected << "\n";
         });
-        runner.AddSetter("store", [](const std::string& v) -> std::string {
-            return SimulatedStore::SetMode(v) ? "" : "store takes none, offer, fail, null or silent";
+        runner.AddSetter("store", [&store](const std::string& v) -> std::string {
+            return store.SetMode(v) ? "" : "store takes none, offer, fail, null or silent";
         });
-        runner.AddSetter("signin", [](const std::string& v) -> std::string {
+        runner.AddSetter("signin", [&gameService](const std::string& v) -> std::string {
             if (v != "ok" && v != "fail") return "signin takes ok or fail";
-            SimulatedGameService::fail = v == "fail";
+            gameService.fail = v == "fail";
             return "";
         });
         runner.AddPrinter("notifications", [](std::ostream& out) {

@@ -9,6 +9,7 @@
 #include "GameComponents.h"
 #include "engine/Engine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/platform/DeviceClock.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Text.h"
 #include "services/Localization.h"
@@ -19,9 +20,11 @@ namespace {
 
 struct Game {
     engine::HeadlessBackend backend;
+    engine::SystemDeviceClock clock;
     engine::PreferenceStore prefs;
     std::unique_ptr<engine::Engine> engine;
     Game() {
+        engine::DeviceClock::SetCurrent(&clock);
         engine = std::make_unique<engine::Engine>(
             backend, std::vector<std::filesystem::path>{MAPPORA_BUILD_DATA_DIR, MAPPORA_SOURCE_DATA_DIR},
             &prefs);
@@ -30,7 +33,11 @@ struct Game {
         Localization::Reset();
         Localization::ChangeLanguage(std::string("English"));
     }
-    ~Game() { Localization::Reset(); }
+    ~Game() {
+        Localization::Reset();
+        engine.reset();
+        engine::DeviceClock::SetCurrent(nullptr);
+    }
 };
 
 void BM_LocalizeAsKey(benchmark::State& state) {

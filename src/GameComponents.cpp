@@ -158,5 +158,4 @@ void RegisterGameComponents() {
     r.Register<ViewPause>();
     r.Register<ViewResult>();
     r.Register<ViewRevive>();
-    ConnectEconomyScreens();
 }

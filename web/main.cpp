@@ -29,18 +29,21 @@
 #include "engine/input/Automation.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DeviceClock.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Layout.h"
 #include "facts/LocalNotifications.h"
 #include "facts/ShareSheet.h"
+#include "flow/CanvasMain.h"
 #include "flow/CanvasMainInstant.h"
-#include "flow/ViewMenu.h"
 #include "services/AppInstall.h"
+#include "services/AppUpdater.h"
+#include "services/ConsentService.h"
 #include "services/DamagedSaveNotice.h"
 #include "services/Haptics.h"
 #include "services/Localization.h"
-#include "services/ViewSettings.h"
+#include "services/StoreUpdateService.h"
 #include "state/Vars.h"
 
 extern "C" {
@@ -169,6 +172,12 @@ private:
 };
 WebNotifications notifications;
 
+// The browser has no consent platform, store or game services: the desktop's stand-ins answer
+// "not required", "no update" and a local profile.
+SimulatedConsentService consent;
+SimulatedStore store;
+SimulatedGameService gameService;
+
 bool Start() {
     game->engine = std::make_unique<engine::Engine>(
         game->backend, std::vector<std::filesystem::path>{"/data-build", "/data"}, game->prefs.get());
@@ -177,13 +186,19 @@ bool Start() {
     Haptics::SetCurrent(&haptics);
     AppInstall::SetCurrent(&install);
     LocalNotifications::SetCurrent(&notifications);
-    ViewSettings::notificationsNote = "Notifications come while Mappora is open or in the background";
-    if (!engine::Layouts::Load(layout, &game->engine->Canvas())) {
+    ConsentService::SetCurrent(&consent);
+    ConsentForm::SetCurrent(&consent);
+    StoreUpdateService::SetCurrent(&store);
+    GameServicePlatform::SetCurrent(&gameService);
+    ShareSheet::SetCurrent(&shareSheet);
+    engine::GameObject* root = engine::Layouts::Load(layout, &game->engine->Canvas());
+    if (!root) {
         engine::Log::Error(std::string("cannot open the layout ") + layout);
         return false;
     }
-    ShareSheet::SetCurrent(&shareSheet);
-    ViewMenu::hooks.askExit = [] { mp_ask_leave(); };
+    if (auto* flow = root->GetComponent<CanvasMain>())
+        flow->UsePlatform(
+            {[] { mp_ask_leave(); }, "Notifications come while Mappora is open or in the background"});
     game->automation = std::make_unique<engine::Automation>(
         *game->engine, [](engine::InputEvent e) { game->backend.Inject(std::move(e)); });
     return true;
@@ -367,6 +382,8 @@ void ParseArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    static engine::SystemDeviceClock deviceClock;  // lives as long as the page
+    engine::DeviceClock::SetCurrent(&deviceClock);
     ParseArguments(argc, argv);
     engine::DataFolder::SetOverride("/home/web_user/mappora");
     mp_start();

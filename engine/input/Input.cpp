@@ -1,5 +1,9 @@
 #include "engine/input/Input.h"
 
+#include <cstdlib>
+
+#include "engine/platform/Log.h"
+
 namespace engine {
 
 namespace {
@@ -7,11 +11,17 @@ Input* current = nullptr;
 }
 
 Input& Input::Current() {
-    static Input fallback;
-    return current ? *current : fallback;
+    // The engine sets its input for its lifetime; input read with no engine is a fault.
+    if (!current) {
+        Log::Error("input read with no engine running");
+        std::abort();
+    }
+    return *current;
 }
 
-void Input::SetCurrent(Input* input) { current = input; }
+void Input::SetCurrent(Input* input) {
+    current = input;
+}
 
 void Input::BeginFrame() {
     keysDown.fill(false);
@@ -25,7 +35,9 @@ void Input::KeyDown(Key k) {
     keysHeld[static_cast<int>(k)] = true;
 }
 
-void Input::KeyUp(Key k) { keysHeld[static_cast<int>(k)] = false; }
+void Input::KeyUp(Key k) {
+    keysHeld[static_cast<int>(k)] = false;
+}
 
 void Input::PointerDown(Vector2 p) {
     pointer = p;

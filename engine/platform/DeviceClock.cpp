@@ -1,6 +1,9 @@
 #include "engine/platform/DeviceClock.h"
 
+#include <cstdlib>
 #include <ctime>
+
+#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -9,11 +12,16 @@ DeviceClock* current = nullptr;
 }
 
 DeviceClock& DeviceClock::Current() {
-    static SystemDeviceClock system;
-    return current ? *current : system;
+    if (!current) {
+        Log::Error("the program set no device clock");
+        std::abort();
+    }
+    return *current;
 }
 
-void DeviceClock::SetCurrent(DeviceClock* clock) { current = clock; }
+void DeviceClock::SetCurrent(DeviceClock* clock) {
+    current = clock;
+}
 
 int SystemDeviceClock::UtcOffsetMinutes() const {
     std::time_t now = std::time(nullptr);

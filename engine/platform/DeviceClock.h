@@ -1,6 +1,7 @@
 // DeviceClock: the calendar clock of the device (UTC now, local now, time zone), apart
 // from the frame clocks. Energy, daily tasks, the daily bonus and notifications read it;
-// tests install a ManualDeviceClock to move the calendar without waiting.
+// the program sets the one in use (SystemDeviceClock; a ManualDeviceClock in tests and
+// scripts, to move the calendar without waiting). None set is a fault of the program.
 #pragma once
 
 #include <chrono>
@@ -18,7 +19,7 @@ public:
     TimePoint LocalNow() const { return UtcNow() + std::chrono::minutes(UtcOffsetMinutes()); }
 
     static DeviceClock& Current();
-    static void SetCurrent(DeviceClock* clock);  // nullptr: the system clock
+    static void SetCurrent(DeviceClock* clock);
 };
 
 class SystemDeviceClock : public DeviceClock {

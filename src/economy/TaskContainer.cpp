@@ -1,8 +1,8 @@
 #include "economy/TaskContainer.h"
 
 #include "economy/ViewTasks.h"
-#include "flow/CanvasMain.h"
 #include "services/LevelTypeExtention.h"
+#include "ui/Navigator.h"
 
 void TaskContainer::Reflect(engine::FieldVisitor& v) {
     v.Field("goAvailable", goAvailable);
@@ -43,9 +43,9 @@ void TaskContainer::SetTask(const DailyTasks::Task& value) {
 
 void TaskContainer::OnClick() {
     if (!task.IsCompleted) {
-        if (CanvasMain* flow = CanvasMain::Instance()) {
+        if (Navigator* navigator = NavigatorOf(*this)) {
             if (ViewTasks* screen = ViewTasks::Instance()) screen->Hide();
-            flow->PlayTaskLevel({task.levelType, task.CountryNames});
+            navigator->PlayTask(task.levelType, task.CountryNames);
         }
         return;
     }

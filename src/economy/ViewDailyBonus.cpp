@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "economy/ViewShop.h"
-#include "flow/CanvasMain.h"
-#include "flow/ViewMenu.h"
 #include "state/Vars.h"
+#include "ui/Navigator.h"
 
 void ViewDailyBonus::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
@@ -30,8 +29,7 @@ void ViewDailyBonus::Show() {
 void ViewDailyBonus::Close() {
     Hide();
     if (Vars::XpLevel.Value() > 1)
-        if (CanvasMain* flow = CanvasMain::Instance())
-            if (ViewMenu* menu = flow->Menu(); menu && !menu->IsActive()) menu->Show();
+        if (Navigator* navigator = NavigatorOf(*this)) navigator->BackToMenu();
 }
 
 void ViewDailyBonus::UpdateDailyBonus() {

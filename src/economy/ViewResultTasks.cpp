@@ -1,7 +1,5 @@
 #include "economy/ViewResultTasks.h"
 
-#include "flow/CanvasMain.h"
-
 void ViewResultTasks::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
     v.RequiredField("winContainer", winContainer);
@@ -16,13 +14,6 @@ void ViewResultTasks::Awake() {
     connections.Add(btnNext->onClick.Add([this] { Next(); }));
     btnRestart->RemoveAllListeners();
     connections.Add(btnRestart->onClick.Add([this] { Restart(); }));
-    // The flow controller goes on: the menu after Next, the same task again after Restart.
-    connections.Add(OnNext.Add([] {
-        if (CanvasMain* flow = CanvasMain::Instance()) flow->Result_OnBntNext();
-    }));
-    connections.Add(OnRestart.Add([] {
-        if (CanvasMain* flow = CanvasMain::Instance()) flow->Result_OnBtnRestart();
-    }));
 }
 
 void ViewResultTasks::Show(bool win) {

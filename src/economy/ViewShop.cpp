@@ -3,7 +3,6 @@
 #include "content/QuizValues.h"
 #include "economy/Shop.h"
 #include "engine/tweens/Tweens.h"
-#include "flow/CanvasMain.h"
 #include "services/AdsManager.h"
 #include "services/ServerConfig.h"
 #include "state/Vars.h"
@@ -61,9 +60,9 @@ engine::Routine ViewShop::VideoChecks() {
 }
 
 void ViewShop::UpdateAllHeroes() {
-    CanvasMain* flow = CanvasMain::Instance();
-    engine::GameObject* shop = flow ? flow->Shop : nullptr;
-    if (!shop) return;
+    ViewShop* view = Instance();
+    if (!view) return;
+    engine::GameObject* shop = &view->gameObject();
     std::vector<HeroPurchaseContainer*> heroes;
     shop->GetComponentsInChildren(heroes, true);
     std::vector<std::string> names;
@@ -74,16 +73,13 @@ void ViewShop::UpdateAllHeroes() {
 }
 
 void ViewShop::ShowNoCoins(engine::GameObject* bubble) {
-    CanvasMain* flow = CanvasMain::Instance();
-    engine::GameObject* shop = flow ? flow->Shop : nullptr;
-    if (shop) {
+    if (ViewShop* view = Instance()) {
         std::vector<HeroPurchaseContainer*> heroes;
-        shop->GetComponentsInChildren(heroes, true);
+        view->gameObject().GetComponentsInChildren(heroes, true);
         for (auto* h : heroes)
             if (h->goNoCoins && h->goNoCoins != bubble) h->goNoCoins->SetActive(false);
+        if (view->GoNoCoins && view->GoNoCoins != bubble) view->GoNoCoins->SetActive(false);
     }
-    if (ViewShop* view = Instance(); view && view->GoNoCoins && view->GoNoCoins != bubble)
-        view->GoNoCoins->SetActive(false);
     if (!bubble) return;
     bubble->SetActive(false);  // shown again: its time starts again
     bubble->SetActive(true);

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/DeviceClock.h"
-#include "flow/CanvasMain.h"
-#include "flow/ViewMenu.h"
+#include "ui/Navigator.h"
 
 void ViewTasks::Reflect(engine::FieldVisitor& v) {
     MonoView::Reflect(v);
@@ -108,6 +107,5 @@ void ViewTasks::TotalCollectClick() {
 
 void ViewTasks::Close() {
     Hide();
-    if (CanvasMain* flow = CanvasMain::Instance())
-        if (ViewMenu* menu = flow->Menu(); menu && !menu->IsActive()) menu->Show();
+    if (Navigator* navigator = NavigatorOf(*this)) navigator->BackToMenu();
 }

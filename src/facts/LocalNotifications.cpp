@@ -1,7 +1,9 @@
 #include "facts/LocalNotifications.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "engine/platform/Log.h"
 #include "facts/ReleasedFacts.h"
 
 namespace {
@@ -9,8 +11,11 @@ LocalNotifications* current = nullptr;
 }  // namespace
 
 LocalNotifications& LocalNotifications::Current() {
-    static InProcessNotifications fallback;
-    return current ? *current : fallback;
+    if (!current) {
+        engine::Log::Error("notifications: the platform set no notification service");
+        std::abort();
+    }
+    return *current;
 }
 
 void LocalNotifications::SetCurrent(LocalNotifications* service) {

@@ -1,9 +1,9 @@
 // LocalNotifications: the platform's local notification service as the game needs it:
 // register a channel, send a notification with an explicit identifier at a civil local time,
 // ask whether an identifier is scheduled or delivered, cancel one. NotificationManager is its
-// only user. The default service is InProcessNotifications, an in-memory timetable that
-// delivers due notifications while the game runs (through an optional deliverer, e.g. the
-// desktop's notification service); tests read and move it directly.
+// only user. The desktop and the browser set an InProcessNotifications, an in-memory timetable
+// that delivers due notifications while the game runs (through an optional deliverer, e.g. the
+// desktop's notification service); tests set their own and read and move it directly.
 #pragma once
 
 #include <chrono>
@@ -37,8 +37,10 @@ public:
     virtual bool Permitted() const { return true; }
     virtual void AskPermission(std::function<void()> answered) { answered(); }
 
+    // The service the platform set (the desktop's and the browser's keep the timetable in
+    // process); none set is a fault of the program and stops it.
     static LocalNotifications& Current();
-    static void SetCurrent(LocalNotifications* service);  // nullptr: the in-process default
+    static void SetCurrent(LocalNotifications* service);
 };
 
 class InProcessNotifications : public LocalNotifications {

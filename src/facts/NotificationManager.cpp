@@ -7,7 +7,6 @@
 #include "engine/platform/Time.h"
 #include "facts/FactTexts.h"
 #include "facts/LocalNotifications.h"
-#include "flow/CanvasMain.h"
 #include "services/ButtonLanguage.h"
 #include "services/Localization.h"
 #include "state/Vars.h"
@@ -15,11 +14,7 @@
 using namespace std::chrono;
 
 NotificationManager::~NotificationManager() {
-    if (instance == this) {
-        instance = nullptr;
-        CanvasMain::hooks.checkNotifications = nullptr;
-        CanvasMain::hooks.cancelNotifications = nullptr;
-    }
+    if (instance == this) instance = nullptr;
 }
 
 void NotificationManager::OnDestroy() {
@@ -27,12 +22,9 @@ void NotificationManager::OnDestroy() {
 }
 
 void NotificationManager::Awake() {
-    if (!instance) {
-        instance = this;
-        // The opening sequence, the settings toggle and the restart run the refresh through here.
-        CanvasMain::hooks.checkNotifications = [] { CheckNotifications(); };
-        CanvasMain::hooks.cancelNotifications = [] { CancelForReset(); };
-    }
+    // The opening sequence, the settings toggle and the restart run the refresh through the
+    // registered one.
+    if (!instance) instance = this;
     LocalNotifications::Current().RegisterChannel(
         {ChannelIdDefault, ChannelName, ChannelDescription, ChannelImportanceHigh});
     // The press is announced before the language switches: the refresh waits for the next frame.

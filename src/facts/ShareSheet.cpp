@@ -1,5 +1,7 @@
 #include "facts/ShareSheet.h"
 
+#include <cstdlib>
+
 #include "engine/platform/Log.h"
 #include "facts/ViewSharePanel.h"
 
@@ -8,8 +10,11 @@ ShareSheet* current = nullptr;
 }  // namespace
 
 ShareSheet& ShareSheet::Current() {
-    static SimulatedShareSheet fallback;
-    return current ? *current : fallback;
+    if (!current) {
+        engine::Log::Error("share: the platform set no share sheet");
+        std::abort();
+    }
+    return *current;
 }
 
 void ShareSheet::SetCurrent(ShareSheet* sheet) {

@@ -1,7 +1,7 @@
 // ShareSheet: the platform's share sheet (title, subject, text and one attached file), used by
-// the fact card and the fact list. The desktop has none, so the default is
-// SimulatedShareSheet: it puts the text on the clipboard (through a hook the desktop program
-// sets) and shows ViewSharePanel with what would have been shared.
+// the fact card and the fact list. The platform (app/, web/) sets the one in use; the desktop
+// has none and sets a SimulatedShareSheet: it puts the text on the clipboard (through a hook
+// the desktop program sets) and shows ViewSharePanel with what would have been shared.
 #pragma once
 
 #include <functional>
@@ -16,14 +16,15 @@ public:
     // False when the sheet could not be opened.
     virtual bool Share(const Request& request) = 0;
 
+    // The sheet the platform set; none set is a fault of the program and stops it.
     static ShareSheet& Current();
-    static void SetCurrent(ShareSheet* sheet);  // nullptr: the simulated one
+    static void SetCurrent(ShareSheet* sheet);
 };
 
 class SimulatedShareSheet : public ShareSheet {
 public:
     // Puts text on the clipboard; the desktop program sets it, false when it failed.
-    static inline std::function<bool(const std::string&)> setClipboard;
+    std::function<bool(const std::string&)> setClipboard;
 
     bool Share(const Request& request) override;
     const Request& LastRequest() const { return last; }

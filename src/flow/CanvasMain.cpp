@@ -8,13 +8,20 @@
 #include "content/PlayerXP.h"
 #include "content/QuizValues.h"
 #include "economy/CoinsMapper.h"
+#include "economy/DailyTasks.h"
 #include "economy/EnergyController.h"
+#include "economy/ViewDailyBonus.h"
 #include "economy/ViewEnergyPanel.h"
+#include "economy/ViewResultTasks.h"
+#include "economy/ViewShop.h"
+#include "economy/ViewTasks.h"
+#include "economy/ViewTasksAvailable.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
 #include "engine/tweens/Tweens.h"
 #include "facts/LocalNotifications.h"
+#include "facts/NotificationManager.h"
 #include "flow/ScreenStack.h"
 #include "flow/ViewLevelUp.h"
 #include "flow/ViewMenu.h"
@@ -42,6 +49,13 @@ constexpr const char* kDefaultHero = "Postman_default";
 
 bool IsMode(int value) {
     return value >= 0 && value < kLevelTypeCount;
+}
+
+// The view on `object`; a view the opening did not switch on registers when first switched on.
+template <class View>
+void ShowView(engine::GameObject* object) {
+    if (!View::Instance() && object) object->SetActive(true);
+    if (View* view = View::Instance()) view->Show();
 }
 
 double Now() {
@@ -100,37 +114,17 @@ void CanvasMain::Reflect(engine::FieldVisitor& v) {
     v.Field("btnConsentAccept", btnConsentAccept);
 }
 
-void CanvasMain::ResetStatics() {
-    nextInterstitial = Now() + kFirstInterstitialSeconds;
-    reviveShowed = false;
-}
-
 void CanvasMain::Awake() {
     AnalyticsManager::Init();
     instance = this;
     // Every view of the scene lies below this object: the stack holds them all.
     if (!GetComponent<ScreenStack>()) gameObject().AddComponent<ScreenStack>();
     engine::Time::SetTargetFrameRate(60);
-    ResetStatics();
-    if (btnConsentAccept)
-        connections.Add(btnConsentAccept->onClick.Add([] {
-            if (auto* simulated = dynamic_cast<SimulatedConsentService*>(&ConsentService::Current()))
-                simulated->Accept();
-        }));
-    // The settings' privacy options use the desktop's consent form where no other is set.
-    if (!ConsentForm::Current() && dynamic_cast<SimulatedConsentService*>(&ConsentService::Current()))
-        ConsentForm::SetCurrent(&SimulatedConsentService::Default());
-    if (auto* simulated = dynamic_cast<SimulatedConsentService*>(&ConsentService::Current()))
-        if (!simulated->form) simulated->form = goConsentForm;
-    ViewSettings::hooks.restart = [this] { OnReset(); };
-    ViewSettings::hooks.checkNotifications = [] { CheckNotifications(); };
-    ViewSettings::hooks.notificationsPermitted = [] { return LocalNotifications::Current().Permitted(); };
-    ViewSettings::hooks.askNotificationPermission = [](std::function<void()> answered) {
-        LocalNotifications::Current().AskPermission(std::move(answered));
-    };
-    ViewMenu::hooks.checkRateApp = [this] {
-        if (auto* rate = RateApp ? RateApp->GetComponent<ViewRateApp>() : nullptr) rate->CheckRate();
-    };
+    nextInterstitial = Now() + kFirstInterstitialSeconds;
+    // A consent service that draws its form in the game uses the scene's.
+    if (ConsentService* consent = ConsentService::Current())
+        consent->UseSceneForm(goConsentForm, btnConsentAccept);
+    WireViews();
     // The quiz screen keeps its clock still behind the pause screen and lets a revive close
     // the result screen.
     if (GameQuiz) {
@@ -139,21 +133,53 @@ void CanvasMain::Awake() {
     }
 }
 
+void CanvasMain::WireViews() {
+    // The views are children of this object: the hooks never outlive it.
+    if (auto* settings = Settings ? Settings->GetComponent<ViewSettings>() : nullptr) {
+        settings->hooks.restart = [this] { OnReset(); };
+        settings->hooks.checkNotifications = [] { CheckNotifications(); };
+        settings->hooks.notificationsPermitted = [] { return LocalNotifications::Current().Permitted(); };
+        settings->hooks.askNotificationPermission = [](std::function<void()> answered) {
+            LocalNotifications::Current().AskPermission(std::move(answered));
+        };
+    }
+    for (ViewMenu* menu : {MainMenu, MainMenuTutorial}) {
+        if (!menu) continue;
+        menu->hooks.checkRateApp = [this] {
+            if (auto* rate = RateApp ? RateApp->GetComponent<ViewRateApp>() : nullptr) rate->CheckRate();
+        };
+        menu->hooks.showTasksAvailable = [] {
+            if (ViewTasksAvailable* v = ViewTasksAvailable::Instance()) v->Show();
+        };
+        // Tasks of the current batch not yet collected: the badge shows while none is.
+        menu->hooks.availableTasks = [] {
+            const DailyTasks::Day day = DailyTasks::GetAvailableTasks();
+            return static_cast<int>(std::count_if(day.Tasks.begin(), day.Tasks.end(),
+                                                  [](const DailyTasks::Task& t) { return !t.IsCollected; }));
+        };
+        menu->hooks.tasksPerDay = [] {
+            const DailyTasks* s = DailyTasks::Instance();
+            return s ? s->TasksPerDay : DailyTasks{}.TasksPerDay;
+        };
+    }
+}
+
+void CanvasMain::UsePlatform(const Platform& platform) {
+    for (ViewMenu* menu : {MainMenu, MainMenuTutorial})
+        if (menu) menu->hooks.askExit = platform.askExit;
+    if (auto* settings = Settings ? Settings->GetComponent<ViewSettings>() : nullptr)
+        settings->notificationsNote = platform.notificationsNote;
+}
+
 void CanvasMain::Start() {
     StartCoroutine(Opening());
 }
 
 void CanvasMain::OnDestroy() {
-    if (auto* simulated = dynamic_cast<SimulatedConsentService*>(&ConsentService::Current()))
-        if (simulated->form == goConsentForm) simulated->form = nullptr;
+    if (ConsentService* consent = ConsentService::Current()) consent->DropSceneForm(goConsentForm);
     Unsubscribe();
     engine::Tweens::Kill(this);
-    if (instance == this) {
-        instance = nullptr;
-        // The hooks name this controller.
-        ViewSettings::hooks = {};
-        ViewMenu::hooks.checkRateApp = nullptr;
-    }
+    if (instance == this) instance = nullptr;
 }
 
 ViewMenu* CanvasMain::Menu() const {
@@ -167,7 +193,6 @@ engine::Routine CanvasMain::AgeGate() {
     if (!ageController) co_return;
     ageController->SetActive(true);
     if (auto* gate = ageController->GetComponent<AgeController>()) co_await gate->Init();
-    if (hooks.ageGateDone) co_await engine::WaitUntil([] { return hooks.ageGateDone(); });
 }
 
 engine::Routine CanvasMain::Opening() {
@@ -184,33 +209,34 @@ engine::Routine CanvasMain::Opening() {
     StartCoroutine(GameServices::WaitTimeAndActivation(*this));
 
     // Consent: an answer that never comes must not freeze the opening.
-    ConsentService& consent = ConsentService::Current();
-    if (auto* simulated = dynamic_cast<SimulatedConsentService*>(&consent)) {
-        simulated->form = goConsentForm;
-    }
-    const std::uint64_t gen = ++consentGeneration;
-    consentWait = true;
-    consent.RequestConsentInfoUpdate(*this, [this, gen](std::optional<ConsentError>) {
-        if (gen == consentGeneration) consentWait = false;
-    });
-    double deadline = Now() + kConsentTimeout;
-    co_await engine::WaitWhile([this, deadline] { return consentWait && Now() < deadline; });
-    if (consentWait)
-        engine::Log::Warning("consent: no answer to the information update; going on without it");
+    ConsentService* consent = ConsentService::Current();
+    if (!consent) {
+        engine::Log::Error("consent: the platform set no consent service; the opening goes on without one");
+    } else {
+        const std::uint64_t gen = ++consentGeneration;
+        consentWait = true;
+        consent->RequestConsentInfoUpdate(*this, [this, gen](std::optional<ConsentError>) {
+            if (gen == consentGeneration) consentWait = false;
+        });
+        double deadline = Now() + kConsentTimeout;
+        co_await engine::WaitWhile([this, deadline] { return consentWait && Now() < deadline; });
+        if (consentWait)
+            engine::Log::Warning("consent: no answer to the information update; going on without it");
 
-    consentWait2 = true;
-    consent.LoadAndShowConsentFormIfRequired(*this, [this, gen](std::optional<ConsentError> error) {
-        if (error) engine::Log::Error(error->message + "    " + std::to_string(error->code));
-        if (gen == consentGeneration) consentWait2 = false;
-    });
-    // While the form is on screen the player takes their time; the timeout counts otherwise.
-    deadline = Now() + kConsentTimeout;
-    co_await engine::WaitWhile([this, &consent, &deadline] {
-        if (!consentWait2) return false;
-        if (consent.FormVisible()) deadline = Now() + kConsentTimeout;
-        return Now() < deadline;
-    });
-    if (consentWait2) engine::Log::Warning("consent: the form never answered; going on without it");
+        consentWait2 = true;
+        consent->LoadAndShowConsentFormIfRequired(*this, [this, gen](std::optional<ConsentError> error) {
+            if (error) engine::Log::Error(error->message + "    " + std::to_string(error->code));
+            if (gen == consentGeneration) consentWait2 = false;
+        });
+        // While the form is on screen the player takes their time; the timeout counts otherwise.
+        deadline = Now() + kConsentTimeout;
+        co_await engine::WaitWhile([this, consent, &deadline] {
+            if (!consentWait2) return false;
+            if (consent->FormVisible()) deadline = Now() + kConsentTimeout;
+            return Now() < deadline;
+        });
+        if (consentWait2) engine::Log::Warning("consent: the form never answered; going on without it");
+    }
     ++consentGeneration;  // a late answer changes nothing now
     co_await engine::WaitRealSeconds(0.1);
 
@@ -266,7 +292,8 @@ void CanvasMain::ActivateViews() {
     // The level-up pop-up holds a notice of its own; the stand-alone one is the instance.
     if (NewMode) ViewNewModeAvailable::SetCustomInstance(NewMode);
     if (InterstitialWillBeShown) InterstitialWillBeShown->SetActive(false);
-    if (goConsentForm && !ConsentService::Current().FormVisible()) goConsentForm->SetActive(false);
+    const ConsentService* consent = ConsentService::Current();
+    if (goConsentForm && !(consent && consent->FormVisible())) goConsentForm->SetActive(false);
 }
 
 void CanvasMain::RepairSavedValues() {
@@ -286,7 +313,7 @@ void CanvasMain::RepairSavedValues() {
 
 void CanvasMain::StartUpSystems() {
     RepairSavedValues();
-    if (hooks.updateAllHeroes) hooks.updateAllHeroes();
+    ViewShop::UpdateAllHeroes();
     CheckNotifications();
     if (SoundManager* sm = SoundManager::Ensure()) {
         sm->SetMusicVolume(Vars::IsMusic.Value() ? 1.f : 0.f);
@@ -298,13 +325,13 @@ void CanvasMain::StartUpSystems() {
 }
 
 void CanvasMain::CheckNotifications() {
-    if (hooks.checkNotifications) hooks.checkNotifications();
+    if (NotificationManager::Instance()) NotificationManager::CheckNotifications();
 }
 
 void CanvasMain::OnReset() {
     // The wiped start date no longer matches what is scheduled; the restart's refresh then
     // schedules afresh from the new date.
-    if (hooks.cancelNotifications) hooks.cancelNotifications();
+    if (NotificationManager::Instance()) NotificationManager::CancelForReset();
     StartCoroutine(Restart());
 }
 
@@ -328,6 +355,27 @@ void CanvasMain::ShowSettings() {
         view->Show();
     else
         Settings->SetActive(true);
+}
+
+void CanvasMain::Show(Screen screen) {
+    switch (screen) {
+        case Screen::Settings:
+            ShowSettings();
+            break;
+        case Screen::Shop:
+            ShowView<ViewShop>(Shop);
+            break;
+        case Screen::Tasks:
+            ShowView<ViewTasks>(Tasks);
+            break;
+        case Screen::DailyBonus:
+            ShowView<ViewDailyBonus>(DailyBonus);
+            break;
+    }
+}
+
+void CanvasMain::BackToMenu() {
+    if (ViewMenu* menu = Menu(); menu && !menu->IsActive()) menu->Show();
 }
 
 void CanvasMain::ShowMenu() {
@@ -371,6 +419,11 @@ void CanvasMain::SubscribeEvents() {
             on(r->OnBntMenu, [this] { Result_OnBntMenu(); });
             on(r->OnBtnRestart, [this] { Result_OnBtnRestart(); });
         }
+    // The task result screen goes on the way the level result does.
+    if (auto* tasks = ResultTasks ? ResultTasks->GetComponent<ViewResultTasks>() : nullptr) {
+        on(tasks->OnNext, [this] { Result_OnBntNext(); });
+        on(tasks->OnRestart, [this] { Result_OnBtnRestart(); });
+    }
     if (Pause) {
         on(Pause->OnBntMenu, [this] { Pause_OnBntMenu(); });
         on(Pause->OnBntRestart, [this] { Pause_OnBntRestart(); });
@@ -426,23 +479,23 @@ void CanvasMain::PlayTaskLevel(const Task& task) {
 }
 
 void CanvasMain::SelectLevelType(LevelType lt) {
-    if (instance && instance->MainMenu) instance->MainMenu->SelectLevelType(lt);
+    if (MainMenu) MainMenu->SelectLevelType(lt);
 }
 
 void CanvasMain::ContinueAfterRevive() {
     nextInterstitial = Now() + kAfterReviveSeconds;
-    if (instance && instance->GameQuiz) instance->GameQuiz->ContinueRevive();
+    if (GameQuiz) GameQuiz->ContinueRevive();
 }
 
 void CanvasMain::DefeatAfterRevive(int level, LevelType lt) {
-    if (instance) instance->GameQuiz_OnLevelComplete(level, lt, false, instance->reviveTimeEnded, false);
+    GameQuiz_OnLevelComplete(level, lt, false, reviveTimeEnded, false);
 }
 
 bool CanvasMain::ShowInterstitial() {
-    CanvasMain* self = instance;
-    if (!self || !self->InterstitialWillBeShown) return false;
+    CanvasMain* self = this;  // the delayed calls go with it
+    if (!InterstitialWillBeShown) return false;
     if (!(Now() > nextInterstitial) || !AdsManager::IsInterstitialAvailable()) return false;
-    engine::GameObject* notice = self->InterstitialWillBeShown;
+    engine::GameObject* notice = InterstitialWillBeShown;
     notice->SetActive(true);
     nextInterstitial = Now() + ServerConfig::Data().AdInterMins * 60;
     auto hide = [notice] { notice->SetActive(false); };
@@ -474,7 +527,12 @@ void CanvasMain::GameQuiz_OnLevelComplete(int level, LevelType lt, bool win, boo
     lastXpAdded =
         daily ? (win ? config.XpWinDaily : config.XpLoseDaily) : (win ? config.XpWin : config.XpLose);
     PlayerXP::AddXp(Vars::XpLevel, Vars::XpCollected, lastXpAdded);
-    if (daily && win && hooks.completeTask) hooks.completeTask(*taskLevel);
+    if (daily && win) {
+        DailyTasks::Task task;
+        task.levelType = taskLevel->levelType;
+        task.CountryNames = taskLevel->countries;
+        DailyTasks::CompleteTask(task);
+    }
 
     const std::uint64_t serial = levelSerial;
     SoundManager* sm = SoundManager::instance;
@@ -504,8 +562,8 @@ void CanvasMain::ResultStep(int level, LevelType lt, bool win, bool isTimeEnded,
             ->ShowCoinsPaid(win && !daily)
             ->ShowMissed(missed);
         ResultViewTutorial->Show();
-    } else if (daily && hooks.showTaskResult) {
-        hooks.showTaskResult(win);
+    } else if (daily && ViewResultTasks::Instance()) {
+        ViewResultTasks::Instance()->Show(win);
     } else if (ResultView) {
         ResultView->Build(win, level, lastXpAdded, isTimeEnded)
             ->ShowCoinsPaid(win && !daily)

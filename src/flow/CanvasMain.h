@@ -2,8 +2,10 @@
 // reference to every view, runs the opening sequence at launch and the restart sequence after
 // a reset, moves the player between the menu, a level, the result, pause and revive screens,
 // and settles the end of each level (revive offer, experience, progress and coins, sounds,
-// the result screen, the analytics event). It also paces the interstitial adverts. One per
-// scene, reached through Instance(). Every view is optional: a null reference is skipped.
+// the result screen, the analytics event). It also paces the interstitial adverts. It is the
+// scene's navigator: the screens below it ask it for other screens through that interface
+// only. One per scene; Instance() is for the flow's own screens. Every view is optional: a
+// null reference is skipped.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "ui/Navigator.h"
 
 class ViewQuizMain;
 class ViewMenu;
@@ -26,7 +29,7 @@ class ViewNewModeAvailable;
 class ViewLevelUp;
 class ViewEnergyPanel;
 
-class CanvasMain : public engine::ComponentT<CanvasMain> {
+class CanvasMain : public engine::ComponentT<CanvasMain>, public Navigator {
 public:
     static constexpr const char* kTypeName = "CanvasMain";
 
@@ -63,16 +66,12 @@ public:
     engine::GameObject* goConsentForm = nullptr;  // the simulated consent form (desktop)
     engine::Button* btnConsentAccept = nullptr;   // its accept button
 
-    // Hooks through which the economy and facts screens join the flow; an empty hook is skipped.
-    struct Hooks {
-        std::function<void(const Task&)> completeTask;  // a won daily-task level
-        std::function<void(bool win)> showTaskResult;   // the task result screen
-        std::function<void()> updateAllHeroes;          // the shop's hero refresh
-        std::function<void()> checkNotifications;       // the fact notification refresh
-        std::function<void()> cancelNotifications;      // a reset drops what is scheduled
-        std::function<bool()> ageGateDone;              // whether the age gate has finished
+    // What the platform (app/, web/) hands the scene once it is loaded.
+    struct Platform {
+        std::function<void()> askExit;  // asked before the back key leaves the game; empty: leave
+        std::string notificationsNote;  // what notifications can do here, as a localisation key
     };
-    static inline Hooks hooks;
+    void UsePlatform(const Platform& platform);
 
     // Seconds the opening waits for the consent service's answer before going on.
     static constexpr double kConsentTimeout = 10;
@@ -95,13 +94,20 @@ public:
 
     void PlayLevel();
     void PlayTaskLevel(const Task& task);
-    static void SelectLevelType(LevelType lt);
-    static void ContinueAfterRevive();
-    static void DefeatAfterRevive(int level, LevelType lt);
-    static bool ShowInterstitial();
+    void SelectLevelType(LevelType lt);
+    void ContinueAfterRevive();
+    void DefeatAfterRevive(int level, LevelType lt);
+    bool ShowInterstitial();
     void ShowSettings();
     void OnReset();
     static void CheckNotifications();
+
+    // Navigator
+    void Show(Screen screen) override;
+    void BackToMenu() override;
+    void PlayTask(LevelType levelType, const std::vector<std::string>& countries) override {
+        PlayTaskLevel({levelType, countries});
+    }
 
     void GameQuiz_OnLevelComplete(int level, LevelType lt, bool win, bool isTimeEnded, bool ignoreRevive);
     void GameQuiz_OnPauseClick();
@@ -123,16 +129,15 @@ public:
     // ran out is not reported as wrong answers).
     bool reviveTimeEnded = false;
 
-    // Process-wide pacing state. Times are real seconds since launch (engine::Time).
-    static inline double nextInterstitial = kFirstInterstitialSeconds;
-    static inline bool reviveShowed = false;
-    // Back to the start-of-process state (a new engine, tests).
-    static void ResetStatics();
+    // Advert pacing. Times are real seconds since launch (engine::Time).
+    double nextInterstitial = kFirstInterstitialSeconds;
+    bool reviveShowed = false;
 
 private:
     engine::Routine Opening();
     engine::Routine Restart();
     engine::Routine AgeGate();
+    void WireViews();
     void ActivateViews();
     static void RepairSavedValues();
     void StartUpSystems();

@@ -48,8 +48,8 @@ void LevelTypeSelect::Awake() {
 void LevelTypeSelect::OnClick() {
     // The flow controller selects on the main menu; without one (a menu on its own) the tile
     // selects on the menu it stands on.
-    if (CanvasMain::Instance())
-        CanvasMain::SelectLevelType(levelType);
+    if (CanvasMain* flow = CanvasMain::Instance())
+        flow->SelectLevelType(levelType);
     else if (ViewMenu* menu = gameObject().GetComponentInParent<ViewMenu>())
         menu->SelectLevelType(levelType);
 }

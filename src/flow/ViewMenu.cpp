@@ -536,7 +536,7 @@ void ViewMenu::UpdateBanner() {
     for (engine::GameObject* panel : goSubMenus)
         if (panel && panel->ActiveSelf()) subMenuOpen = true;
     if (goMenu->ActiveSelf() == subMenuOpen) goMenu->SetActive(!subMenuOpen);
-    if (goMenu->ActiveSelf() != AdsManager::BannerIsShown) RefreshBanner();
+    if (goMenu->ActiveSelf() != AdsManager::BannerShown()) RefreshBanner();
 }
 
 double ViewMenu::NextUpdateDue() const {
@@ -545,8 +545,8 @@ double ViewMenu::NextUpdateDue() const {
         if (panel && panel->ActiveSelf()) subMenuOpen = true;
     if (goMenu->ActiveSelf() == subMenuOpen) return kEveryFrame;
     // A banner that cannot show yet is tried again with the next frame that runs.
-    if (goMenu->ActiveSelf() != AdsManager::BannerIsShown &&
-        (AdsManager::BannerIsShown || AdsManager::BannerAvailable()))
+    if (goMenu->ActiveSelf() != AdsManager::BannerShown() &&
+        (AdsManager::BannerShown() || AdsManager::BannerAvailable()))
         return kEveryFrame;
     if (rt.swipeTracking && !rt.swipeLogged) return kEveryFrame;  // the pointer is held
     if (!goNewsNewAvailable) return kNever;

@@ -87,7 +87,7 @@ public:
     engine::Text* txtCountriesHeader = nullptr;
 
     // How the daily tasks, the rate-the-app prompt and the platform's exit question join the
-    // menu; an empty hook is skipped.
+    // menu: set by the flow when it wires the menu; an empty hook is skipped.
     struct Hooks {
         std::function<void()> showTasksAvailable;  // the daily-tasks notice
         std::function<void()> checkRateApp;        // the rate-the-app prompt's chance
@@ -95,7 +95,7 @@ public:
         std::function<int()> tasksPerDay;
         std::function<void()> askExit;  // the platform's "really leave?" question
     };
-    static inline Hooks hooks;
+    Hooks hooks;
 
     ViewMenu() = default;
 

@@ -159,21 +159,21 @@ void ViewResult::BtnMenuClick() {
     if (!TakesInput()) return;
     acted = true;
     OnBntMenu.Raise();
-    CanvasMain::ShowInterstitial();
+    if (CanvasMain* flow = CanvasMain::Instance()) flow->ShowInterstitial();
 }
 
 void ViewResult::BtnNextClick() {
     if (!TakesInput()) return;
     acted = true;
     OnBntNext.Raise();
-    CanvasMain::ShowInterstitial();
+    if (CanvasMain* flow = CanvasMain::Instance()) flow->ShowInterstitial();
 }
 
 void ViewResult::BtnRestartClick() {
     if (!TakesInput() || isWin) return;
     acted = true;
     OnBtnRestart.Raise();
-    CanvasMain::ShowInterstitial();
+    if (CanvasMain* flow = CanvasMain::Instance()) flow->ShowInterstitial();
 }
 
 void ViewResult::BonusVideoClick() {

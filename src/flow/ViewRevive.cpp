@@ -90,7 +90,7 @@ void ViewRevive::OnRevarded() {
 void ViewRevive::OnContinue() {
     if (settled || !rewarded) return;
     settled = true;
-    CanvasMain::ContinueAfterRevive();
+    if (CanvasMain* flow = CanvasMain::Instance()) flow->ContinueAfterRevive();
     Hide();
 }
 
@@ -100,7 +100,7 @@ void ViewRevive::OnClose() {
     StopCoroutine(t);
     StopCoroutine(enumerator);
     SetActive(false);
-    CanvasMain::DefeatAfterRevive(level, lt);
+    if (CanvasMain* flow = CanvasMain::Instance()) flow->DefeatAfterRevive(level, lt);
 }
 
 void ViewRevive::OnBackButton() {

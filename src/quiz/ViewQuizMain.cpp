@@ -354,7 +354,7 @@ void ViewQuizMain::OpenAnswers() {
 // ---- the clock ----
 
 double ViewQuizMain::NextUpdateDue() const {
-    if (AdsManager::BannerIsShown) return kEveryFrame;
+    if (AdsManager::BannerShown()) return kEveryFrame;
     // The level clock runs frame by frame; keys are input.
     const bool paused = pauseView && pauseView->ActiveInHierarchy();
     return ClockRuns(!paused && IsInteractive()) ? kEveryFrame : kNever;
@@ -362,7 +362,7 @@ double ViewQuizMain::NextUpdateDue() const {
 
 void ViewQuizMain::Update() {
     MonoView::Update();
-    if (AdsManager::BannerIsShown) AdsManager::HideBannerImpl();
+    if (AdsManager::BannerShown()) AdsManager::HideBannerImpl();
     // The clock stands still behind the pause screen.
     const bool open = !(pauseView && pauseView->ActiveInHierarchy()) && IsInteractive();
     if (!ClockRuns(open)) return;

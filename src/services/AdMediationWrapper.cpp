@@ -104,10 +104,7 @@ void AdMediationWrapper::Subscribe() {
         if (auto closed = InterstitialClosed) closed(true);
     });
     // Banner.
-    on(n.BannerAdLoadedEvent, [] {
-        AdsManager::CanShowBanner = true;
-        AdsManager::OnBannerLoaded.Raise();
-    });
+    on(n.BannerAdLoadedEvent, [] { AdsManager::BannerLoaded(); });
     on(n.BannerAdLoadFailedEvent, [this](int code) {
         Log("BannerAdLoadFailedEvent " + std::to_string(code));
         StopCoroutine(bannerRetry);

@@ -53,26 +53,26 @@ void AdsManager::ShowInterstitialImpl(std::function<void()> OnOpened, std::funct
 }
 
 bool AdsManager::BannerAvailable() {
-    return CanShowBanner && ServerConfig::HasData() && ServerConfig::Data().BannerAds &&
-           AdMediationWrapper::Instance();
+    return (!_instance || _instance->CanShowBanner) && ServerConfig::HasData() &&
+           ServerConfig::Data().BannerAds && AdMediationWrapper::Instance();
+}
+
+void AdsManager::BannerLoaded() {
+    if (_instance) _instance->CanShowBanner = true;
+    OnBannerLoaded.Raise();
 }
 
 void AdsManager::ShowBannerImpl() {
     if (!BannerAvailable()) return;
+    AdsManager* self = Initialize();  // it keeps whether the banner is shown
     AdMediationWrapper* w = AdMediationWrapper::Instance();
     w->ShowBanner();
-    BannerIsShown = true;
+    if (self) self->BannerIsShown = true;
     OnBannerAction.Raise(true, AdMediationNetwork::Current().BannerSize());
 }
 
 void AdsManager::HideBannerImpl() {
     if (AdMediationWrapper* w = AdMediationWrapper::Instance()) w->HideBanner();
-    BannerIsShown = false;
+    if (_instance) _instance->BannerIsShown = false;
     OnBannerAction.Raise(false, std::nullopt);
-}
-
-void AdsManager::Reset() {
-    BannerIsShown = false;
-    CanShowBanner = true;
-    rewardedAdNumber = intersitialAdNumber = 0;
 }

@@ -16,21 +16,27 @@ class AdsManager : public engine::ComponentT<AdsManager> {
 public:
     static constexpr const char* kTypeName = "AdsManager";
 
+    // The scene's manager; it clears itself when it goes, so a new scene starts afresh.
     static inline AdsManager* _instance = nullptr;
-    static inline bool BannerIsShown = false;
+    bool BannerIsShown = false;
     // Raised when the banner has loaded (the main menu then shows or hides it).
     static inline engine::Event<> OnBannerLoaded;
     // Raised when the banner is shown (with its size in screen pixels) or hidden.
     static inline engine::Event<bool, std::optional<engine::Vector2>> OnBannerAction;
-    static inline int rewardedAdNumber = 0;
-    static inline int intersitialAdNumber = 0;
-    static inline bool CanShowBanner = true;
+    int rewardedAdNumber = 0;
+    int intersitialAdNumber = 0;
+    bool CanShowBanner = true;
 
     AdsManager() = default;
     ~AdsManager() override;
 
     // The manager: found in the scene, or made on a new object (which also makes the wrapper).
     static AdsManager* Initialize();
+
+    // Whether the banner is on screen; never before a manager exists.
+    static bool BannerShown() { return _instance && _instance->BannerIsShown; }
+    // A banner has loaded: the banner may be shown again.
+    static void BannerLoaded();
 
     static bool IsInterstitialAvailable();
     // Whether ShowBannerImpl would show the banner now.
@@ -43,7 +49,4 @@ public:
     static void ShowInterstitialImpl(std::function<void()> OnOpened, std::function<void()> AdClosed);
     static void ShowBannerImpl();
     static void HideBannerImpl();
-
-    // Back to the start-of-process state (a new engine, tests).
-    static void Reset();
 };

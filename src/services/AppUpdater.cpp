@@ -35,7 +35,13 @@ void AppUpdater::CheckForUpdate(std::function<void()> onUpdateCancel) {
 }
 
 engine::Routine AppUpdater::Check(std::function<void()> onUpdateCancel) {
-    StoreUpdateService& store = StoreUpdateService::Current();
+    StoreUpdateService* service = StoreUpdateService::Current();
+    if (!service) {
+        LogMessage("The platform set no store service; no update check.", true);
+        if (onUpdateCancel) onUpdateCancel();
+        co_return;
+    }
+    StoreUpdateService& store = *service;
     LogMessage("Check available update...");
     auto info = store.GetAppUpdateInfo(*this);
     // The routine's own frame keeps the operation alive; the condition only looks at it.
@@ -55,11 +61,6 @@ engine::Routine AppUpdater::Check(std::function<void()> onUpdateCancel) {
 
 // ---- game services ----
 
-GameServicePlatform& GameServicePlatform::Current() {
-    static SimulatedGameService simulated;
-    return current ? *current : simulated;
-}
-
 void GameServicePlatform::SetCurrent(GameServicePlatform* platform) {
     current = platform;
 }
@@ -77,10 +78,14 @@ void SimulatedGameService::LoadAchievements(const engine::Component& owner, std:
 
 engine::Routine GameServices::WaitTimeAndActivation(const engine::Component& owner) {
     co_await engine::WaitSeconds(1);
+    GameServicePlatform* platform = GameServicePlatform::Current();
+    if (!platform) {
+        engine::Log::Error("The platform set no game services; nobody is signed in.");
+        co_return;
+    }
     try {
-        GameServicePlatform& p = GameServicePlatform::Current();
-        p.SetDebugLog(true);
-        p.Activate();
+        platform->SetDebugLog(true);
+        platform->Activate();
         Connect(owner);
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());
@@ -89,16 +94,16 @@ engine::Routine GameServices::WaitTimeAndActivation(const engine::Component& own
 
 void GameServices::Connect(const engine::Component& owner) {
     // The answer comes only while `owner` lives, so it may name it.
-    GameServicePlatform::Current().Authenticate(
-        owner, [&owner](bool sign) { OnConnectionChangeState(owner, sign); });
+    if (GameServicePlatform* platform = GameServicePlatform::Current())
+        platform->Authenticate(owner, [&owner](bool sign) { OnConnectionChangeState(owner, sign); });
 }
 
 void GameServices::OnConnectionChangeState(const engine::Component& owner, bool sign) {
     signedIn = sign;
     engine::Log::Info(std::string("User is connected:") + (sign ? "True" : "False"));
-    if (sign)
-        GameServicePlatform::Current().LoadAchievements(owner,
-                                                        [](int result) { AchievementsLoaded(result); });
+    GameServicePlatform* platform = GameServicePlatform::Current();
+    if (sign && platform)
+        platform->LoadAchievements(owner, [](int result) { AchievementsLoaded(result); });
 }
 
 void GameServices::AchievementsLoaded(int) {

@@ -2,8 +2,8 @@
 // and game services. AppUpdater asks the store whether a newer version exists and, if so,
 // starts the store's immediate update flow; GameServices signs the player in silently and
 // loads the achievements. Neither changes game state or ever holds up the opening: both are
-// routines of their own whose results only go to the log. The desktop talks to stand-ins
-// (SimulatedStore, SimulatedGameService).
+// routines of their own whose results only go to the log. The platform sets the services; the
+// desktop and the browser set stand-ins (SimulatedStore, SimulatedGameService).
 #pragma once
 
 #include <functional>
@@ -44,7 +44,8 @@ public:
     virtual void Authenticate(const engine::Component& owner, std::function<void(bool signedIn)> done) = 0;
     virtual void LoadAchievements(const engine::Component& owner, std::function<void(int count)> loaded) = 0;
 
-    static GameServicePlatform& Current();
+    // The platform the program set; null when it set none (the sign-in then only logs).
+    static GameServicePlatform* Current() { return current; }
     static void SetCurrent(GameServicePlatform* platform);
 
 private:
@@ -55,8 +56,7 @@ private:
 // (the --signin option, the script command "set signin fail").
 class SimulatedGameService : public GameServicePlatform {
 public:
-    static inline bool fail = false;
-    static inline std::string playerName = "Local player";
+    bool fail = false;
     void SetDebugLog(bool) override {}
     void Activate() override {}
     void Authenticate(const engine::Component& owner, std::function<void(bool)> done) override;

@@ -1,10 +1,10 @@
 #include "services/ButtonSettings.h"
 
-#include "flow/CanvasMain.h"
+#include "ui/Navigator.h"
 
 void ButtonSettings::Awake() {
     if (auto* b = GetComponent<engine::Button>())
-        connections.Add(b->onClick.Add([] {
-            if (CanvasMain* flow = CanvasMain::Instance()) flow->ShowSettings();
+        connections.Add(b->onClick.Add([this] {
+            if (Navigator* navigator = NavigatorOf(*this)) navigator->Show(Navigator::Screen::Settings);
         }));
 }

@@ -2,15 +2,10 @@
 
 #include "engine/tweens/Tweens.h"
 
-namespace {
-SimulatedConsentService& Simulated() {
-    static SimulatedConsentService service;
-    return service;
-}
-}  // namespace
-
-SimulatedConsentService& SimulatedConsentService::Default() {
-    return Simulated();
+void SimulatedConsentService::UseSceneForm(engine::GameObject* sceneForm, engine::Button* accept) {
+    form = sceneForm;
+    acceptSub.Reset();
+    if (accept) acceptSub = accept->onClick.Add([this] { Accept(); });
 }
 
 void SimulatedConsentService::Load(const engine::Component& owner, ConsentForm::Callback loaded) {
@@ -32,10 +27,6 @@ void SimulatedConsentService::Show(const engine::Component& owner, ConsentForm::
     };
     form->SetActive(true);
     form->SetAsLastSibling();
-}
-
-ConsentService& ConsentService::Current() {
-    return current ? *current : Simulated();
 }
 
 void ConsentService::SetCurrent(ConsentService* service) {

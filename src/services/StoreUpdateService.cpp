@@ -5,11 +5,6 @@
 #include "services/ExternalLink.h"
 #include "services/ViewUpdateOffer.h"
 
-StoreUpdateService& StoreUpdateService::Current() {
-    static SimulatedStore simulated;
-    return current ? *current : simulated;
-}
-
 void StoreUpdateService::SetCurrent(StoreUpdateService* service) {
     current = service;
 }
@@ -27,13 +22,16 @@ constexpr struct {
 
 }  // namespace
 
-bool SimulatedStore::SetMode(const std::string& name) {
+std::optional<SimulatedStore::Mode> SimulatedStore::ParseMode(const std::string& name) {
     for (const auto& m : kModes)
-        if (name == m.name) {
-            mode = m.mode;
-            return true;
-        }
-    return false;
+        if (name == m.name) return m.mode;
+    return std::nullopt;
+}
+
+bool SimulatedStore::SetMode(const std::string& name) {
+    const std::optional<Mode> parsed = ParseMode(name);
+    if (parsed) mode = *parsed;
+    return parsed.has_value();
 }
 
 const char* SimulatedStore::ModeName(Mode m) {

@@ -1,7 +1,8 @@
 // StoreUpdateService: the store's in-app update service as the update check sees it: ask for
 // the update information, then start an immediate update. Both are operations the caller polls
-// once per frame. The desktop uses SimulatedStore, which answers "no update" unless told to
-// fail, to answer nothing or to offer an update (ViewUpdateOffer plays the store's screen).
+// once per frame. The platform (app/, web/) sets the one in use: the desktop and the browser
+// set a SimulatedStore, which answers "no update" unless told to fail, to answer nothing or to
+// offer an update (ViewUpdateOffer plays the store's screen).
 #pragma once
 
 #include <memory>
@@ -43,8 +44,8 @@ public:
     virtual std::shared_ptr<AppUpdateRequest> StartUpdate(const AppUpdateInfo& info,
                                                           bool allowAssetPackDeletion) = 0;
 
-    // The service in use: the one set, else the simulated store.
-    static StoreUpdateService& Current();
+    // The service the platform set; null when it set none (the check then only logs).
+    static StoreUpdateService* Current() { return current; }
     static void SetCurrent(StoreUpdateService* service);
 
 private:
@@ -56,9 +57,11 @@ private:
 class SimulatedStore : public StoreUpdateService {
 public:
     enum class Mode { NoUpdate, Fail, NoData, NoAnswer, Offer };
-    static inline Mode mode = Mode::NoUpdate;
-    // "none", "fail", "null", "silent" or "offer"; false for anything else.
-    static bool SetMode(const std::string& name);
+    Mode mode = Mode::NoUpdate;
+    // "none", "fail", "null", "silent" or "offer"; nothing for anything else.
+    static std::optional<Mode> ParseMode(const std::string& name);
+    // Sets the mode by name; false (and no change) for a name ParseMode does not know.
+    bool SetMode(const std::string& name);
     static const char* ModeName(Mode m);
 
     std::shared_ptr<AppUpdateInfoOperation> GetAppUpdateInfo(const engine::Component& owner) override;

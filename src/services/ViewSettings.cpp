@@ -169,7 +169,7 @@ void ViewSettings::ToggleNotifications() {
     if (hooks.checkNotifications) hooks.checkNotifications();
 }
 
-bool ViewSettings::NotificationsPermitted() {
+bool ViewSettings::NotificationsPermitted() const {
     return !hooks.notificationsPermitted || hooks.notificationsPermitted();
 }
 

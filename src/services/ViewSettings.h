@@ -39,18 +39,20 @@ public:
     engine::Button* btnContact = nullptr;  // SendEmail
     engine::Button* btnClose = nullptr;
 
-    // Where the game plugs in: the restart after a reset, the notification refresh, and where
-    // the platform asks the player before it notifies: whether it may, and the question (its
-    // callback runs once the player has answered).
+    // What the settings ask of the game, set by the flow when it wires them: the restart after a
+    // reset, the notification refresh, and where the platform asks the player before it
+    // notifies: whether it may, and the question (its callback runs once the player has
+    // answered). An empty hook is skipped.
     struct Hooks {
         std::function<void()> restart;
         std::function<void()> checkNotifications;
         std::function<bool()> notificationsPermitted;
         std::function<void(std::function<void()>)> askNotificationPermission;
     };
-    static inline Hooks hooks;
-    // What notifications can and cannot do on this platform, as a localisation key; empty: no note.
-    static inline std::string notificationsNote;
+    Hooks hooks;
+    // What notifications can and cannot do on this platform, as a localisation key; empty: no
+    // note. Handed in by the platform through the flow.
+    std::string notificationsNote;
 
     ViewSettings() = default;
 
@@ -76,7 +78,7 @@ public:
     static bool FlipSound();
     static bool FlipMusic();
     void ToggleNotifications();
-    static bool NotificationsPermitted();
+    bool NotificationsPermitted() const;
     void ToggleVibration();
     void Install();
     void PrivacyOptions();

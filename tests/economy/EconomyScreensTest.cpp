@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "../services/ServicesFixture.h"
 #include "economy/DailyTasks.h"
+#include "economy/EconomyScreens.h"
 #include "economy/StoredTime.h"
 #include "economy/ViewDailyBonus.h"
 #include "economy/ViewShop.h"
 #include "economy/ViewTasks.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
+#include "services/ButtonSettings.h"
+#include "ui/Navigator.h"
 
 using namespace std::chrono;
 
@@ -169,6 +175,76 @@ TEST_F(EconomyScreensTest, ShopSellsTheLifeOnceAndHeroesForCoins) {
     EXPECT_EQ(Vars::Coins.Value(), 200);
     EXPECT_EQ(Vars::LivesAdditional.Value(), 1);
     EXPECT_FALSE(ActiveAt(card + "/Items/Life"));
+}
+
+// Stands in for the flow above the screens and notes what they ask of it.
+class NoteNavigator : public engine::ComponentT<NoteNavigator>, public Navigator {
+public:
+    static constexpr const char* kTypeName = "NoteNavigator";
+    std::vector<std::string> calls;
+
+    void Show(Screen screen) override {
+        const char* names[] = {"Settings", "Shop", "Tasks", "DailyBonus"};
+        calls.push_back(std::string("show ") + names[static_cast<int>(screen)]);
+    }
+    void BackToMenu() override { calls.push_back("menu"); }
+    void PlayTask(LevelType lt, const std::vector<std::string>& countries) override {
+        calls.push_back("task " + std::to_string(static_cast<int>(lt)) + " of " +
+                        std::to_string(countries.size()));
+    }
+    std::vector<std::string> Take() { return std::exchange(calls, {}); }
+};
+
+TEST_F(EconomyScreensTest, ScreensAskTheNavigatorAboveThemWhereToGo) {
+    using Calls = std::vector<std::string>;
+    clock.Set(At(2, 11, 0));
+    Vars::XpLevel.SetValue(2);
+    engine::GameObject* game = Canvas().CreateChild("Game");
+    NoteNavigator* nav = game->AddComponent<NoteNavigator>();
+
+    // The menu's buttons name their screen; an unknown name asks for nothing.
+    const struct {
+        const char* screen;
+        Calls calls;
+    } buttons[] = {{"Tasks", {"show Tasks"}},
+                   {"Shop", {"show Shop"}},
+                   {"DailyBonus", {"show DailyBonus"}},
+                   {"Nowhere", {}}};
+    for (const auto& b : buttons) {
+        engine::GameObject* o = game->CreateChild(b.screen);
+        auto* button = o->AddComponent<engine::Button>();
+        o->AddComponent<ScreenButton>()->screen = b.screen;
+        Frame();
+        ASSERT_TRUE(button->Click());
+        EXPECT_EQ(nav->Take(), b.calls) << b.screen;
+    }
+    engine::GameObject* gear = game->CreateChild("Gear");
+    auto* gearButton = gear->AddComponent<engine::Button>();
+    gear->AddComponent<ButtonSettings>();
+    Frame();
+    ASSERT_TRUE(gearButton->Click());
+    EXPECT_EQ(nav->Take(), (Calls{"show Settings"}));
+
+    // A task card plays its task; closing the list goes back to the menu.
+    ASSERT_NE(engine::Layouts::Load("economy/ViewTasks", game), nullptr);
+    ViewTasks* tasks = ViewTasks::Instance();
+    ASSERT_NE(tasks, nullptr);
+    tasks->Show();
+    Frame();
+    const DailyTasks::Task first = tasks->allContainers.at(0)->Task();
+    tasks->allContainers[0]->OnClick();
+    EXPECT_FALSE(tasks->IsActive());
+    EXPECT_EQ(nav->Take(), (Calls{"task " + std::to_string(static_cast<int>(first.levelType)) + " of " +
+                                  std::to_string(first.CountryNames.size())}));
+    tasks->Show();
+    Frame();
+    ASSERT_TRUE(tasks->btnClose->Click());
+    EXPECT_EQ(nav->Take(), (Calls{"menu"}));
+
+    ASSERT_NE(engine::Layouts::Load("economy/ViewDailyBonus", game), nullptr);
+    ASSERT_NE(ViewDailyBonus::Instance(), nullptr);
+    ViewDailyBonus::Instance()->Close();
+    EXPECT_EQ(nav->Take(), (Calls{"menu"}));
 }
 
 }  // namespace

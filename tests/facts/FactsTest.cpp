@@ -64,10 +64,12 @@ protected:
     ViewInterestShare* card = nullptr;
     ViewAllNews* list = nullptr;
     InProcessNotifications notifications;
+    SimulatedShareSheet shareSheet;
 
     void SetUp() override {
         EngineFixture::SetUp();
         LocalNotifications::SetCurrent(&notifications);
+        ShareSheet::SetCurrent(&shareSheet);
         Vars::Reload();
         Localization::ChangeLanguage(std::string("English"));
         RegisterGameComponents();
@@ -79,8 +81,9 @@ protected:
         ASSERT_NE(list, nullptr);
     }
     void TearDown() override {
-        LocalNotifications::SetCurrent(nullptr);
         EngineFixture::TearDown();
+        ShareSheet::SetCurrent(nullptr);
+        LocalNotifications::SetCurrent(nullptr);
     }
     std::vector<int> Seen() {
         return FactTexts::ReadSeenList(Vars::SeenNews.Value()).value_or(std::vector<int>{});

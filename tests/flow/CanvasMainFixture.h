@@ -1,30 +1,45 @@
 // The whole game scene (scenes/main) on the headless engine, with a fake ad network whose
 // videos and interstitials the test switches on, a configuration with every advert allowed,
-// and the opening sequence run to its end.
+// the desktop's consent stand-in, and the opening sequence run to its end.
 #pragma once
 
 #include "content/LevelType.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
 #include "engine/ui/Layout.h"
+#include "facts/LocalNotifications.h"
+#include "facts/ShareSheet.h"
 #include "flow/CanvasMain.h"
 #include "services/AdMediationNetwork.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/AppUpdater.h"
+#include "services/ConsentService.h"
 #include "services/FakeAdNetwork.h"
 #include "services/ServerConfig.h"
 #include "services/ServicesFixture.h"
+#include "services/StoreUpdateService.h"
 #include "state/Vars.h"
 
 class CanvasMainFixture : public ServicesFixture {
 protected:
     FakeAdNetwork ads;
     ServerConfigData config;
+    SimulatedConsentService consent;
+    SimulatedShareSheet shareSheet;
+    InProcessNotifications notifications;
+    SimulatedStore store;
+    SimulatedGameService gameService;
     CanvasMain* main = nullptr;
 
     void SetUp() override {
         ServicesFixture::SetUp();
-        AdsManager::Reset();
+        ConsentService::SetCurrent(&consent);
+        ConsentForm::SetCurrent(&consent);
+        ShareSheet::SetCurrent(&shareSheet);
+        LocalNotifications::SetCurrent(&notifications);
+        StoreUpdateService::SetCurrent(&store);
+        GameServicePlatform::SetCurrent(&gameService);
         AdMediationNetwork::SetCurrent(&ads);
         config.VideoAds = true;
         config.InterstitialAds = true;
@@ -35,16 +50,19 @@ protected:
         config.XpWinDaily = 25;
         config.XpLoseDaily = 3;
         ServerConfig::SetData(config);
-        CanvasMain::hooks = {};
     }
     void TearDown() override {
-        CanvasMain::hooks = {};
         AnalyticsManager::SetLogEvents(false);
         engine::Time::SetTimeScale(1);
         EngineFixture::TearDown();
+        ConsentService::SetCurrent(nullptr);
+        ConsentForm::SetCurrent(nullptr);
+        ShareSheet::SetCurrent(nullptr);
+        LocalNotifications::SetCurrent(nullptr);
+        StoreUpdateService::SetCurrent(nullptr);
+        GameServicePlatform::SetCurrent(nullptr);
         AdMediationNetwork::SetCurrent(nullptr);
         ServerConfig::Reset();
-        AdsManager::Reset();
         Localization::Reset();
     }
 

@@ -5,6 +5,7 @@
 #include "content/Levels.h"
 #include "content/PlayerXP.h"
 #include "content/QuizValues.h"
+#include "economy/DailyTasks.h"
 #include "economy/EnergyController.h"
 #include "facts/ViewInterestShare.h"
 #include "flow/CanvasMainFixture.h"
@@ -65,13 +66,13 @@ TEST_P(SettlementTest, SettlesTheLevelInOrder) {
     Vars::XpCollected.SetValue(0);
     Vars::KnownCountries.SetValue(R"(["Japan"])");
     Open();
-    int completed = 0;
-    CanvasMain::hooks.completeTask = [&](const CanvasMain::Task&) { ++completed; };
     // One qualifying loss already happened in this run: the next one with a video is the second.
     main->reviveCounter = 1;
     ads.videoAvailable = c.video;
+    const DailyTasks::Task task = DailyTasks::GetAvailableTasks().Tasks.at(0);
+    ASSERT_FALSE(task.IsCompleted);
     if (daily)
-        main->PlayTaskLevel({LevelType::Title_Logo, {"Japan", "Brazil", "Canada", "Chile", "Peru"}});
+        main->PlayTaskLevel({task.levelType, task.CountryNames});
     else
         main->PlayLevel();
     Seconds(1);
@@ -84,7 +85,7 @@ TEST_P(SettlementTest, SettlesTheLevelInOrder) {
     const bool revive = !win && c.video;
     EXPECT_EQ(Active("Revive"), revive);
     EXPECT_EQ(main->reviveCounter, c.video && !win ? 2 : 1);
-    EXPECT_TRUE(CanvasMain::reviveShowed || win);
+    EXPECT_TRUE(main->reviveShowed || win);
     const int reward = config.CoinsRewardForLevel * (level == 5 ? 2 : 1);
     const bool progress = win && !daily;
     EXPECT_EQ(Vars::Title_Logo.Value(), progress ? level + 1 : level);
@@ -93,7 +94,7 @@ TEST_P(SettlementTest, SettlesTheLevelInOrder) {
                    : daily ? (win ? config.XpWinDaily : config.XpLoseDaily)
                            : (win ? config.XpWin : config.XpLose);
     EXPECT_EQ(TotalXp(), xp);
-    EXPECT_EQ(completed, daily && win ? 1 : 0);
+    EXPECT_EQ(DailyTasks::GetAvailableTasks().Tasks.at(0).IsCompleted, daily && win);
     auto known = nlohmann::json::parse(Vars::KnownCountries.Value());
     if (progress) {
         EXPECT_GT(known.size(), 5u);
@@ -103,9 +104,12 @@ TEST_P(SettlementTest, SettlesTheLevelInOrder) {
     } else {
         EXPECT_EQ(Vars::KnownCountries.Value(), R"(["Japan"])");
     }
-    EXPECT_EQ(Active("ResultView"), !revive);
+    // A task's result has a screen of its own, which goes straight back to the menu after a win.
+    EXPECT_EQ(Active("ResultView"), !revive && !daily);
+    EXPECT_EQ(Active("ResultTasks"), !revive && daily && !win);
+    EXPECT_EQ(Active("ViewMenu"), daily && win);
     EXPECT_EQ(log.Contains("event Mission_Complete"), !revive);
-    if (!revive) {
+    if (!revive && !daily) {
         EXPECT_TRUE(log.Contains(win ? "result=\"Win\"" : "result=\"Lost\""));
         EXPECT_EQ(TextAt("Game/ResultView/Screen/Card/Rewards/Xp/Value"), std::to_string(xp));
         EXPECT_EQ(TextAt("Game/ResultView/Screen/Card/Rewards/Coins/Value"), std::to_string(reward));
@@ -240,7 +244,7 @@ TEST_F(CanvasMainTest, TheBackKeyAsksToLeaveOnlyFromTheBareMenu) {
     Open();
     ASSERT_TRUE(Active("ViewMenu"));
     int asked = 0;
-    ViewMenu::hooks.askExit = [&] { ++asked; };
+    main->UsePlatform({[&] { ++asked; }, ""});
     main->ShowSettings();
     Seconds(0.5);
     ASSERT_TRUE(Active("ViewSettings"));
@@ -250,14 +254,13 @@ TEST_F(CanvasMainTest, TheBackKeyAsksToLeaveOnlyFromTheBareMenu) {
     EXPECT_EQ(asked, 0);
     automation->PressKey(engine::Key::Escape, [this] { Frame(); });
     EXPECT_EQ(asked, 1);
-    ViewMenu::hooks.askExit = nullptr;
 }
 
 TEST_F(CanvasMainTest, TheBackKeyClosesTheFactCardThenTheListAndOnlyThenAsksToLeave) {
     Vars::Title_Logo.SetValue(2);
     Open();
     int asked = 0;
-    ViewMenu::hooks.askExit = [&] { ++asked; };
+    main->UsePlatform({[&] { ++asked; }, ""});
     ASSERT_TRUE(Tap("Game/ViewMenu/Screen/Main/Links/Facts"));
     Seconds(0.5);
     ASSERT_TRUE(Active("ViewMenu/AllNews"));
@@ -276,7 +279,6 @@ TEST_F(CanvasMainTest, TheBackKeyClosesTheFactCardThenTheListAndOnlyThenAsksToLe
         EXPECT_EQ(Active("ViewMenu/AllNews"), s.list);
         EXPECT_EQ(asked, s.asked);
     }
-    ViewMenu::hooks.askExit = nullptr;
 }
 
 TEST_F(CanvasMainTest, KeysNeverAnswerUnderThePauseAndItsBackKeyOnlyClosesIt) {
@@ -411,11 +413,11 @@ TEST_F(CanvasMainTest, InterstitialCadence) {
     for (const Step& s : steps) {
         while (engine::Time::realtimeSinceStartup() < s.at) Frame(0.25);
         if (s.revive) {
-            CanvasMain::ContinueAfterRevive();
+            main->ContinueAfterRevive();
             continue;
         }
         const int before = ads.Count("ShowInterstitial");
-        EXPECT_EQ(CanvasMain::ShowInterstitial(), s.shown) << s.at;
+        EXPECT_EQ(main->ShowInterstitial(), s.shown) << s.at;
         EXPECT_EQ(Active("InterstitialWillBeShown"), s.shown) << s.at;
         Seconds(1.0);
         EXPECT_EQ(ads.Count("ShowInterstitial"), before) << s.at;
@@ -430,9 +432,9 @@ TEST_F(CanvasMainTest, UnavailableInterstitialKeepsTheSchedule) {
     Open();
     Seconds(0.2);
     while (engine::Time::realtimeSinceStartup() < 100) Frame(0.25);
-    EXPECT_FALSE(CanvasMain::ShowInterstitial());
+    EXPECT_FALSE(main->ShowInterstitial());
     ads.interstitialReady = true;
-    EXPECT_TRUE(CanvasMain::ShowInterstitial());
+    EXPECT_TRUE(main->ShowInterstitial());
 }
 
 // ---- full-screen adverts ----
@@ -594,7 +596,7 @@ TEST_F(CanvasMainTest, ConsentThatNeverAnswersTimesOut) {
 }
 
 TEST_F(CanvasMainTest, SimulatedConsentFormHoldsTheMenuUntilAccepted) {
-    SimulatedConsentService::requireForm = true;
+    consent.requireForm = true;
     AnsweredBefore();
     ASSERT_NE(engine::Layouts::Load("scenes/main", &Canvas()), nullptr);
     main = CanvasMain::Instance();
@@ -603,7 +605,6 @@ TEST_F(CanvasMainTest, SimulatedConsentFormHoldsTheMenuUntilAccepted) {
     EXPECT_FALSE(main->Opened());
     EXPECT_TRUE(Tap("Game/ConsentForm/Card/Accept"));
     Seconds(1);
-    SimulatedConsentService::requireForm = false;
     EXPECT_FALSE(Active("ConsentForm"));
     EXPECT_TRUE(main->Opened());
     EXPECT_TRUE(Active("ViewMenuTutorial"));

@@ -97,13 +97,13 @@ TEST_F(ReviveTest, RewardThenCloseContinuesTheLevel) {
     EXPECT_FALSE(Active("Revive/Screen/Card/Revive"));
     EXPECT_TRUE(Active("Revive/Screen/Card/Clock/Rewarded"));
     EXPECT_FALSE(revive->Settled());
-    const double before = CanvasMain::nextInterstitial;
+    const double before = main->nextInterstitial;
     revive->OnBackButton();  // the back key continues after a reward
     Frames(2);
     EXPECT_FALSE(Active("Revive"));
     EXPECT_TRUE(revive->Settled());
-    EXPECT_GT(CanvasMain::nextInterstitial, before);
-    EXPECT_NEAR(CanvasMain::nextInterstitial - engine::Time::realtimeSinceStartup(), 144, 1);
+    EXPECT_GT(main->nextInterstitial, before);
+    EXPECT_NEAR(main->nextInterstitial - engine::Time::realtimeSinceStartup(), 144, 1);
     EXPECT_EQ(TextAt("Game/Quiz/Screen/Clock/Time"), "15");
     Seconds(2);
     EXPECT_FALSE(Active("ResultView"));

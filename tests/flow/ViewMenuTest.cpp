@@ -46,8 +46,6 @@ protected:
         Vars::Reload();
         Localization::Reset();
         Localization::ChangeLanguage("English");
-        AdsManager::Reset();
-        ViewMenu::hooks = {};
         GameObject* root = Layouts::Load("flow/ViewMenu", &Canvas());
         ASSERT_NE(root, nullptr);
         // The energy panel lies above the menus, as in the game scene.
@@ -60,7 +58,6 @@ protected:
         Seconds(0.5);  // the registration hide has run
     }
     void TearDown() override {
-        ViewMenu::hooks = {};
         AnalyticsManager::SetLogEvents(false);
         Localization::Reset();
         EngineFixture::TearDown();
@@ -442,7 +439,7 @@ TEST_F(ViewMenuTest, ShowAsTheFirstActivationStaysShown) {
 
 TEST_F(ViewMenuTest, NewModeIsSelectedAtOnceButItsNoticeWaitsForTheNextShowing) {
     int rateChances = 0;
-    ViewMenu::hooks.checkRateApp = [&] { ++rateChances; };
+    menu->hooks.checkRateApp = [&] { ++rateChances; };
     PlayerXP::OnNewLevelTypeAvailable.Raise(LevelType::Logo_Country);
     Open();
     EXPECT_EQ(Vars::ActiveTask.Value(), static_cast<int>(LevelType::Logo_Country));
@@ -465,9 +462,9 @@ TEST_F(ViewMenuTest, NewModeIsSelectedAtOnceButItsNoticeWaitsForTheNextShowing) 
 
 TEST_F(ViewMenuTest, TasksButtonAndItsNoticeFromLevelFive) {
     int notices = 0;
-    ViewMenu::hooks.showTasksAvailable = [&] { ++notices; };
-    ViewMenu::hooks.availableTasks = [] { return 3; };
-    ViewMenu::hooks.tasksPerDay = [] { return 3; };
+    menu->hooks.showTasksAvailable = [&] { ++notices; };
+    menu->hooks.availableTasks = [] { return 3; };
+    menu->hooks.tasksPerDay = [] { return 3; };
     GameObject* tasks = automation->Find(kMain)->CreateChild("Tasks");
     GameObject* badge = tasks->CreateChild("New");
     menu->btnTasks = tasks->AddComponent<Button>();
@@ -488,7 +485,7 @@ TEST_F(ViewMenuTest, TasksButtonAndItsNoticeFromLevelFive) {
     EXPECT_FALSE(menu->newAvailableLevelType.has_value()) << "the tasks notice takes the showing";
     Open();
     EXPECT_EQ(notices, 1);
-    ViewMenu::hooks.availableTasks = [] { return 2; };  // one collected today
+    menu->hooks.availableTasks = [] { return 2; };  // one collected today
     Open();
     EXPECT_FALSE(badge->ActiveSelf());
 }
@@ -542,7 +539,6 @@ protected:
         ViewMenuTest::TearDown();  // the wrapper goes with the engine, before the network
         AdMediationNetwork::SetCurrent(nullptr);
         ServerConfig::Reset();
-        AdsManager::Reset();
     }
 };
 
@@ -551,16 +547,16 @@ TEST_F(ViewMenuBannerTest, BannerShowsWithThePlainMenuOnly) {
     shop->SetActive(false);
     menu->goSubMenus = {shop};
     Open();
-    EXPECT_TRUE(AdsManager::BannerIsShown);
+    EXPECT_TRUE(AdsManager::BannerShown());
     shop->SetActive(true);
     Frame();
-    EXPECT_FALSE(AdsManager::BannerIsShown);
+    EXPECT_FALSE(AdsManager::BannerShown());
     shop->SetActive(false);
     Frame();
-    EXPECT_TRUE(AdsManager::BannerIsShown);
+    EXPECT_TRUE(AdsManager::BannerShown());
     menu->Hide();
     Seconds(0.5);
-    EXPECT_FALSE(AdsManager::BannerIsShown);
+    EXPECT_FALSE(AdsManager::BannerShown());
     const int displays = net.Count("DisplayBanner");
     Seconds(1);
     EXPECT_EQ(net.Count("DisplayBanner"), displays) << "a hidden menu leaves the banner alone";

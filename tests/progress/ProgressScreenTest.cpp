@@ -9,6 +9,7 @@
 #include "content/Levels.h"
 #include "engine/tweens/Tweens.h"
 #include "engine/ui/Layout.h"
+#include "facts/LocalNotifications.h"
 #include "progress/CountryInfo.h"
 #include "progress/MapGestures.h"
 #include "progress/SearchText.h"
@@ -85,9 +86,11 @@ class ProgressScreenTest : public testing_support::EngineFixture {
 protected:
     ViewProgress* view = nullptr;
     const std::string root = "ProgressDev/ViewProgress/";
+    InProcessNotifications notifications;  // the development scene schedules the facts
 
     void SetUp() override {
         EngineFixture::SetUp();
+        LocalNotifications::SetCurrent(&notifications);
         Vars::Reload();
         Localization::ChangeLanguage(std::string("English"));
         RegisterGameComponents();
@@ -97,6 +100,10 @@ protected:
         ASSERT_NE(view, nullptr);
         view->Show();
         Frames(2);
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        LocalNotifications::SetCurrent(nullptr);
     }
     std::vector<std::string> Shown() {
         std::vector<std::string> out;

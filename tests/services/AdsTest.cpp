@@ -27,7 +27,6 @@ protected:
 
     void SetUp() override {
         ServicesFixture::SetUp();
-        AdsManager::Reset();
         AdMediationNetwork::SetCurrent(&net);
         ServerConfig::SetData(Config(true, true, true));
     }
@@ -35,7 +34,6 @@ protected:
         ServicesFixture::TearDown();  // the wrapper goes with the engine, before the network
         AdMediationNetwork::SetCurrent(nullptr);
         ServerConfig::Reset();
-        AdsManager::Reset();
     }
     std::function<void()> Note(std::string what) {
         return [this, what] { got.push_back(what); };
@@ -169,14 +167,14 @@ TEST_F(AdsTest, BannerFollowsTheSwitchAndRetriesEveryTenSeconds) {
     Start();
     ServerConfig::SetData(Config(false, false, false));
     AdsManager::ShowBannerImpl();
-    EXPECT_FALSE(AdsManager::BannerIsShown);
+    EXPECT_FALSE(AdsManager::BannerShown());
     EXPECT_EQ(net.Count("DisplayBanner"), 0);
 
     ServerConfig::SetData(Config(true, false, false));
     AdsManager::ShowBannerImpl();
-    EXPECT_TRUE(AdsManager::BannerIsShown);
+    EXPECT_TRUE(AdsManager::BannerShown());
     AdsManager::HideBannerImpl();
-    EXPECT_FALSE(AdsManager::BannerIsShown);
+    EXPECT_FALSE(AdsManager::BannerShown());
 
     ASSERT_EQ(net.bannerLoads, 1);
     net.BannerAdLoadFailedEvent.Raise(606);
@@ -190,10 +188,10 @@ TEST_F(AdsTest, BannerFollowsTheSwitchAndRetriesEveryTenSeconds) {
 
     int loaded = 0;
     auto id = AdsManager::OnBannerLoaded.Add([&] { ++loaded; });
-    AdsManager::CanShowBanner = false;
+    AdsManager::Initialize()->CanShowBanner = false;
     net.BannerAdLoadedEvent.Raise();
     id.Reset();
-    EXPECT_TRUE(AdsManager::CanShowBanner);
+    EXPECT_TRUE(AdsManager::Initialize()->CanShowBanner);
     EXPECT_EQ(loaded, 1);
     Seconds(11);
     EXPECT_EQ(net.bannerLoads, 3);  // loaded: no more retries
@@ -223,7 +221,6 @@ protected:
     SimulatedAdNetwork* sim = nullptr;
     void SetUp() override {
         ServicesFixture::SetUp();
-        AdsManager::Reset();
         ServerConfig::SetData(Config(true, true, true));
         AdsManager::Initialize();
         sim = SimulatedAdNetwork::Ensure();
@@ -233,7 +230,6 @@ protected:
     void TearDown() override {
         ServicesFixture::TearDown();
         ServerConfig::Reset();
-        AdsManager::Reset();
     }
     std::function<void()> Note(std::string what) {
         return [this, what] { got.push_back(what); };

@@ -220,7 +220,6 @@ TEST_F(AgeGateTest, AHintSaysWhatToDo) {
 TEST_F(AgeGateTest, ChildFlagsFollowTheAgeGivenAfterAResetWhileAdvertsRun) {
     FakeAdNetwork net;
     AdMediationNetwork::SetCurrent(&net);
-    AdsManager::Reset();
     struct Case {
         int before, after;
         const char* flag;
@@ -246,7 +245,6 @@ TEST_F(AgeGateTest, ChildFlagsFollowTheAgeGivenAfterAResetWhileAdvertsRun) {
     }
     engine->Canvas().SetActive(true);
     AdMediationNetwork::SetCurrent(nullptr);
-    AdsManager::Reset();
 }
 
 }  // namespace

@@ -11,11 +11,18 @@ namespace {
 class AppUpdaterTest : public ServicesFixture {
 protected:
     engine::LogCapture log;
+    SimulatedStore store;
+    SimulatedGameService gameService;
     int cancels = 0;
+    void SetUp() override {
+        ServicesFixture::SetUp();
+        StoreUpdateService::SetCurrent(&store);
+        GameServicePlatform::SetCurrent(&gameService);
+    }
     void TearDown() override {
-        SimulatedStore::mode = SimulatedStore::Mode::NoUpdate;
-        SimulatedGameService::fail = false;
         ServicesFixture::TearDown();
+        StoreUpdateService::SetCurrent(nullptr);
+        GameServicePlatform::SetCurrent(nullptr);
     }
     std::vector<std::string> Tagged() const {
         std::vector<std::string> out;
@@ -41,20 +48,20 @@ TEST_F(AppUpdaterTest, EachStoreAnswerGivesItsLogLinesAndEndsWithTheCallback) {
     for (const Case& c : cases) {
         log.Clear();
         cancels = 0;
-        ASSERT_TRUE(SimulatedStore::SetMode(c.mode));
+        ASSERT_TRUE(store.SetMode(c.mode));
         AppUpdater::CheckForUpdate([this] { ++cancels; });
         Seconds(2);
         EXPECT_EQ(Tagged(), c.lines) << c.mode;
         EXPECT_EQ(cancels, c.cancels) << c.mode;
     }
-    EXPECT_FALSE(SimulatedStore::SetMode("maybe"));
+    EXPECT_FALSE(store.SetMode("maybe"));
 }
 
 TEST_F(AppUpdaterTest, AnOfferWaitsForThePlayerAndLogsHowTheUpdateEnded) {
     engine::Layouts::Load("services/ViewUpdateOffer", &Canvas());
     Frame();
     ASSERT_NE(ViewUpdateOffer::Instance(), nullptr);
-    SimulatedStore::SetMode("offer");
+    store.SetMode("offer");
     AppUpdater::CheckForUpdate([this] { ++cancels; });
     Seconds(1);
     ASSERT_TRUE(ActiveAt("ViewUpdateOffer"));
@@ -72,7 +79,7 @@ TEST_F(AppUpdaterTest, AnOfferWaitsForThePlayerAndLogsHowTheUpdateEnded) {
 TEST_F(AppUpdaterTest, SignInLogsTheResultAndLoadsAchievementsOnlyWhenSignedIn) {
     for (bool fail : {false, true}) {
         log.Clear();
-        SimulatedGameService::fail = fail;
+        gameService.fail = fail;
         GameServices::achievementsLoaded = false;
         AppUpdater* host = AppUpdater::Instance();
         host->StartCoroutine(GameServices::WaitTimeAndActivation(*host));

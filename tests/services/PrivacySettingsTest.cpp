@@ -148,13 +148,9 @@ protected:
     void SetUp() override {
         ViewsFixture::SetUp();
         ConsentForm::SetCurrent(&consent);
-        ViewSettings::hooks.restart = [this] { ++restarts; };
-        ViewSettings::hooks.checkNotifications = [this] { ++refreshes; };
         Load();
     }
     void TearDown() override {
-        ViewSettings::hooks = {};
-        ViewSettings::notificationsNote.clear();
         ConsentForm::SetCurrent(nullptr);
         ViewsFixture::TearDown();
     }
@@ -162,6 +158,10 @@ protected:
         engine::GameObject* root = engine::Layouts::Load("services/ViewSettings", &Canvas());
         ASSERT_NE(root, nullptr);
         view = root->GetComponent<ViewSettings>();
+        ASSERT_NE(view, nullptr);
+        // Wired as the flow wires the game's settings.
+        view->hooks.restart = [this] { ++restarts; };
+        view->hooks.checkNotifications = [this] { ++refreshes; };
         Seconds(0.5);
     }
     void Open() {
@@ -226,7 +226,7 @@ TEST_F(SettingsTest, RowsShowOnlyForWhatThePlatformHas) {
         SCOPED_TRACE(::testing::Message() << c.vibrates << c.offersInstall << c.note);
         haptics.available = c.vibrates;
         install.offered = c.offersInstall;
-        ViewSettings::notificationsNote = c.note;
+        view->notificationsNote = c.note;
         Open();
         EXPECT_EQ(ActiveAt("ViewSettings/Card/Vibration"), c.vibrates);
         EXPECT_EQ(ActiveAt("ViewSettings/Card/Install"), c.offersInstall);
@@ -249,8 +249,8 @@ TEST_F(SettingsTest, WhereThePlatformAsksFirstTheNotificationSwitchFollowsTheAns
     bool permitted = false;
     std::function<void()> answer;
     int asked = 0;
-    ViewSettings::hooks.notificationsPermitted = [&] { return permitted; };
-    ViewSettings::hooks.askNotificationPermission = [&](std::function<void()> answered) {
+    view->hooks.notificationsPermitted = [&] { return permitted; };
+    view->hooks.askNotificationPermission = [&](std::function<void()> answered) {
         ++asked;
         answer = std::move(answered);
     };

@@ -72,12 +72,8 @@ protected:
         form->SetActive(false);
         services.consent.form = form;
     }
-    void TearDown() override {
-        SimulatedConsentService::requireForm = false;
-        EngineFixture::TearDown();
-    }
     int Run(const Case& c, bool destroy) {
-        SimulatedConsentService::requireForm = c.requireForm;
+        services.consent.requireForm = c.requireForm;
         services.storeAnswer.reset();
         // Held here, so it can go at once, between two frames.
         auto view = std::make_unique<engine::GameObject>("View");

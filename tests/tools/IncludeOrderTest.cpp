@@ -26,10 +26,10 @@ TEST(IncludeOrderTest, EachLayerIncludesOnlyWhatIsBelowIt) {
         {"src/flow/CanvasMain.cpp", "src/quiz/ViewQuizMain.h", nullptr},
         {"src/quiz/QuizMainHint.cpp", "src/flow/CanvasMain.h", "quiz is below flow"},
         {"src/quiz/QuizMainHint.cpp", "src/quiz/QuizModes.h", nullptr},
-        // Files still reaching the flow controller may include flow/, and nothing more above them.
-        {"src/economy/ViewShop.cpp", "src/flow/CanvasMain.h", nullptr},
+        // No feature reaches up to the flow controller.
+        {"src/economy/ViewShop.cpp", "src/flow/CanvasMain.h", "economy is below flow"},
         {"src/economy/ViewShop.cpp", "src/quiz/ViewQuizMain.h", "economy is below quiz"},
-        {"src/economy/ViewShop.h", "src/flow/CanvasMain.h", "economy is below flow"},
+        {"src/services/ButtonSettings.cpp", "src/flow/CanvasMain.h", "services is below flow"},
         // A folder the order does not name yet.
         {"src/maps/Atlas.cpp", "src/state/Vars.h", "src/maps has no place in the order"},
         {"src/state/Vars.cpp", "src/maps/Atlas.h", "src/maps has no place in the order"},

@@ -26,11 +26,6 @@ int GameRank(std::string_view folder) {
     return it == std::end(kGameLayers) ? -1 : static_cast<int>(it - std::begin(kGameLayers));
 }
 
-bool ReachesFlowForNow(std::string_view file) {
-    return std::find(std::begin(kReachesFlowForNow), std::end(kReachesFlowForNow), file) !=
-           std::end(kReachesFlowForNow);
-}
-
 }  // namespace
 
 std::string OrderText() {
@@ -72,7 +67,6 @@ std::optional<std::string> Broken(std::string_view file, std::string_view target
         if (fromRank < 0) return "src/" + std::string(fromFolder) + " has no place in the order";
         if (toRank < 0) return "src/" + std::string(toFolder) + " has no place in the order";
         if (toRank < fromRank) return std::nullopt;
-        if (toFolder == "flow" && ReachesFlowForNow(file)) return std::nullopt;
         return std::string(fromFolder) + " is below " + std::string(toFolder);
     }
     // The programs stand on the engine and the game; the benchmarks also measure the tools.

@@ -16,15 +16,6 @@ namespace IncludeOrder {
 inline constexpr std::string_view kGameLayers[] = {"state",   "content", "ui",       "services", "economy",
                                                    "quiz",    "facts",   "progress", "flow"};
 
-// Feature files that still reach the flow controller through CanvasMain::Instance() or the
-// static hooks of CanvasMain and ViewMenu; they may include flow/ until views are handed a
-// navigator instead. Nothing else belongs here.
-inline constexpr std::string_view kReachesFlowForNow[] = {
-    "src/economy/EconomyScreens.cpp", "src/economy/TaskContainer.cpp",     "src/economy/ViewDailyBonus.cpp",
-    "src/economy/ViewResultTasks.cpp", "src/economy/ViewShop.cpp",         "src/economy/ViewTasks.cpp",
-    "src/facts/NotificationManager.cpp", "src/services/ButtonSettings.cpp",
-};
-
 // "src/, bottom first: state content ... flow, then src/GameComponents".
 std::string OrderText();
 
