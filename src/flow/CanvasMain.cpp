@@ -214,28 +214,28 @@ engine::Routine CanvasMain::Opening() {
         engine::Log::Error("consent: the platform set no consent service; the opening goes on without one");
     } else {
         const std::uint64_t gen = ++consentGeneration;
-        consentWait = true;
+        consentInfoWait = true;
         consent->RequestConsentInfoUpdate(*this, [this, gen](std::optional<ConsentError>) {
-            if (gen == consentGeneration) consentWait = false;
+            if (gen == consentGeneration) consentInfoWait = false;
         });
         double deadline = Now() + kConsentTimeout;
-        co_await engine::WaitWhile([this, deadline] { return consentWait && Now() < deadline; });
-        if (consentWait)
+        co_await engine::WaitWhile([this, deadline] { return consentInfoWait && Now() < deadline; });
+        if (consentInfoWait)
             engine::Log::Warning("consent: no answer to the information update; going on without it");
 
-        consentWait2 = true;
+        consentFormWait = true;
         consent->LoadAndShowConsentFormIfRequired(*this, [this, gen](std::optional<ConsentError> error) {
             if (error) engine::Log::Error(error->message + "    " + std::to_string(error->code));
-            if (gen == consentGeneration) consentWait2 = false;
+            if (gen == consentGeneration) consentFormWait = false;
         });
         // While the form is on screen the player takes their time; the timeout counts otherwise.
         deadline = Now() + kConsentTimeout;
         co_await engine::WaitWhile([this, consent, &deadline] {
-            if (!consentWait2) return false;
+            if (!consentFormWait) return false;
             if (consent->FormVisible()) deadline = Now() + kConsentTimeout;
             return Now() < deadline;
         });
-        if (consentWait2) engine::Log::Warning("consent: the form never answered; going on without it");
+        if (consentFormWait) engine::Log::Warning("consent: the form never answered; going on without it");
     }
     ++consentGeneration;  // a late answer changes nothing now
     co_await engine::WaitRealSeconds(0.1);
@@ -415,18 +415,18 @@ void CanvasMain::SubscribeEvents() {
     }
     for (ViewResult* r : {ResultView, ResultViewTutorial})
         if (r) {
-            on(r->OnBntNext, [this] { Result_OnBntNext(); });
-            on(r->OnBntMenu, [this] { Result_OnBntMenu(); });
+            on(r->OnBtnNext, [this] { Result_OnBtnNext(); });
+            on(r->OnBtnMenu, [this] { Result_OnBtnMenu(); });
             on(r->OnBtnRestart, [this] { Result_OnBtnRestart(); });
         }
     // The task result screen goes on the way the level result does.
     if (auto* tasks = ResultTasks ? ResultTasks->GetComponent<ViewResultTasks>() : nullptr) {
-        on(tasks->OnNext, [this] { Result_OnBntNext(); });
+        on(tasks->OnNext, [this] { Result_OnBtnNext(); });
         on(tasks->OnRestart, [this] { Result_OnBtnRestart(); });
     }
     if (Pause) {
-        on(Pause->OnBntMenu, [this] { Pause_OnBntMenu(); });
-        on(Pause->OnBntRestart, [this] { Pause_OnBntRestart(); });
+        on(Pause->OnBtnMenu, [this] { Pause_OnBtnMenu(); });
+        on(Pause->OnBtnRestart, [this] { Pause_OnBtnRestart(); });
     }
 }
 
@@ -608,7 +608,7 @@ void CanvasMain::HideResults() {
     if (ResultTasks) ResultTasks->SetActive(false);
 }
 
-void CanvasMain::Result_OnBntNext() {
+void CanvasMain::Result_OnBtnNext() {
     HideResults();
     if (!taskLevel) {
         PlayLevel();
@@ -619,7 +619,7 @@ void CanvasMain::Result_OnBntNext() {
     ShowMenu();
 }
 
-void CanvasMain::Result_OnBntMenu() {
+void CanvasMain::Result_OnBtnMenu() {
     HideResults();
     ++levelSerial;
     if (GameQuiz) GameQuiz->Hide();
@@ -641,7 +641,7 @@ void CanvasMain::GameQuiz_OnPauseClick() {
     if (Pause) Pause->Show();
 }
 
-void CanvasMain::Pause_OnBntRestart() {
+void CanvasMain::Pause_OnBtnRestart() {
     const QuizValues* qv = QuizValues::Instance();
     if (!EnergyController::Instance()->RemoveEnergy(qv ? qv->needEnergyFromStartLevel
                                                        : QuizValues{}.needEnergyFromStartLevel))
@@ -651,7 +651,7 @@ void CanvasMain::Pause_OnBntRestart() {
     if (GameQuiz) GameQuiz->Show();
 }
 
-void CanvasMain::Pause_OnBntMenu() {
+void CanvasMain::Pause_OnBtnMenu() {
     ++levelSerial;
     if (Pause) Pause->Hide();
     if (GameQuiz) GameQuiz->Hide();

@@ -111,11 +111,11 @@ public:
 
     void GameQuiz_OnLevelComplete(int level, LevelType lt, bool win, bool isTimeEnded, bool ignoreRevive);
     void GameQuiz_OnPauseClick();
-    void Result_OnBntNext();
-    void Result_OnBntMenu();
+    void Result_OnBtnNext();
+    void Result_OnBtnMenu();
     void Result_OnBtnRestart();
-    void Pause_OnBntMenu();
-    void Pause_OnBntRestart();
+    void Pause_OnBtnMenu();
+    void Pause_OnBtnRestart();
     void SaveToProgress(int level, LevelType lt);
 
     // Whether the opening sequence has finished and the handlers are connected.
@@ -152,8 +152,8 @@ private:
     int lastXpAdded = 0;
     bool opened = false;
     bool subscribed = false;
-    bool consentWait = false;   // the consent-information update is running
-    bool consentWait2 = false;  // the consent form is loading or open
+    bool consentInfoWait = false;  // the consent-information update is running
+    bool consentFormWait = false;  // the consent form is loading or open
     std::uint64_t consentGeneration = 0;
     std::uint64_t levelSerial = 0;      // counts level starts and exits; a late reveal callback compares it
     engine::Connections subscriptions;  // to its views' events

@@ -19,8 +19,8 @@ public:
     engine::Text* txtLevel = nullptr;
     DoubleButton buttonMusic;
     DoubleButton buttonSound;
-    engine::Event<> OnBntMenu;
-    engine::Event<> OnBntRestart;
+    engine::Event<> OnBtnMenu;
+    engine::Event<> OnBtnRestart;
     engine::Button* btnBack = nullptr;
     engine::Button* btnRestart = nullptr;
     engine::Button* btnMenu = nullptr;
@@ -33,8 +33,8 @@ public:
 
     void Refresh();
     void BtnBackClick() { Hide(); }
-    void BtnRestartClick() { OnBntRestart.Raise(); }
-    void BtnMenuClick() { OnBntMenu.Raise(); }
+    void BtnRestartClick() { OnBtnRestart.Raise(); }
+    void BtnMenuClick() { OnBtnMenu.Raise(); }
     void ToggleMusic();
     void ToggleSound();
 

@@ -35,7 +35,7 @@ void ViewResult::Reflect(engine::FieldVisitor& v) {
     v.RequiredField("canvasGroup", canvasGroup);
     v.RequiredField("winContainer", winContainer);
     v.RequiredField("loseContainer", loseContainer);
-    v.RequiredField("textLevesWin", textLevesWin);
+    v.RequiredField("textLevelsWin", textLevelsWin);
     v.RequiredField("textLevelsLose", textLevelsLose);
     v.RequiredField("textWinForLevel", textWinForLevel);
     v.Field("textXpAdded", textXpAdded);
@@ -88,7 +88,7 @@ int ViewResult::CoinsForLevel(int level) {
 
 ViewResult* ViewResult::Build(bool win, int level, int xpAdded, bool isTimeEnded) {
     const std::string n = std::to_string(level);
-    textLevesWin->SetText(LocalizedText::Format("LEVEL * COMPLETED", n));
+    textLevelsWin->SetText(LocalizedText::Format("LEVEL * COMPLETED", n));
     textLevelsLose->SetText(LocalizedText::Format("LEVEL * FAILED", n));
     isWin = win;
     winContainer->SetActive(win);
@@ -158,14 +158,14 @@ bool ViewResult::TakesInput() const {
 void ViewResult::BtnMenuClick() {
     if (!TakesInput()) return;
     acted = true;
-    OnBntMenu.Raise();
+    OnBtnMenu.Raise();
     if (CanvasMain* flow = CanvasMain::Instance()) flow->ShowInterstitial();
 }
 
 void ViewResult::BtnNextClick() {
     if (!TakesInput()) return;
     acted = true;
-    OnBntNext.Raise();
+    OnBtnNext.Raise();
     if (CanvasMain* flow = CanvasMain::Instance()) flow->ShowInterstitial();
 }
 

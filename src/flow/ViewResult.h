@@ -27,15 +27,15 @@ public:
     engine::CanvasGroup* canvasGroup = nullptr;
     engine::GameObject* winContainer = nullptr;
     engine::GameObject* loseContainer = nullptr;
-    engine::Text* textLevesWin = nullptr;
+    engine::Text* textLevelsWin = nullptr;
     engine::Text* textLevelsLose = nullptr;
     engine::Text* textWinForLevel = nullptr;          // optional
     std::vector<engine::Text*> textXpAdded;           // optional
     engine::GameObject* goTextLoseTime = nullptr;     // optional
     engine::GameObject* goTextLoseAnswear = nullptr;  // optional
     engine::Button* btnAddCoinsForVideo = nullptr;    // optional
-    engine::Event<> OnBntMenu;
-    engine::Event<> OnBntNext;
+    engine::Event<> OnBtnMenu;
+    engine::Event<> OnBtnNext;
     engine::Event<> OnBtnRestart;
     bool isWin = false;
     double lastShowedVideoTime = 0;  // real seconds since launch

@@ -24,7 +24,7 @@ public:
     // Raised when the banner is shown (with its size in screen pixels) or hidden.
     static inline engine::Event<bool, std::optional<engine::Vector2>> OnBannerAction;
     int rewardedAdNumber = 0;
-    int intersitialAdNumber = 0;
+    int interstitialAdNumber = 0;
     bool CanShowBanner = true;
 
     AdsManager() = default;

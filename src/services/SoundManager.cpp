@@ -97,9 +97,9 @@ void SoundManager::Play(const engine::AudioClip* clip) {
     if (!soundsStack.empty()) {
         channel = soundsStack.back();
         soundsStack.pop_back();
-    } else if (!soundsPlaing.empty()) {
+    } else if (!soundsPlaying.empty()) {
         engine::GameObject* copy =
-            engine::GameObject::Instantiate(soundsPlaing.front()->gameObject(), &gameObject());
+            engine::GameObject::Instantiate(soundsPlaying.front()->gameObject(), &gameObject());
         copy->name = "Sound";
         copy->SetActive(false);
         channel = copy->GetComponent<engine::AudioSource>();
@@ -114,8 +114,8 @@ void SoundManager::Play(const engine::AudioClip* clip) {
     channel->volume = volumeSound;
     channel->gameObject().SetActive(true);
     channel->Play();
-    soundsPlaing.push_back(channel);
-    channel->gameObject().SetSiblingIndex(static_cast<int>(soundsPlaing.size()));
+    soundsPlaying.push_back(channel);
+    channel->gameObject().SetSiblingIndex(static_cast<int>(soundsPlaying.size()));
 
     const std::uint64_t token = ++lastToken;
     playTokens[channel] = token;
@@ -126,9 +126,9 @@ void SoundManager::Play(const engine::AudioClip* clip) {
 }
 
 void SoundManager::Release(engine::AudioSource* channel) {
-    auto it = std::find(soundsPlaing.begin(), soundsPlaing.end(), channel);
-    if (it == soundsPlaing.end()) return;
-    soundsPlaing.erase(it);
+    auto it = std::find(soundsPlaying.begin(), soundsPlaying.end(), channel);
+    if (it == soundsPlaying.end()) return;
+    soundsPlaying.erase(it);
     playTokens.erase(channel);
     if (channel->IsPlaying()) channel->Stop();
     channel->clip = nullptr;
@@ -138,7 +138,7 @@ void SoundManager::Release(engine::AudioSource* channel) {
 }
 
 void SoundManager::Stop(const engine::AudioClip* clip) {
-    for (auto* channel : soundsPlaing)
+    for (auto* channel : soundsPlaying)
         if (channel->clip == clip) {
             Release(channel);
             return;
@@ -178,7 +178,7 @@ void SoundManager::SetMusicVolume(float volume) {
 
 void SoundManager::SetSoundVolume(float volume) {
     volumeSound = volume;
-    for (auto* channel : soundsPlaing) channel->SetVolume(volume);
+    for (auto* channel : soundsPlaying) channel->SetVolume(volume);
 }
 
 float SoundManager::ClipLength(const engine::AudioClip* clip) {

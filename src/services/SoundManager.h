@@ -38,8 +38,8 @@ public:
     static inline SoundManager* instance = nullptr;
 
     engine::AudioSource* music = nullptr;
-    std::vector<engine::AudioSource*> soundsStack;   // free effect channels
-    std::vector<engine::AudioSource*> soundsPlaing;  // busy ones, in start order
+    std::vector<engine::AudioSource*> soundsStack;    // free effect channels
+    std::vector<engine::AudioSource*> soundsPlaying;  // busy ones, in start order
     float volumeMusic = 1;
     float volumeSound = 1;
 

@@ -5,14 +5,14 @@
 using engine::Input;
 
 PointerButton::~PointerButton() {
-    if (swippingPointer == this) swippingPointer = nullptr;
+    if (swipingPointer == this) swipingPointer = nullptr;
 }
 
 void PointerButton::Press() {
     if (!interactable || isPressed) return;
     if (Input::TouchCount() == 0 && !Input::GetMouseButton()) return;
     isPressed = true;
-    swippingPointer = this;
+    swipingPointer = this;
     isTouching = true;
     OnPointerPress.Raise();
 }
@@ -29,7 +29,7 @@ void PointerButton::OnPointerEnter(const engine::PointerEvent&) {
 void PointerButton::OnPointerExit(const engine::PointerEvent&) {
     if (!interactable || !isPressed) return;
     isPressed = false;
-    swippingPointer = nullptr;
+    swipingPointer = nullptr;
     isTouching = false;
     OnPointerRelease.Raise();
 }
@@ -37,7 +37,7 @@ void PointerButton::OnPointerExit(const engine::PointerEvent&) {
 void PointerButton::ReleaseUp() {
     if (!interactable || !isPressed) return;
     isPressed = false;
-    swippingPointer = nullptr;
+    swipingPointer = nullptr;
     isTouching = false;
     OnClick.Raise();
 }
@@ -49,7 +49,7 @@ bool PointerButton::OnPointerUp(const engine::PointerEvent&) {
 
 void PointerButton::Update() {
     if (!Input::GetMouseButtonUp()) return;
-    if (swippingPointer) {
+    if (swipingPointer) {
         ReleaseUp();
     } else if (isTouching) {
         isTouching = false;
@@ -63,7 +63,7 @@ void PointerButton::SetInteractable(bool value) {
         // Locking while held ends the press for good: a later release must not click.
         isPressed = false;
         isTouching = false;
-        if (swippingPointer == this) swippingPointer = nullptr;
+        if (swipingPointer == this) swipingPointer = nullptr;
         OnPointerRelease.Raise();
     }
     interactable = value;

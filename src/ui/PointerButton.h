@@ -14,7 +14,7 @@ public:
     engine::Event<> OnPointerRelease;
     engine::Event<> OnClick;
     // The element held down right now, shared by all; nullptr when none is.
-    static inline PointerButton* swippingPointer = nullptr;
+    static inline PointerButton* swipingPointer = nullptr;
 
     ~PointerButton() override;
 

@@ -64,7 +64,7 @@ TEST_F(PointerButtonTest, LockingWhileHeldReleasesOnceAndNoLaterClickFollows) {
     // The held state was cleared when it was locked, so this release clicks nothing.
     Pointer(InputEvent::Type::PointerUp, "Other");
     EXPECT_EQ(events, (std::vector<std::string>{"Answer:press", "Answer:release"}));
-    EXPECT_EQ(PointerButton::swippingPointer, nullptr);
+    EXPECT_EQ(PointerButton::swipingPointer, nullptr);
 }
 
 using ButtonSubMenuTest = testing_support::EngineFixture;

@@ -157,7 +157,7 @@ TEST_F(CanvasMainTest, ReviveIsOfferedAtEverySecondQualifyingLoss) {
         if (s.offered) main->Revive->OnClose();  // declined: the level is lost
         Seconds(2);
         EXPECT_TRUE(Active("ResultView")) << s.counter;
-        main->Result_OnBntMenu();
+        main->Result_OnBtnMenu();
         Seconds(1);
     }
 }
@@ -233,7 +233,7 @@ TEST_F(CanvasMainTest, FirstLevelWinShowsTheTutorialResultThenTheFullMenu) {
     EXPECT_TRUE(Active("ResultViewTutorial"));
     EXPECT_FALSE(Active("ResultView"));
     EXPECT_EQ(main->Menu(), main->MainMenu);
-    main->Result_OnBntMenu();
+    main->Result_OnBtnMenu();
     Seconds(1);
     EXPECT_TRUE(Active("ViewMenu"));
     EXPECT_FALSE(Active("ViewMenuTutorial"));
@@ -328,7 +328,7 @@ TEST_F(CanvasMainTest, LeavingTheLevelCancelsItsPendingResult) {
     Frames(2);
     main->GameQuiz_OnLevelComplete(3, LevelType::Title_Logo, false, false, true);  // the reveal runs
     Frames(10);
-    main->Pause_OnBntMenu();
+    main->Pause_OnBtnMenu();
     Seconds(2);
     EXPECT_FALSE(Active("ResultView"));
     EXPECT_TRUE(Active("ViewMenu") || Active("ViewMenuTutorial"));
@@ -370,13 +370,13 @@ TEST_F(CanvasMainTest, PauseRestartSpendsEnergyOrDoesNothing) {
     ASSERT_TRUE(Active("Pause"));
     const int need = QuizValues::Instance()->needEnergyFromStartLevel;
     Vars::energy.SetValue(need);
-    main->Pause_OnBntRestart();
+    main->Pause_OnBtnRestart();
     Seconds(1);
     EXPECT_EQ(Vars::energy.Value(), 0);
     EXPECT_FALSE(Active("Pause"));
     main->GameQuiz_OnPauseClick();
     Seconds(1);
-    main->Pause_OnBntRestart();  // no energy left: the pause stays, the panel opens
+    main->Pause_OnBtnRestart();  // no energy left: the pause stays, the panel opens
     Seconds(1);
     EXPECT_TRUE(Active("Pause"));
     EXPECT_TRUE(Active("ViewEnergyPanel"));
@@ -680,7 +680,7 @@ TEST_F(CanvasMainTest, MenuFromThePauseDropsTheLossThatWasAboutToBeSettled) {
     // The last life is gone: the loss is raised a second later. The player leaves before that.
     main->GameQuiz_OnPauseClick();
     Seconds(0.5);
-    main->Pause_OnBntMenu();
+    main->Pause_OnBtnMenu();
     Seconds(3);
     EXPECT_EQ(quiz.CompletionsRaised(), 0);
     EXPECT_FALSE(Active("ResultView"));

@@ -155,7 +155,7 @@ TEST_F(EndScreensTest, LevelUpCueFollowsTheEndSoundAndCollectingSoundsTheCoins) 
     SoundManager* sm = SoundManager::instance;
     ASSERT_TRUE(sm && sm->LevelUp && sm->CoinsPaid);
     auto sounding = [sm](const engine::AudioClip* clip) {
-        return std::any_of(sm->soundsPlaing.begin(), sm->soundsPlaing.end(),
+        return std::any_of(sm->soundsPlaying.begin(), sm->soundsPlaying.end(),
                            [clip](const engine::AudioSource* c) { return c->clip == clip; });
     };
     const float delay = main->LevelUp->cueDelay;

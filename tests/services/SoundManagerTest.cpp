@@ -32,7 +32,7 @@ protected:
         return static_cast<const engine::AudioClip*>(engine->GetResources().Put(std::move(c)));
     }
     int FreeChannels() const { return static_cast<int>(sm->soundsStack.size()); }
-    int Playing() const { return static_cast<int>(sm->soundsPlaing.size()); }
+    int Playing() const { return static_cast<int>(sm->soundsPlaying.size()); }
 };
 
 TEST_F(SoundManagerTest, ShippedClipsAreAssignedAndMeasured) {
@@ -52,7 +52,7 @@ TEST_F(SoundManagerTest, ElevenOverlappingSoundsGrowThePoolByOneAndAllComeBack) 
     EXPECT_EQ(Playing(), 11);
     EXPECT_EQ(FreeChannels(), 0);
     EXPECT_EQ(sm->gameObject().ChildCount(), 12);  // music + 10 + one clone
-    EXPECT_EQ(sm->soundsPlaing.back()->gameObject().name, "Sound [beep]");
+    EXPECT_EQ(sm->soundsPlaying.back()->gameObject().name, "Sound [beep]");
     // Real time: a stopped game clock does not keep channels busy.
     engine::Time::SetTimeScale(0);
     Seconds(0.6);
@@ -71,11 +71,11 @@ TEST_F(SoundManagerTest, AnEarlierTimerDoesNotCutTheNextSoundOnTheSameChannel) {
     const auto* longOne = Clip("long", 1.0f);
     const auto* next = Clip("next-one", 2.0f);
     sm->Play(longOne);
-    engine::AudioSource* channel = sm->soundsPlaing.front();
+    engine::AudioSource* channel = sm->soundsPlaying.front();
     Seconds(0.5);
     sm->Stop(longOne);
     sm->Play(next);
-    ASSERT_EQ(sm->soundsPlaing.front(), channel);
+    ASSERT_EQ(sm->soundsPlaying.front(), channel);
     Seconds(0.7);  // past the first sound's end
     EXPECT_EQ(Playing(), 1);
     EXPECT_TRUE(channel->IsPlaying());
@@ -86,14 +86,14 @@ TEST_F(SoundManagerTest, AnEarlierTimerDoesNotCutTheNextSoundOnTheSameChannel) {
 TEST_F(SoundManagerTest, SoundVolumeAppliesToPlayingChannelsAtOnce) {
     const auto* clip = Clip("tone", 2.0f);
     sm->Play(clip);
-    int ch = sm->soundsPlaing.front()->Channel();
+    int ch = sm->soundsPlaying.front()->Channel();
     sm->SetSoundVolume(0);
     EXPECT_EQ(backend.Channels().at(ch).volume, 0);
     sm->SetSoundVolume(1);
     EXPECT_EQ(backend.Channels().at(ch).volume, 1);
     sm->SetSoundVolume(0.5f);
     sm->Play(clip);
-    EXPECT_EQ(backend.Channels().at(sm->soundsPlaing.back()->Channel()).volume, 0.5f);
+    EXPECT_EQ(backend.Channels().at(sm->soundsPlaying.back()->Channel()).volume, 0.5f);
 }
 
 TEST_F(SoundManagerTest, MusicSwitchesTracksAndKeepsTheOneAlreadyPlaying) {
@@ -139,8 +139,8 @@ TEST_F(SoundManagerTest, ClickPlaysOwnClipOrTheSharedOne) {
     own->GetComponent<engine::Button>()->Click();
     shared->GetComponent<engine::Button>()->Click();
     ASSERT_EQ(Playing(), 2);
-    EXPECT_EQ(sm->soundsPlaing[0]->clip->name, "test/own");
-    EXPECT_EQ(sm->soundsPlaing[1]->clip, sm->ButtonClick);
+    EXPECT_EQ(sm->soundsPlaying[0]->clip->name, "test/own");
+    EXPECT_EQ(sm->soundsPlaying[1]->clip, sm->ButtonClick);
 }
 
 TEST_F(SoundManagerTest, EveryButtonClicksOnceThroughTheSharedHook) {
@@ -151,7 +151,7 @@ TEST_F(SoundManagerTest, EveryButtonClicksOnceThroughTheSharedHook) {
     connections.Add(closing->onClick.Add([closing] { closing->gameObject().Destroy(); }));
     plain->Click();
     ASSERT_EQ(Playing(), 1);
-    EXPECT_EQ(sm->soundsPlaing[0]->clip, sm->ButtonClick);
+    EXPECT_EQ(sm->soundsPlaying[0]->clip, sm->ButtonClick);
     quiet->Click();
     EXPECT_EQ(Playing(), 1);
     closing->Click();  // its listener closes it: the click still sounds
